@@ -1,0 +1,34 @@
+#pragma once
+// The game's console: every status and error line goes through here, so a
+// test can capture exactly what a player would read. The game writes to
+// standard output; a test installs its own sink.
+
+#include <functional>
+#include <string>
+
+namespace console {
+
+using Sink = std::function<void(const std::string& line)>;
+
+// Writes one line; the text carries no line end, the sink adds it.
+void line(const std::string& text);
+
+// Replaces the sink; an empty sink restores standard output.
+void setSink(Sink sink);
+
+// Captures every line written while it lives; restores standard output after.
+class Capture {
+public:
+    Capture();
+    ~Capture();
+    Capture(const Capture&) = delete;
+    Capture& operator=(const Capture&) = delete;
+
+    const std::string& text() const { return text_; }  // each line ended by '\n'
+    void clear() { text_.clear(); }
+
+private:
+    std::string text_;
+};
+
+}  // namespace console

@@ -1,0 +1,98 @@
+#pragma once
+// The game itself, apart from the platform: it is built once a GL context is
+// current, then told each frame how much time has passed and fed key events
+// as plain calls. The window, the clock and the key callback live in main.cpp.
+
+#include "app/FrameStats.h"
+#include "app/KeyHandler.h"
+#include "app/RenderModes.h"
+#include "config/GameSettings.h"
+#include "render/RenderTargets.h"
+#include "scene/Math.h"
+#include "world/Random.h"
+
+#include <array>
+#include <memory>
+
+class ShaderProgram;
+class Texture;
+class SceneObject;
+class Ship;
+class Meteor;
+class LivesIndicator;
+class CrossingMeteors;
+
+enum class GameState { StartScreen, Lost, Won, Running };
+
+class Game {
+public:
+    // Builds every target, texture, the program and every object, in start-up order.
+    explicit Game(const GameSettings& settings);
+    // Releases every GL object; the context must still be current.
+    ~Game();
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    // One frame up to (not including) the buffer swap; frameTime in seconds.
+    void frame(double frameTime);
+    // After the swap and event polling: closes the frame's draw count.
+    void endFrame();
+    // A key event (GLFW key token and action).
+    void onKey(int key, int action) { keys_.onKey(key, action); }
+    // Escape was pressed.
+    bool closeRequested() const { return keys_.closeRequested(); }
+
+    // The state the next frame will show.
+    GameState state() const;
+
+    // Read access for tests, the benchmark and the soak.
+    const GameSettings& settings() const { return settings_; }
+    RenderModes& modes() { return modes_; }
+    const FrameStats& frameStats() const { return stats_; }
+    RenderTargets& targets() { return targets_; }
+    Ship& ship() { return *ship_; }
+    Meteor& meteors() { return *meteors_; }
+    CrossingMeteors& band() { return *band_; }
+    LivesIndicator& livesIndicator() { return *livesIndicator_; }
+    SceneObject& levelSides() { return *levelSides_; }
+    SceneObject& levelGround() { return *levelGround_; }
+    const ShaderProgram& program() const { return *mainProgram_; }
+    Vec3 shipPosition() const { return shipPosition_; }
+    const std::array<Vec4, 3>& lights() const { return lights_; }
+    const Mat4& lightView() const { return lightView_; }
+    bool showPlainScreen() const { return showPlainScreen_; }
+    float winTimer() const { return winTimer_; }
+
+private:
+    void drawScreen(GameState state);
+    void runningFrame();
+    void update();
+
+    GameSettings settings_;
+    RenderModes modes_;
+    KeyHandler keys_{modes_};
+    FrameStats stats_;
+    Random rand_;
+    RenderTargets targets_;
+
+    // Owned objects, created in start-up order and released in reverse.
+    std::array<std::unique_ptr<Texture>, 12> textures_;
+    std::unique_ptr<ShaderProgram> mainProgram_;
+    std::unique_ptr<Ship> ship_;
+    std::unique_ptr<SceneObject> levelSides_, levelGround_, screenQuad_;
+    std::unique_ptr<SceneObject> startScreenPlane_, plainStartScreenPlane_, winPlane_, losePlane_;
+    std::unique_ptr<Meteor> meteors_;
+    std::unique_ptr<LivesIndicator> livesIndicator_;
+    std::unique_ptr<CrossingMeteors> band_;
+
+    std::array<Vec4, 3> lights_;
+    Mat4 projection_, view_;
+    Mat4 lightProjection_, lightView_;
+    Vec3 shipPosition_;
+    double frameTime_ = 0;
+
+    float blinkTimer_ = 0;
+    float winTimer_ = 0;
+    bool showPlainScreen_ = true;
+    bool lastNoNormalsSent_ = false;
+};

@@ -1,0 +1,27 @@
+#pragma once
+// Window and render-target sizes, read once at start-up from config.cfg.
+//
+// config.cfg holds four positional lines "label:value": width, height,
+// refresh rate (decimal integers, strtol-style: leading blanks and a sign are
+// accepted, trailing text ignored, 32-bit range) and full screen ("true" or
+// "false", byte for byte). A missing file silently gives the defaults; any
+// unreadable value prints one German console line and gives all defaults.
+
+#include <cstdint>
+#include <string>
+
+struct GameSettings {
+    std::int32_t width = 800;          // pixels; also the viewport of full-size passes
+    std::int32_t height = 600;
+    std::int32_t refreshRate = 60;     // Hz, a window hint
+    std::int32_t offscreenDivisor = 4; // glow targets are width/4 x height/4 (integer division)
+    float shadowMapScale = 0.5f;       // shadow map is width/0.5 x height/0.5
+    bool fullscreen = false;
+
+    explicit GameSettings(const std::string& path = "config.cfg");
+
+    int reducedWidth() const { return width / offscreenDivisor; }
+    int reducedHeight() const { return height / offscreenDivisor; }
+    int shadowWidth() const { return static_cast<int>(static_cast<float>(width) / shadowMapScale); }
+    int shadowHeight() const { return static_cast<int>(static_cast<float>(height) / shadowMapScale); }
+};

@@ -1,0 +1,47 @@
+#pragma once
+// The seven passes of a running frame, all with the one program:
+// glow source -> three filter steps at reduced size -> shadow depth from the
+// light -> the lit scene with the glow added -> the lives spheres.
+
+#include "app/RenderModes.h"
+#include "config/GameSettings.h"
+#include "render/RenderTargets.h"
+#include "scene/Math.h"
+
+class ShaderProgram;
+class Texture;
+class SceneObject;
+class Ship;
+class Meteor;
+class CrossingMeteors;
+class LivesIndicator;
+
+struct FrameObjects {
+    const ShaderProgram& program;
+    const Texture& glowMap;
+    SceneObject& levelSides;
+    SceneObject& levelGround;
+    SceneObject& screenQuad;
+    Ship& ship;
+    Meteor& meteors;
+    CrossingMeteors& band;
+    LivesIndicator& lives;
+};
+
+struct FrameParams {
+    const GameSettings& settings;
+    const RenderModes& modes;
+    Mat4 projection;
+    Mat4 view;
+    Mat4 lightProjection;
+    Vec3 shipPosition;
+    double frameTime;
+};
+
+// Light's view: straight down from 60 above onto the track at z, ahead is up.
+Mat4 lightViewAt(float z);
+
+// Draws one running frame into the window. lightView is sent as it stands and
+// then recomputed for the ship's z, to be sent at the start of the next frame.
+void drawRunningFrame(RenderTargets& targets, const FrameObjects& objects,
+                      const FrameParams& params, Mat4& lightView);

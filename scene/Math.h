@@ -1,0 +1,61 @@
+#pragma once
+// Small vector and matrix types for every transform in the game.
+// Column vectors, column-major storage (the layout GL expects untransposed),
+// right-handed view space, clip depth -w..w, angles in radians.
+// Everything is single precision except ortho; sin, cos, tan and sqrt are
+// evaluated in double precision and rounded back to float.
+
+#include <array>
+
+struct Vec3 {
+    float x = 0, y = 0, z = 0;
+};
+
+struct Vec4 {
+    float x = 0, y = 0, z = 0, w = 0;
+};
+
+Vec3 operator+(Vec3 a, Vec3 b);
+Vec3 operator-(Vec3 a, Vec3 b);
+Vec3 operator*(Vec3 v, float s);
+bool operator==(Vec3 a, Vec3 b);
+inline bool operator!=(Vec3 a, Vec3 b) { return !(a == b); }
+float dot(Vec3 a, Vec3 b);
+Vec3 cross(Vec3 a, Vec3 b);
+Vec3 normalize(Vec3 v);  // a zero vector gives NaNs; callers never pass one
+
+Vec4 operator*(Vec4 v, float s);
+Vec4 operator+(Vec4 a, Vec4 b);
+bool operator==(Vec4 a, Vec4 b);
+
+// 4x4 matrix of four columns. m.col[c] is column c; m[c][r] is column c, row r,
+// element 4c + r of data().
+struct Mat4 {
+    std::array<Vec4, 4> col;
+
+    Mat4();                   // identity
+    explicit Mat4(float s);   // s on the diagonal, 0 elsewhere
+
+    Vec4& operator[](int c) { return col[static_cast<std::size_t>(c)]; }
+    const Vec4& operator[](int c) const { return col[static_cast<std::size_t>(c)]; }
+    float* data() { return &col[0].x; }
+    const float* data() const { return &col[0].x; }
+    float at(int index) const { return data()[index]; }  // 0..15, column-major
+
+    Vec3 translation() const { return {col[3].x, col[3].y, col[3].z}; }
+};
+static_assert(sizeof(Mat4) == 64, "Mat4 must be 16 tightly packed floats");
+
+bool operator==(const Mat4& a, const Mat4& b);
+Mat4 multiply(const Mat4& a, const Mat4& b);  // a x b
+inline Mat4 operator*(const Mat4& a, const Mat4& b) { return multiply(a, b); }
+Vec4 operator*(const Mat4& m, Vec4 v);
+
+Mat4 translate(const Mat4& m, Vec3 v);                  // m x T(v)
+Mat4 rotate(const Mat4& m, float angle, Vec3 axis);     // m x R(angle, axis); axis is normalised
+Mat4 perspective(float fovy, float aspect, float near, float far);  // fovy in radians
+Mat4 lookAt(Vec3 eye, Vec3 center, Vec3 up);
+
+using DMat4 = std::array<double, 16>;  // column-major doubles
+DMat4 ortho(double left, double right, double bottom, double top, double near, double far);
+Mat4 toMat4(const DMat4& m);  // element by element to single precision

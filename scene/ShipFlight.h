@@ -1,0 +1,35 @@
+#pragma once
+// The ship's flight model, apart from its mesh: banking and pitching within
+// +-0.2 rad, levelling when no steering key is held, and movement at 40 x
+// input per second inside x in [-15, 15] and y in [-15, 8].
+
+#include "scene/Math.h"
+#include "scene/Pose.h"
+
+#include <vector>
+
+struct FlightInputs {
+    Vec3 steerRight, steerLeft, steerUp, steerDown;  // 0.8 on one component while held
+    float forwardSpeed = 0;                          // never positive
+};
+
+struct ShipFlight {
+    float probeZ = 0;
+    Vec3 lastPosition;      // translation as left by the previous flight step
+    int lives = 4;          // hits the ship can still take
+    float rollLeft = 0;     // radians, >= 0 while steering
+    float rollRight = 0;    // <= 0
+    float pitchUp = 0;      // >= 0
+    float pitchDown = 0;    // <= 0
+    float turnRate = 0.2f;  // attitude rate and limit
+    float probeX = 0;
+    float probeY = 0;
+
+    Vec3 probePosition() const { return {probeX, probeY, probeZ}; }
+
+    // One flight step of t seconds, turning and moving `pose`.
+    void updateFlight(Pose& pose, const FlightInputs& in, float t);
+
+    // Index of the first centre whose hit box holds the probe, or -1. A hit costs a life.
+    int hitTest(std::vector<Vec3> centres);
+};

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Talvix needs that this machine lacks.
+#   scripts/install-deps.sh          what building and playing need
+#   scripts/install-deps.sh test     also what the tests need
+set -euo pipefail
+
+packages=(cmake g++ make pkg-config libglfw3-dev libglew-dev libassimp-dev libfreeimage-dev
+          libfreetype-dev fonts-dejavu-core)
+if [ "${1:-}" = test ]; then
+  packages+=(googletest libgtest-dev xvfb xauth xdotool imagemagick x11-utils)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing: ${missing[*]}"
+sudo_cmd=()
+[ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
+export DEBIAN_FRONTEND=noninteractive
+"${sudo_cmd[@]}" apt-get update -qq
+"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null

@@ -1,0 +1,14 @@
+#pragma once
+// The one level: a straight corridor towards -z with the finish line at z = -1600.
+
+#include "scene/Math.h"
+
+namespace level {
+constexpr const char* sidesModel = "level1_sides_3.obj";
+constexpr const char* groundModel = "level1_ground_2.obj";
+const Vec3 sidesPlacement{0, -17, -1200};
+const Vec3 groundPlacement{0, -12, -1200};
+const Vec3 shipStart{0, -1, -5};
+constexpr float finishLineZ = -1600.0f;
+constexpr float wonScreenDelay = 3.0f;  // seconds after the finish line
+}  // namespace level
