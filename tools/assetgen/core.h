@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,10 @@ float fbm(float u, float v, int basePeriod, int octaves, uint32_t seed, float ga
 // Returns distance to nearest (f1) and second nearest (f2) feature point, in cell units,
 // and the id of the nearest cell.
 void worley(float u, float v, int cells, uint32_t seed, float& f1, float& f2, uint32_t& id);
+
+// Runs fn(row) for every row in [0, rows) on a few threads. Rows must be
+// independent of each other, so the result does not depend on the schedule.
+void parallelRows(int rows, const std::function<void(int)>& fn);
 
 // ---------------------------------------------------------------- images
 // RGBA float image; row 0 is the BOTTOM row, as FreeImage and OpenGL store it,
@@ -183,10 +188,22 @@ struct Light {
     Vec3 dir;  // towards the light
     Vec3 colour;
 };
-void renderMesh(Image& target, std::vector<float>& depth, const Mesh& mesh, const Image& diffuse,
-                const Image* normalMap, const Image* glow, const Camera& cam,
-                const std::vector<Light>& lights, const Vec3& ambient, const Vec3& position,
-                float yawDeg, float pitchDeg, float rollDeg, float scale, int supersample);
+struct Placement {
+    Vec3 position;
+    float yawDeg = 0, pitchDeg = 0, rollDeg = 0, scale = 1;
+};
+struct Material {
+    const Image* diffuse = nullptr;
+    const Image* normalMap = nullptr;
+    const Image* glow = nullptr;  // added unlit
+    float specular = 0.3f, shininess = 32.f;
+    Vec3 rim{0, 0, 0};      // colour of a soft edge light
+    Vec3 emissive{0, 0, 0}; // added where the diffuse map is very bright (engine glow)
+};
+// Renders the mesh over `target` (anti-aliased by supersampling).
+void renderMesh(Image& target, const Mesh& mesh, const Material& mat, const Camera& cam,
+                const std::vector<Light>& lights, const Vec3& ambient, const Placement& where,
+                int supersample);
 
 // ---------------------------------------------------------------- assets
 struct Textures {

@@ -1,0 +1,17 @@
+#include "app/Camera.h"
+
+namespace {
+constexpr float fieldOfView = 45.0f;  // radians, so the half-angle tangent is tan(22.5)
+constexpr float aspect = 1.7777778f;  // 16:9 whatever the window size
+constexpr float nearPlane = 0.1f;
+constexpr float farPlane = 1000.0f;
+}  // namespace
+
+Mat4 cameraProjection() { return perspective(fieldOfView, aspect, nearPlane, farPlane); }
+
+Mat4 cameraView(const RenderModes& modes, Vec3 shipPosition)
+{
+    const bool chase = !modes.gameEnded && !modes.cameraMode;
+    const Vec3 center = chase ? shipPosition : modes.cameraTarget;
+    return lookAt(center + modes.cameraOffset, center, Vec3{0, 1, 0});
+}

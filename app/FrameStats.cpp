@@ -1,0 +1,31 @@
+#include "app/FrameStats.h"
+
+#include "app/Console.h"
+
+#include <sstream>
+
+void FrameStats::frameStart(double measuredFrameTime, bool showFrameRate, int meteorsDrawnCount)
+{
+    frameTime = measuredFrameTime;
+    ++framesThisSecond;
+    elapsedMs += frameTime * 1000.0;
+
+    if (elapsedMs < 1000.0) return;
+
+    if (showFrameRate) {
+        std::ostringstream report;
+        report << framesThisSecond << " FPS | Current Frametime: " << frameTime * 1000.0
+               << " | Objectcount: "
+               << static_cast<long long>(meteorsDrawnCount) + lastFrameObjectCount;
+        console::line(report.str());
+    }
+    // A new second starts here; what went over the 1000 ms is not carried.
+    framesThisSecond = 0;
+    elapsedMs = 0;
+}
+
+void FrameStats::frameEnd(int& drawnObjectCount)
+{
+    lastFrameObjectCount = drawnObjectCount;
+    drawnObjectCount = 0;
+}

@@ -1,0 +1,56 @@
+#version 330 core
+#extension GL_ARB_explicit_uniform_location : require
+// Talvix: one vertex stage for every pass, selected by "pass".
+//  0 shadow depth from the light   1 lit scene      2 glow source
+//  3-5 glow filter steps            6 screen picture 7/8 lives spheres
+
+in vec3 position;
+in vec3 normal;
+in vec2 uv;
+in vec3 tangent;   // zero where the mesh has no tangent stream (meteor field, reloaded models)
+in mat4 modelMat;  // per instance, meteor field only
+
+uniform int pass;
+uniform int drawingInstanced;
+uniform mat4 modelMatrix;
+uniform mat4 viewMatrix;
+uniform mat4 projectionMatrix;
+uniform mat4 lightViewMatrix;
+uniform mat4 lightProjectionMatrix;
+
+out vec3 vWorldPos;
+out vec3 vNormal;
+out vec3 vTangent;
+out vec2 vUv;
+out vec4 vLightClip;
+out vec3 vEye;
+
+void main()
+{
+    vUv = uv;
+    // The screen plane and the filter passes cover the viewport: the plane's
+    // corners are (+-1, +-1, 0), so its position is already clip space.
+    if (pass >= 3 && pass <= 6) {
+        vWorldPos = position;
+        vNormal = vec3(0.0, 0.0, 1.0);
+        vTangent = vec3(0.0);
+        vLightClip = vec4(0.0);
+        vEye = vec3(0.0);
+        gl_Position = vec4(position.xy, 0.0, 1.0);
+        return;
+    }
+
+    mat4 model = drawingInstanced == 1 ? modelMat : modelMatrix;
+    vec4 world = model * vec4(position, 1.0);
+    vWorldPos = world.xyz;
+    vNormal = mat3(model) * normal;
+    vTangent = mat3(model) * tangent;
+    vLightClip = lightProjectionMatrix * lightViewMatrix * world;
+    // Camera position in world space from the rigid view matrix.
+    vEye = -transpose(mat3(viewMatrix)) * viewMatrix[3].xyz;
+
+    if (pass == 0)
+        gl_Position = vLightClip;
+    else
+        gl_Position = projectionMatrix * viewMatrix * world;
+}

@@ -1,0 +1,103 @@
+#include "config/GameSettings.h"
+
+#include "app/Console.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+
+namespace {
+
+// One line up to the line feed, which is dropped together with a carriage
+// return right before it. False when the file has no further line.
+bool readLine(std::istream& in, std::string& line)
+{
+    if (!std::getline(in, line)) return false;
+    const bool endedByLineFeed = !in.eof();
+    if (endedByLineFeed && !line.empty() && line.back() == '\r') line.pop_back();
+    return true;
+}
+
+// The value of a "label:value" line: everything after the first colon.
+// The label is never looked at. False when the line has no colon.
+bool readValue(std::istream& in, std::string& value)
+{
+    std::string line;
+    if (!readLine(in, line)) return false;
+    const std::size_t colon = line.find(':');
+    if (colon == std::string::npos) return false;
+    value = line.substr(colon + 1);
+    return true;
+}
+
+// Decimal integer with strtol rules: leading white space and a sign are
+// accepted, text after the digits is ignored. False without digits or when
+// the number does not fit 32 bits. A NUL byte in the value ends it, as any
+// other character that is not a digit would.
+bool toInt32(const std::string& value, std::int32_t& out)
+{
+    const char* begin = value.c_str();
+    char* end = nullptr;
+    errno = 0;
+    const long number = std::strtol(begin, &end, 10);
+    if (end == begin || errno == ERANGE) return false;
+    if (number < std::numeric_limits<std::int32_t>::min() ||
+        number > std::numeric_limits<std::int32_t>::max())
+        return false;
+    out = static_cast<std::int32_t>(number);
+    return true;
+}
+
+bool readInt(std::istream& in, std::int32_t& out)
+{
+    std::string value;
+    return readValue(in, value) && toInt32(value, out);
+}
+
+bool readBool(std::istream& in, bool& out)
+{
+    std::string value;
+    if (!readValue(in, value)) return false;
+    if (value == "false") {
+        out = false;
+        return true;
+    }
+    if (value == "true") {
+        out = true;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+GameSettings::GameSettings(const std::string& path)
+{
+    // A directory of that name is no file to read, the same as a missing one.
+    std::error_code ignored;
+    std::ifstream file;
+    if (!std::filesystem::is_directory(path, ignored)) file.open(path, std::ios::binary);
+    if (file.is_open()) {
+        // Each value is stored as soon as it is read; a later failure puts
+        // every one of them back to its default.
+        bool ok = false;
+        try {
+            ok = readInt(file, width) && readInt(file, height) &&
+                 readInt(file, refreshRate) && readBool(file, fullscreen);
+        } catch (const std::exception&) {
+            // A line too long to hold in memory is an unreadable file as well.
+        }
+        if (!ok) {
+            console::line("Config konnte nicht gelesen werden, verwende Standardwerte");
+            width = 800;
+            height = 600;
+            refreshRate = 60;
+            fullscreen = false;
+        }
+    }
+    offscreenDivisor = 4;
+    shadowMapScale = 0.5f;
+}

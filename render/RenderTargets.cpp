@@ -1,0 +1,86 @@
+#include "render/RenderTargets.h"
+
+#include "app/Console.h"
+#include "config/GameSettings.h"
+
+#include <cstdio>
+
+namespace {
+
+// Prints the status of an incomplete framebuffer; true when complete.
+bool reportCompleteness()
+{
+    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    if (status == GL_FRAMEBUFFER_COMPLETE) return true;
+    char text[64];
+    std::snprintf(text, sizeof text, "FB error, status: 0x%x", static_cast<unsigned>(status));
+    console::line(text);
+    return false;
+}
+
+}  // namespace
+
+bool RenderTarget::create(int width, int height)
+{
+    release();  // a second create must not leak the first target
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+
+    glGenTextures(1, &colorTexture);
+    glBindTexture(GL_TEXTURE_2D, colorTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+
+    glFramebufferTexture(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, colorTexture, 0);
+    const GLenum drawBuffers[] = {GL_COLOR_ATTACHMENT0};
+    glDrawBuffers(1, drawBuffers);
+
+    return reportCompleteness();
+}
+
+void RenderTarget::release()
+{
+    gl::deleteFramebuffer(framebuffer);
+    gl::deleteTexture(colorTexture);
+}
+
+bool ShadowMapTarget::create(int width, int height)
+{
+    release();
+    glGenFramebuffers(1, &framebuffer);
+    glGenTextures(1, &depthTexture);
+    glBindTexture(GL_TEXTURE_2D, depthTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT, width, height, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
+    // Outside the map every lookup compares against depth 1: lit.
+    const GLfloat border[] = {1.0f, 1.0f, 1.0f, 1.0f};
+    glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LESS);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depthTexture, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+
+    return reportCompleteness();
+}
+
+void ShadowMapTarget::release()
+{
+    gl::deleteFramebuffer(framebuffer);
+    gl::deleteTexture(depthTexture);
+}
+
+void RenderTargets::create(const GameSettings& settings)
+{
+    shadowMap.create(settings.shadowWidth(), settings.shadowHeight());
+    glowTarget.create(settings.reducedWidth(), settings.reducedHeight());
+    filterTarget2.create(settings.reducedWidth(), settings.reducedHeight());
+    filterTarget3.create(settings.reducedWidth(), settings.reducedHeight());
+    filterTarget1.create(settings.reducedWidth(), settings.reducedHeight());
+}

@@ -1,0 +1,105 @@
+#include "render/ShaderProgram.h"
+
+#include "app/Console.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+namespace {
+
+// Prints the fatal message, waits for the player and ends the process.
+[[noreturn]] void fatal(const std::string& message, const std::string* log = nullptr)
+{
+    console::line(message);
+    if (log) console::line(*log);
+    consolePause();
+    std::exit(-1);
+}
+
+// The info log of a shader or program; empty when GL has none (length 0 or 1).
+template <typename GetIv, typename GetLog>
+std::string infoLog(GLuint name, GetIv getIv, GetLog getLog)
+{
+    GLint length = 0;
+    getIv(name, GL_INFO_LOG_LENGTH, &length);
+    if (length <= 1) return {};
+    std::vector<char> buffer(static_cast<std::size_t>(length), '\0');
+    GLsizei written = 0;
+    getLog(name, length, &written, buffer.data());
+    if (written < 0) written = 0;
+    if (written > length - 1) written = length - 1;
+    return std::string(buffer.data(), static_cast<std::size_t>(written));
+}
+
+}  // namespace
+
+void consolePause()
+{
+    if (!isatty(0)) return;
+    console::line("Press Enter to continue . . .");
+    int c = 0;
+    do {
+        c = std::getchar();
+    } while (c != '\n' && c != EOF);
+}
+
+ShaderProgram::ShaderProgram(const std::string& vertexFile, const std::string& fragmentFile)
+{
+    program = glCreateProgram();
+    if (program == 0) fatal("Didn't get a valid program handle!");
+    compileStage(vertexFile, GL_VERTEX_SHADER, vertexShader);
+    compileStage(fragmentFile, GL_FRAGMENT_SHADER, fragmentShader);
+    linkProgram();
+}
+
+ShaderProgram::~ShaderProgram()
+{
+    if (program != 0) glDeleteProgram(program);
+    if (vertexShader != 0) glDeleteShader(vertexShader);
+    if (fragmentShader != 0) glDeleteShader(fragmentShader);
+    program = vertexShader = fragmentShader = 0;
+}
+
+void ShaderProgram::compileStage(const std::string& file, GLenum type, GLuint& destination)
+{
+    std::ifstream in(file);
+    if (in.fail()) fatal("fail to open file: " + file);
+    const std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+
+    destination = glCreateShader(type);
+    if (destination == 0) fatal(file + ": Failed to create shader ");
+
+    const GLchar* text = source.c_str();
+    glShaderSource(destination, 1, &text, nullptr);
+    glCompileShader(destination);
+
+    GLint compiled = GL_FALSE;
+    glGetShaderiv(destination, GL_COMPILE_STATUS, &compiled);
+    if (compiled == GL_TRUE && glIsShader(destination) == GL_TRUE) return;
+
+    const std::string log = infoLog(destination, glGetShaderiv, glGetShaderInfoLog);
+    fatal(file + ": Failed to compile shader ", &log);
+}
+
+void ShaderProgram::linkProgram()
+{
+    glAttachShader(program, vertexShader);
+    glAttachShader(program, fragmentShader);
+    glBindFragDataLocation(program, 0, "fragShader");
+    glLinkProgram(program);
+
+    GLint linked = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    if (linked != GL_TRUE) {
+        const std::string log = infoLog(program, glGetProgramiv, glGetProgramInfoLog);
+        fatal("Failed to link shader program", &log);
+    }
+    // Frame code may set uniforms before the first draw makes the program current.
+    glUseProgram(program);
+}

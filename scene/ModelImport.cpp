@@ -1,0 +1,144 @@
+#include "scene/ModelImport.h"
+
+#include "app/Console.h"
+#include "render/ShaderProgram.h"
+
+#include <assimp/Importer.hpp>
+#include <assimp/mesh.h>
+#include <assimp/scene.h>
+
+namespace {
+
+// An import that failed draws nothing: every array the caller passed is emptied.
+bool failedImport(const std::string& file, std::vector<std::uint32_t>& indices,
+                  std::vector<float>& positions, std::vector<float>& uvs,
+                  std::vector<float>& normals, std::vector<float>* tangents)
+{
+    console::line(file + ": Model couldn't be loaded!");
+    indices.clear();
+    positions.clear();
+    uvs.clear();
+    normals.clear();
+    if (tangents) tangents->clear();
+    return false;
+}
+
+}  // namespace
+
+bool importMesh(const std::string& file, unsigned flags, float scale,
+                std::vector<std::uint32_t>& indices, std::vector<float>& positions,
+                std::vector<float>& uvs, std::vector<float>& normals,
+                std::vector<float>* tangents)
+{
+    const std::string path = "Objects/" + file;
+    Assimp::Importer importer;
+    const aiScene* scene = importer.ReadFile(path, flags);
+    if (!scene || scene->mNumMeshes == 0 || !scene->mMeshes || !scene->mMeshes[0])
+        return failedImport(file, indices, positions, uvs, normals, tangents);
+
+    // Only the first mesh is used; materials, nodes and other meshes are ignored.
+    const aiMesh& mesh = *scene->mMeshes[0];
+
+    // Triangles only: a point or line face that survived triangulation is skipped.
+    std::size_t triangles = 0;
+    for (unsigned i = 0; i < mesh.mNumFaces; ++i)
+        if (mesh.mFaces[i].mNumIndices == 3) ++triangles;
+    indices.resize(3 * triangles);
+    std::size_t next = 0;
+    for (unsigned i = 0; i < mesh.mNumFaces; ++i) {
+        const aiFace& face = mesh.mFaces[i];
+        if (face.mNumIndices != 3) continue;
+        indices[next++] = face.mIndices[0];
+        indices[next++] = face.mIndices[1];
+        indices[next++] = face.mIndices[2];
+    }
+
+    const std::size_t n = mesh.mNumVertices;
+    positions.resize(3 * n);
+    normals.resize(3 * n);
+    uvs.resize(2 * n);
+    if (tangents) tangents->resize(3 * n);
+
+    const bool hasPositions = mesh.HasPositions();
+    const bool hasNormals = mesh.HasNormals();
+    const bool hasUvs = mesh.HasTextureCoords(0);
+    const bool hasTangents = tangents && mesh.HasTangentsAndBitangents();
+    for (std::size_t k = 0; k < n; ++k) {
+        if (hasPositions) {
+            const aiVector3D& p = mesh.mVertices[k];
+            positions[3 * k] = p.x * scale;
+            positions[3 * k + 1] = p.y * scale;
+            positions[3 * k + 2] = p.z * scale;
+        }
+        if (hasNormals) {
+            const aiVector3D& v = mesh.mNormals[k];
+            normals[3 * k] = v.x;
+            normals[3 * k + 1] = v.y;
+            normals[3 * k + 2] = v.z;
+        }
+        if (hasUvs) {
+            // Undoes the importer's flip: the file's own v reaches the buffer.
+            const aiVector3D& t = mesh.mTextureCoords[0][k];
+            uvs[2 * k] = t.x;
+            uvs[2 * k + 1] = 1.0f - t.y;
+        }
+        if (hasTangents) {
+            const aiVector3D& t = mesh.mTangents[k];
+            (*tangents)[3 * k] = t.x;
+            (*tangents)[3 * k + 1] = t.y;
+            (*tangents)[3 * k + 2] = t.z;
+        }
+    }
+    return true;
+}
+
+void MeshBuffers::releaseGl()
+{
+    gl::deleteVertexArray(vertexArray);
+    gl::deleteBuffer(positionBuffer);
+    gl::deleteBuffer(normalBuffer);
+    gl::deleteBuffer(uvBuffer);
+    gl::deleteBuffer(indexBuffer);
+    gl::deleteBuffer(tangentBuffer);
+}
+
+void createBuffers(MeshBuffers& mesh, const ShaderProgram& shader, bool withTangents)
+{
+    // The names held before are deleted once the new ones exist, so a reload
+    // leaks nothing and never hands the old names straight back.
+    GLuint replaced[] = {mesh.vertexArray, mesh.positionBuffer, mesh.normalBuffer,
+                         mesh.uvBuffer, mesh.indexBuffer, mesh.tangentBuffer};
+    mesh.vertexArray = mesh.positionBuffer = mesh.normalBuffer = 0;
+    mesh.uvBuffer = mesh.indexBuffer = mesh.tangentBuffer = 0;
+    // No vertex array may be bound while the index buffer is filled and unbound,
+    // or that vertex array would lose its own index buffer.
+    glBindVertexArray(0);
+
+    // A stream shorter than the positions (a mesh built by hand, or imported
+    // without tangents) is padded with zeros so no draw reads past a buffer.
+    const std::size_t vertices = mesh.positions.size() / 3;
+    if (mesh.normals.size() < 3 * vertices) mesh.normals.resize(3 * vertices);
+    if (mesh.uvs.size() < 2 * vertices) mesh.uvs.resize(2 * vertices);
+    if (withTangents && mesh.tangents.size() < 3 * vertices) mesh.tangents.resize(3 * vertices);
+
+    mesh.positionBuffer = gl::createBuffer(GL_ARRAY_BUFFER, mesh.positions, GL_STATIC_DRAW);
+    mesh.normalBuffer = gl::createBuffer(GL_ARRAY_BUFFER, mesh.normals, GL_STATIC_DRAW);
+    mesh.uvBuffer = gl::createBuffer(GL_ARRAY_BUFFER, mesh.uvs, GL_STATIC_DRAW);
+    mesh.indexBuffer = gl::createBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indices, GL_STATIC_DRAW);
+    if (withTangents) mesh.tangentBuffer = gl::createBuffer(GL_ARRAY_BUFFER, mesh.tangents, GL_STATIC_DRAW);
+
+    glGenVertexArrays(1, &mesh.vertexArray);
+    glBindVertexArray(mesh.vertexArray);
+    gl::floatAttribute(shader.program, "position", mesh.positionBuffer, 3);
+    gl::floatAttribute(shader.program, "normal", mesh.normalBuffer, 3);
+    gl::floatAttribute(shader.program, "uv", mesh.uvBuffer, 2);
+    if (withTangents) gl::floatAttribute(shader.program, "tangent", mesh.tangentBuffer, 3);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
+
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+
+    gl::deleteVertexArray(replaced[0]);
+    for (int i = 1; i < 6; ++i) gl::deleteBuffer(replaced[i]);
+}

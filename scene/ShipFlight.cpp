@@ -1,0 +1,93 @@
+#include "scene/ShipFlight.h"
+
+#include "world/Collision.h"
+
+namespace {
+
+constexpr float moveRate = 40.0f;  // units per second per unit of input
+constexpr float minX = -15.0f, maxX = 15.0f;
+constexpr float minY = -15.0f, maxY = 8.0f;
+constexpr float levelSnap = 0.1f;  // below this an accumulator snaps back to 0
+
+enum class Axis { X, Z };
+
+void turn(Pose& pose, Axis axis, double angle, double factor)
+{
+    if (axis == Axis::X)
+        pose.rotateX(angle, factor);
+    else
+        pose.rotateZ(angle, factor);
+}
+
+// Takes one accumulator back towards 0: a decay of 2k of it while it is
+// larger than levelSnap, otherwise the rest at once.
+void level(Pose& pose, Axis axis, float& accumulator, bool decays, float k)
+{
+    if (decays) {
+        turn(pose, axis, -accumulator, 2.0f * k);
+        accumulator = accumulator - accumulator * (2.0f * k);
+    } else {
+        turn(pose, axis, -accumulator, 1.0);
+        accumulator = 0.0f;
+    }
+}
+
+}  // namespace
+
+void ShipFlight::updateFlight(Pose& pose, const FlightInputs& in, float t)
+{
+    const float k = t * 10.0f;
+
+    // Roll: left wins when both are held, until it has reached its limit.
+    if (in.steerLeft.x > 0 && turnRate > rollLeft) {
+        pose.rotateZ(turnRate, k);
+        rollLeft += turnRate * k;
+    } else if (in.steerRight.x > 0 && rollRight > -turnRate) {
+        pose.rotateZ(-turnRate, k);
+        rollRight -= turnRate * k;
+    }
+
+    // Pitch: down is served first.
+    if (in.steerDown.y > 0 && pitchDown > -turnRate) {
+        pose.rotateX(-turnRate, k);
+        pitchDown -= turnRate * k;
+    } else if (in.steerUp.y > 0 && turnRate > pitchUp) {
+        pose.rotateX(turnRate, k);
+        pitchUp += turnRate * k;
+    }
+
+    // Levelling, only with every steering key up.
+    if (in.steerLeft.x == 0 && in.steerRight.x == 0 && in.steerUp.y == 0 && in.steerDown.y == 0) {
+        level(pose, Axis::X, pitchDown, pitchDown < -levelSnap, k);
+        level(pose, Axis::X, pitchUp, pitchUp > levelSnap, k);
+        level(pose, Axis::Z, rollRight, rollRight < -levelSnap, k);
+        level(pose, Axis::Z, rollLeft, rollLeft > levelSnap, k);
+        // Back level: drop what composing x and z turns left behind.
+        if (pitchDown == 0 && pitchUp == 0 && rollRight == 0 && rollLeft == 0)
+            pose.rotationMatrix = Mat4();
+    }
+
+    float dx = (in.steerRight.x - in.steerLeft.x + in.steerUp.x - in.steerDown.x) * moveRate * t;
+    float dy = (in.steerRight.y - in.steerLeft.y + in.steerUp.y - in.steerDown.y) * moveRate * t;
+    const float dz = (in.steerRight.z - in.steerLeft.z + in.steerUp.z - in.steerDown.z +
+                      in.forwardSpeed) * moveRate * t;
+    probeX = lastPosition.x + dx;
+    probeY = lastPosition.y + dy;
+    probeZ = lastPosition.z + dz;
+
+    // A bound stops the motion on its axis for this step.
+    if (probeX <= minX) { probeX = minX; dx = 0; }
+    if (probeX >= maxX) { probeX = maxX; dx = 0; }
+    if (probeY <= minY) { probeY = minY; dy = 0; }
+    if (probeY >= maxY) { probeY = maxY; dy = 0; }
+
+    pose.translate(static_cast<double>(dx), static_cast<double>(dy), static_cast<double>(dz));
+    lastPosition = pose.translationMatrix.translation();
+}
+
+int ShipFlight::hitTest(std::vector<Vec3> centres)
+{
+    const int hit = firstHit(centres, probePosition());
+    if (hit >= 0) --lives;
+    return hit;
+}

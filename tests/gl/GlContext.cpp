@@ -1,0 +1,60 @@
+#include "GlContext.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+
+namespace testgl {
+
+GLFWwindow* window()
+{
+    static GLFWwindow* shared = [] () -> GLFWwindow* {
+        if (!glfwInit()) return nullptr;
+        glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
+        glfwWindowHint(GLFW_SAMPLES, 16);
+        GLFWwindow* w = glfwCreateWindow(windowWidth, windowHeight, "Talvix tests", nullptr, nullptr);
+        if (!w) return nullptr;
+        glfwMakeContextCurrent(w);
+        glfwSwapInterval(0);
+        glewExperimental = GL_TRUE;
+        glewInit();
+        while (glGetError() != GL_NO_ERROR) {}
+        std::atexit([] { glfwTerminate(); });
+        return w;
+    }();
+    return shared;
+}
+
+std::vector<unsigned char> readPixels(int x, int y, int width, int height)
+{
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+}
+
+int drainErrors()
+{
+    int n = 0;
+    while (glGetError() != GL_NO_ERROR) ++n;
+    return n;
+}
+
+std::string makeTempDir(const std::string& tag)
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / ("talvix-" + tag + "-XXXXXX")).string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    return pattern;
+}
+
+ScopedWorkingDir::ScopedWorkingDir(const std::string& dir)
+    : previous_(std::filesystem::current_path().string())
+{
+    std::filesystem::current_path(dir);
+}
+
+ScopedWorkingDir::~ScopedWorkingDir() { std::filesystem::current_path(previous_); }
+
+}  // namespace testgl

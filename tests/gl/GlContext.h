@@ -1,0 +1,50 @@
+#pragma once
+// A real GL context for tests: one hidden GLFW window on the X display
+// (Xvfb with Mesa llvmpipe in CI), created on first use and shared by every
+// test of the process. Tests that need GL derive from GlTest.
+
+#include "render/Gl.h"
+
+#include <GLFW/glfw3.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace testgl {
+
+constexpr int windowWidth = 800;
+constexpr int windowHeight = 600;
+
+// The shared hidden window with its context current, or nullptr without a display.
+GLFWwindow* window();
+
+// RGBA8 pixels of the bound read framebuffer, rows bottom-up.
+std::vector<unsigned char> readPixels(int x, int y, int width, int height);
+
+// Count of GL errors pending (and clears them).
+int drainErrors();
+
+// A fresh empty directory under the system temp dir.
+std::string makeTempDir(const std::string& tag);
+
+// Changes the working directory for the lifetime of the object.
+class ScopedWorkingDir {
+public:
+    explicit ScopedWorkingDir(const std::string& dir);
+    ~ScopedWorkingDir();
+
+private:
+    std::string previous_;
+};
+
+}  // namespace testgl
+
+class GlTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(testgl::window(), nullptr) << "no X display for a GL context (set DISPLAY or run under Xvfb)";
+        testgl::drainErrors();
+    }
+};

@@ -1,0 +1,272 @@
+// Model import from Objects/ and the upload of its streams.
+
+#include "GlContext.h"
+
+#include "app/Console.h"
+#include "render/ShaderProgram.h"
+#include "scene/ModelImport.h"
+
+#include <assimp/Importer.hpp>
+#include <assimp/scene.h>
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+void writeFile(const std::string& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// One triangle with texture coordinates and a normal.
+const char* triangleObj =
+    "v 1 2 3\nv 4 5 6\nv 7 8 -9\n"
+    "vt 0.5 0.25\nvt 1 0\nvt 0 1\n"
+    "vn 0 0 1\n"
+    "f 1/1/1 2/2/1 3/3/1\n";
+// One quad, positions only.
+const char* quadObj = "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nf 1 2 3 4\n";
+// Two objects with different materials stay two meshes.
+const char* twoMeshObj =
+    "mtllib two.mtl\n"
+    "o first\nv 0 0 1\nv 1 0 1\nv 0 1 1\nusemtl red\nf 1 2 3\n"
+    "o second\nv 5 5 5\nv 6 5 5\nv 5 6 5\nv 6 6 5\nusemtl blue\nf 4 5 6\nf 5 7 6\n";
+const char* twoMeshMtl = "newmtl red\nKd 1 0 0\nnewmtl blue\nKd 0 0 1\n";
+
+const char* streamsVertex =
+    "#version 330\nin vec3 position;\nin vec3 normal;\nin vec2 uv;\nin vec3 tangent;\n"
+    "out vec4 colour;\n"
+    "void main() { colour = vec4(normal + tangent, uv.x); gl_Position = vec4(position, 1.0); }\n";
+// No "tangent" and no "normal": those streams must be skipped without an error.
+const char* partialVertex =
+    "#version 330\nin vec3 position;\nin vec2 uv;\nout vec4 colour;\n"
+    "void main() { colour = vec4(uv, 0.0, 1.0); gl_Position = vec4(position, 1.0); }\n";
+const char* fragment = "#version 330\nin vec4 colour;\nout vec4 fragShader;\nvoid main() { fragShader = colour; }\n";
+
+using Vertex = std::array<float, 3>;
+
+std::vector<Vertex> vertices(const std::vector<float>& positions)
+{
+    std::vector<Vertex> out;
+    for (std::size_t i = 0; i + 2 < positions.size(); i += 3) out.push_back({positions[i], positions[i + 1], positions[i + 2]});
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+template <typename T>
+std::vector<T> bufferContents(GLenum target, GLuint buffer, std::size_t count)
+{
+    std::vector<T> out(count);
+    glBindBuffer(target, buffer);
+    GLint bytes = 0;
+    glGetBufferParameteriv(target, GL_BUFFER_SIZE, &bytes);
+    EXPECT_EQ(std::size_t(bytes), count * sizeof(T));
+    if (count) glGetBufferSubData(target, 0, GLsizeiptr(count * sizeof(T)), out.data());
+    glBindBuffer(target, 0);
+    return out;
+}
+
+struct Imported : MeshData {
+    bool ok = false;
+};
+
+Imported import(const std::string& file, float scale, bool withTangents = true)
+{
+    Imported m;
+    m.ok = importMesh(file, fullImportFlags, scale, m.indices, m.positions, m.uvs, m.normals,
+                      withTangents ? &m.tangents : nullptr);
+    return m;
+}
+
+class ModelImportTest : public GlTest {
+protected:
+    void SetUp() override
+    {
+        GlTest::SetUp();
+        cwd_.emplace(testgl::makeTempDir("model"));
+        std::filesystem::create_directory("Objects");
+        writeFile("Objects/triangle.obj", triangleObj);
+        writeFile("Objects/quad.obj", quadObj);
+        writeFile("Objects/two.obj", twoMeshObj);
+        writeFile("Objects/two.mtl", twoMeshMtl);
+        writeFile("streams.vert", streamsVertex);
+        writeFile("partial.vert", partialVertex);
+        writeFile("colour.frag", fragment);
+    }
+    void TearDown() override
+    {
+        glUseProgram(0);
+        cwd_.reset();
+    }
+
+    std::optional<testgl::ScopedWorkingDir> cwd_;
+};
+
+}  // namespace
+
+TEST_F(ModelImportTest, StreamsOfOneTriangle)
+{
+    struct Case {
+        float scale;
+    };
+    for (const Case c : {Case{1.0f}, Case{0.7f}}) {
+        SCOPED_TRACE(c.scale);
+        const Imported m = import("triangle.obj", c.scale);
+        ASSERT_TRUE(m.ok);
+        ASSERT_EQ(m.indices.size(), 3u);
+        ASSERT_EQ(m.positions.size(), 9u);
+        EXPECT_EQ(m.uvs.size(), 6u);
+        EXPECT_EQ(m.normals.size(), 9u);
+        EXPECT_EQ(m.tangents.size(), 9u);
+        // z mirrored into the game's left-handed frame, then scaled.
+        const float s = c.scale;
+        EXPECT_EQ(vertices(m.positions),
+                  (std::vector<Vertex>{{1 * s, 2 * s, -3 * s}, {4 * s, 5 * s, -6 * s}, {7 * s, 8 * s, 9 * s}}));
+        std::vector<std::uint32_t> sorted = m.indices;
+        std::sort(sorted.begin(), sorted.end());
+        EXPECT_EQ(sorted, (std::vector<std::uint32_t>{0, 1, 2}));
+        for (std::size_t k = 0; k < 3; ++k) {
+            // The vertex from the file's first line keeps the file's (0.5, 0.25).
+            if (m.positions[3 * k] == 1 * s) {
+                EXPECT_FLOAT_EQ(m.uvs[2 * k], 0.5f);
+                EXPECT_FLOAT_EQ(m.uvs[2 * k + 1], 0.25f);
+            }
+            EXPECT_EQ(std::vector<float>(m.normals.begin() + 3 * k, m.normals.begin() + 3 * k + 3),
+                      (std::vector<float>{0, 0, -1}));
+        }
+        EXPECT_TRUE(std::any_of(m.tangents.begin(), m.tangents.end(), [](float t) { return t != 0; }));
+    }
+}
+
+TEST_F(ModelImportTest, ShapesOfTheMesh)
+{
+    Assimp::Importer check;
+    const aiScene* scene = check.ReadFile("Objects/two.obj", fullImportFlags);
+    ASSERT_TRUE(scene);
+    ASSERT_EQ(scene->mNumMeshes, 2u) << "the fixture must really hold two meshes";
+
+    struct Case {
+        std::string file;
+        std::size_t indexCount;
+        std::vector<Vertex> positions;
+    };
+    const std::vector<Case> cases = {
+        {"quad.obj", 6, {{0, 0, 0}, {0, 1, 0}, {1, 0, 0}, {1, 1, 0}}},
+        {"two.obj", 3, {{0, 0, -1}, {0, 1, -1}, {1, 0, -1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const Imported m = import(c.file, 1.0f);
+        ASSERT_TRUE(m.ok);
+        EXPECT_EQ(m.indices.size(), c.indexCount);
+        EXPECT_EQ(vertices(m.positions), c.positions);
+        EXPECT_TRUE(std::all_of(m.indices.begin(), m.indices.end(),
+                                [&](std::uint32_t i) { return i < m.positions.size() / 3; }));
+        // No texture coordinates or normals in the file: those streams are zeros.
+        EXPECT_EQ(m.uvs, std::vector<float>(2 * c.positions.size(), 0.0f));
+        EXPECT_EQ(m.normals, std::vector<float>(3 * c.positions.size(), 0.0f));
+        EXPECT_EQ(m.tangents, std::vector<float>(3 * c.positions.size(), 0.0f));
+    }
+}
+
+TEST_F(ModelImportTest, UnreadableFilesLeaveAnEmptyMeshThatDrawsNothing)
+{
+    writeFile("Objects/empty.obj", "");
+    writeFile("Objects/garbage.obj", std::string("\x01\x02\x7f not a model\n\xff\xfe", 18));
+    ShaderProgram shader("streams.vert", "colour.frag");
+
+    for (const std::string file : {"missing.obj", "empty.obj", "garbage.obj"}) {
+        SCOPED_TRACE(file);
+        MeshBuffers mesh;
+        mesh.indices = {9, 9, 9};
+        mesh.positions = mesh.normals = mesh.tangents = {9, 9, 9};
+        mesh.uvs = {9, 9};
+        console::Capture capture;
+        EXPECT_FALSE(importMesh(file, fullImportFlags, 1.0f, mesh.indices, mesh.positions, mesh.uvs,
+                                mesh.normals, &mesh.tangents));
+        EXPECT_EQ(capture.text(), file + ": Model couldn't be loaded!\n");
+        EXPECT_TRUE(mesh.indices.empty() && mesh.positions.empty() && mesh.uvs.empty() &&
+                    mesh.normals.empty() && mesh.tangents.empty());
+
+        createBuffers(mesh, shader, true);
+        glUseProgram(shader.program);
+        glBindVertexArray(mesh.vertexArray);
+        glDrawElements(GL_TRIANGLES, mesh.indexCount(), GL_UNSIGNED_INT, nullptr);
+        glBindVertexArray(0);
+        EXPECT_EQ(testgl::drainErrors(), 0);
+    }
+}
+
+TEST_F(ModelImportTest, UploadedBuffersAndVertexArray)
+{
+    struct Case {
+        std::string vertexFile;
+        bool withTangents;
+    };
+    for (const Case& c : {Case{"streams.vert", true}, Case{"streams.vert", false}, Case{"partial.vert", true}}) {
+        SCOPED_TRACE(c.vertexFile + (c.withTangents ? " with tangents" : " without tangents"));
+        ShaderProgram shader(c.vertexFile, "colour.frag");
+        MeshBuffers mesh;
+        ASSERT_TRUE(importMesh("triangle.obj", fullImportFlags, 0.5f, mesh.indices, mesh.positions, mesh.uvs,
+                               mesh.normals, &mesh.tangents));
+        createBuffers(mesh, shader, c.withTangents);
+        EXPECT_EQ(testgl::drainErrors(), 0);
+
+        GLint binding = -1;
+        glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &binding);
+        EXPECT_EQ(binding, 0);
+        glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &binding);
+        EXPECT_EQ(binding, 0);
+
+        EXPECT_EQ(bufferContents<float>(GL_ARRAY_BUFFER, mesh.positionBuffer, 9), mesh.positions);
+        EXPECT_EQ(bufferContents<float>(GL_ARRAY_BUFFER, mesh.normalBuffer, 9), mesh.normals);
+        EXPECT_EQ(bufferContents<float>(GL_ARRAY_BUFFER, mesh.uvBuffer, 6), mesh.uvs);
+        EXPECT_EQ(bufferContents<std::uint32_t>(GL_ARRAY_BUFFER, mesh.indexBuffer, 3), mesh.indices);
+        if (c.withTangents) {
+            EXPECT_EQ(bufferContents<float>(GL_ARRAY_BUFFER, mesh.tangentBuffer, 9), mesh.tangents);
+        } else {
+            EXPECT_EQ(mesh.tangentBuffer, 0u);
+        }
+
+        glBindVertexArray(mesh.vertexArray);
+        glGetIntegerv(GL_ELEMENT_ARRAY_BUFFER_BINDING, &binding);
+        EXPECT_EQ(GLuint(binding), mesh.indexBuffer) << "the vertex array records the index buffer";
+        struct Attribute {
+            const char* name;
+            GLuint buffer;
+            GLint components;
+        };
+        for (const Attribute& a : {Attribute{"position", mesh.positionBuffer, 3}, Attribute{"normal", mesh.normalBuffer, 3},
+                                   Attribute{"uv", mesh.uvBuffer, 2}, Attribute{"tangent", mesh.tangentBuffer, 3}}) {
+            const GLint location = glGetAttribLocation(shader.program, a.name);
+            if (location < 0) continue;
+            GLint enabled = 0, buffer = 0, size = 0;
+            glGetVertexAttribiv(GLuint(location), GL_VERTEX_ATTRIB_ARRAY_ENABLED, &enabled);
+            glGetVertexAttribiv(GLuint(location), GL_VERTEX_ATTRIB_ARRAY_BUFFER_BINDING, &buffer);
+            glGetVertexAttribiv(GLuint(location), GL_VERTEX_ATTRIB_ARRAY_SIZE, &size);
+            const bool expectSet = std::string(a.name) != "tangent" || c.withTangents;
+            EXPECT_EQ(enabled != 0, expectSet) << a.name;
+            EXPECT_EQ(GLuint(buffer), expectSet ? a.buffer : 0u) << a.name;
+            if (expectSet) {
+                EXPECT_EQ(size, a.components) << a.name;
+            }
+        }
+        glBindVertexArray(0);
+
+        // Uploading again replaces every name and deletes the old ones.
+        const std::vector<GLuint> oldBuffers = {mesh.positionBuffer, mesh.normalBuffer, mesh.uvBuffer,
+                                                mesh.indexBuffer, mesh.tangentBuffer};
+        const GLuint oldArray = mesh.vertexArray;
+        createBuffers(mesh, shader, c.withTangents);
+        EXPECT_EQ(glIsVertexArray(oldArray), GL_FALSE);
+        for (GLuint old : oldBuffers) EXPECT_EQ(glIsBuffer(old), GL_FALSE) << old;
+        EXPECT_EQ(testgl::drainErrors(), 0);
+    }
+}

@@ -1,0 +1,159 @@
+// The five off-screen targets: sizes from the settings, completeness, the
+// shadow map's depth comparison, and the console line of a failed target.
+
+#include "GlContext.h"
+
+#include "app/Console.h"
+#include "config/GameSettings.h"
+#include "render/RenderTargets.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Size {
+    int width, height;
+    bool operator==(const Size& o) const { return width == o.width && height == o.height; }
+};
+
+std::ostream& operator<<(std::ostream& os, const Size& s) { return os << s.width << "x" << s.height; }
+
+Size textureSize(GLuint texture)
+{
+    glBindTexture(GL_TEXTURE_2D, texture);
+    Size s{};
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &s.width);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &s.height);
+    return s;
+}
+
+GLenum statusOf(GLuint framebuffer)
+{
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    return glCheckFramebufferStatus(GL_FRAMEBUFFER);
+}
+
+GLint texParameter(GLuint texture, GLenum name)
+{
+    glBindTexture(GL_TEXTURE_2D, texture);
+    GLint value = 0;
+    glGetTexParameteriv(GL_TEXTURE_2D, name, &value);
+    return value;
+}
+
+GameSettings settingsFor(int width, int height)
+{
+    GameSettings s("no-such-config.cfg");
+    s.width = width;
+    s.height = height;
+    return s;
+}
+
+class RenderTargetsTest : public GlTest {
+protected:
+    void TearDown() override { glBindFramebuffer(GL_FRAMEBUFFER, 0); }
+};
+
+}  // namespace
+
+TEST_F(RenderTargetsTest, SizesFollowTheWindow)
+{
+    struct Case {
+        int width, height;
+        Size shadow, reduced;
+    };
+    const std::vector<Case> cases = {
+        {800, 600, {1600, 1200}, {200, 150}},
+        {801, 601, {1602, 1202}, {200, 150}},
+        {1366, 768, {2732, 1536}, {341, 192}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.width << "x" << c.height);
+        console::Capture capture;
+        RenderTargets targets;
+        targets.create(settingsFor(c.width, c.height));
+        EXPECT_EQ(capture.text(), "");
+
+        EXPECT_EQ(textureSize(targets.shadowMap.depthTexture), c.shadow);
+        EXPECT_EQ(statusOf(targets.shadowMap.framebuffer), GLenum(GL_FRAMEBUFFER_COMPLETE));
+        for (const RenderTarget* t :
+             {&targets.glowTarget, &targets.filterTarget2, &targets.filterTarget3, &targets.filterTarget1}) {
+            EXPECT_EQ(textureSize(t->colorTexture), c.reduced);
+            EXPECT_EQ(statusOf(t->framebuffer), GLenum(GL_FRAMEBUFFER_COMPLETE));
+        }
+        EXPECT_EQ(testgl::drainErrors(), 0);
+    }
+}
+
+TEST_F(RenderTargetsTest, TargetState)
+{
+    RenderTarget glow;
+    ShadowMapTarget shadow;
+    ASSERT_TRUE(glow.create(20, 10));
+    ASSERT_TRUE(shadow.create(40, 30));
+
+    GLint value = 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, glow.framebuffer);
+    glGetIntegerv(GL_DRAW_BUFFER0, &value);
+    EXPECT_EQ(value, GL_COLOR_ATTACHMENT0);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
+                                          GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &value);
+    EXPECT_EQ(GLuint(value), glow.colorTexture);
+    EXPECT_EQ(texParameter(glow.colorTexture, GL_TEXTURE_MIN_FILTER), GL_LINEAR);
+    EXPECT_EQ(texParameter(glow.colorTexture, GL_TEXTURE_MAG_FILTER), GL_LINEAR);
+    glBindTexture(GL_TEXTURE_2D, glow.colorTexture);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_ALPHA_SIZE, &value);
+    EXPECT_GT(value, 0) << "RGBA";
+
+    glBindFramebuffer(GL_FRAMEBUFFER, shadow.framebuffer);
+    glGetIntegerv(GL_DRAW_BUFFER0, &value);
+    EXPECT_EQ(value, GL_NONE);
+    glGetIntegerv(GL_READ_BUFFER, &value);
+    EXPECT_EQ(value, GL_NONE);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT,
+                                          GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &value);
+    EXPECT_EQ(GLuint(value), shadow.depthTexture);
+
+    const GLuint depth = shadow.depthTexture;
+    EXPECT_EQ(texParameter(depth, GL_TEXTURE_COMPARE_MODE), GL_COMPARE_REF_TO_TEXTURE);
+    EXPECT_EQ(texParameter(depth, GL_TEXTURE_COMPARE_FUNC), GL_LESS);
+    EXPECT_EQ(texParameter(depth, GL_TEXTURE_WRAP_S), GL_CLAMP_TO_BORDER);
+    EXPECT_EQ(texParameter(depth, GL_TEXTURE_WRAP_T), GL_CLAMP_TO_BORDER);
+    EXPECT_EQ(texParameter(depth, GL_TEXTURE_MIN_FILTER), GL_LINEAR);
+    EXPECT_EQ(texParameter(depth, GL_TEXTURE_MAG_FILTER), GL_LINEAR);
+    GLfloat border[4] = {};
+    glGetTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border);
+    EXPECT_EQ(std::vector<GLfloat>(border, border + 4), std::vector<GLfloat>(4, 1.0f));
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_DEPTH_SIZE, &value);
+    EXPECT_GT(value, 0) << "a depth texture";
+
+    // Release deletes both names, and a second release does nothing.
+    const GLuint framebuffer = shadow.framebuffer;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    shadow.release();
+    EXPECT_EQ(shadow.framebuffer, 0u);
+    EXPECT_EQ(shadow.depthTexture, 0u);
+    EXPECT_EQ(glIsFramebuffer(framebuffer), GL_FALSE);
+    EXPECT_EQ(glIsTexture(depth), GL_FALSE);
+    shadow.release();
+    EXPECT_EQ(testgl::drainErrors(), 0);
+}
+
+TEST_F(RenderTargetsTest, NarrowWindowReportsEachEmptyColourTarget)
+{
+    console::Capture capture;
+    RenderTargets targets;
+    targets.create(settingsFor(3, 600));  // colour targets 0 x 150, shadow map 6 x 1200
+
+    const GLenum status = statusOf(targets.glowTarget.framebuffer);
+    ASSERT_NE(status, GLenum(GL_FRAMEBUFFER_COMPLETE));
+    char line[64];
+    std::snprintf(line, sizeof line, "FB error, status: 0x%x\n", status);
+    std::string expected;
+    for (int i = 0; i < 4; ++i) expected += line;
+    EXPECT_EQ(capture.text(), expected);
+    EXPECT_EQ(statusOf(targets.shadowMap.framebuffer), GLenum(GL_FRAMEBUFFER_COMPLETE));
+    testgl::drainErrors();
+}

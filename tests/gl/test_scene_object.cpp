@@ -1,0 +1,239 @@
+// SceneObject on a real context: what a draw sets and draws, the filtered
+// draw, and the swap of its model.
+
+#include "GlContext.h"
+
+#include "render/ShaderProgram.h"
+#include "render/Texture.h"
+#include "scene/SceneObject.h"
+
+#include <FreeImage.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+void writeFile(const std::string& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// A 2 x 2 image of one colour.
+void writeImage(const std::string& path, BYTE r, BYTE g, BYTE b)
+{
+    FIBITMAP* dib = FreeImage_Allocate(2, 2, 24);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x) {
+            BYTE* p = FreeImage_GetScanLine(dib, y) + 3 * x;
+            p[FI_RGBA_RED] = r;
+            p[FI_RGBA_GREEN] = g;
+            p[FI_RGBA_BLUE] = b;
+        }
+    FreeImage_Save(FIF_BMP, dib, path.c_str(), 0);
+    FreeImage_Unload(dib);
+}
+
+const char* vertexSource =
+    "#version 330\n"
+    "in vec3 position;\nin vec3 normal;\nin vec2 uv;\nin vec3 tangent;\n"
+    "uniform mat4 modelMatrix;\nout vec2 vUv;\n"
+    "void main() { vUv = uv + 0.0001 * (normal.xy + tangent.xy); gl_Position = modelMatrix * vec4(position, 1.0); }\n";
+// Half the diffuse map (location 1, unit 0) plus half the normal map (unit 2).
+const char* fragmentSource =
+    "#version 330\n#extension GL_ARB_explicit_uniform_location : require\n"
+    "layout(location = 1) uniform sampler2D diffuse;\nuniform sampler2D normalTexture;\n"
+    "in vec2 vUv;\nout vec4 fragShader;\n"
+    "void main() { fragShader = 0.5 * texture(diffuse, vUv) + 0.5 * texture(normalTexture, vUv); }\n";
+
+// A triangle, and a square that covers the whole view.
+const char* triangleObj = "v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvt 1 0\nvt 0 1\nvn 0 0 1\nf 1/1/1 2/2/1 3/3/1\n";
+const char* screenObj =
+    "v -1 -1 0\nv 1 -1 0\nv 1 1 0\nv -1 1 0\nvt 0 0\nvt 1 0\nvt 1 1\nvt 0 1\nvn 0 0 1\n"
+    "f 1/1/1 2/2/1 3/3/1 4/4/1\n";
+
+GLint boundTexture(GLenum unit)
+{
+    glActiveTexture(unit);
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    return bound;
+}
+
+GLint minFilter(const Texture& t)
+{
+    glBindTexture(GL_TEXTURE_2D, t.id);
+    GLint value = 0;
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &value);
+    return value;
+}
+
+class SceneObjectTest : public GlTest {
+protected:
+    void SetUp() override
+    {
+        GlTest::SetUp();
+        cwd_.emplace(testgl::makeTempDir("scene"));
+        std::filesystem::create_directory("Objects");
+        std::filesystem::create_directory("Textures");
+        writeFile("Objects/triangle.obj", triangleObj);
+        writeFile("Objects/screen.obj", screenObj);
+        writeFile("object.vert", vertexSource);
+        writeFile("object.frag", fragmentSource);
+        writeImage("Textures/red.bmp", 255, 0, 0);
+        writeImage("Textures/blue.bmp", 0, 0, 255);
+        writeImage("Textures/green.bmp", 0, 255, 0);
+        shader_.emplace("object.vert", "object.frag");
+        red_.emplace("red.bmp");
+        blue_.emplace("blue.bmp");
+        green_.emplace("green.bmp");
+    }
+    void TearDown() override
+    {
+        glUseProgram(0);
+        green_.reset();
+        blue_.reset();
+        red_.reset();
+        shader_.reset();
+        cwd_.reset();
+    }
+
+    std::optional<testgl::ScopedWorkingDir> cwd_;
+    std::optional<ShaderProgram> shader_;
+    std::optional<Texture> red_, blue_, green_;
+};
+
+}  // namespace
+
+TEST_F(SceneObjectTest, DrawSetsItsStateAndDraws)
+{
+    Mat4 initial(2.0f);
+    initial[3].w = 1;
+    SceneObject object("screen.obj", 1.0f, initial, &*shader_, &*red_, &*blue_);
+    EXPECT_EQ(object.modelMatrix, initial) << "the constructor's matrix until the first draw";
+
+    object.rotateZ(0.5, 1.0);
+    object.translate(0.25, 0.0, 0.0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, testgl::windowWidth, testgl::windowHeight);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glActiveTexture(GL_TEXTURE5);
+
+    const int before = drawnObjectCount;
+    object.draw();
+    object.draw();
+    EXPECT_EQ(drawnObjectCount, before + 2);
+    EXPECT_EQ(object.modelMatrix, object.translationMatrix * object.rotationMatrix);
+    EXPECT_EQ(testgl::drainErrors(), 0);
+
+    GLint value = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &value);
+    EXPECT_EQ(GLuint(value), shader_->program);
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &value);
+    EXPECT_EQ(value, GL_TEXTURE2) << "unit 2 stays active";
+    glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &value);
+    EXPECT_EQ(value, 0);
+    glGetUniformiv(shader_->program, 1, &value);
+    EXPECT_EQ(value, 0);
+    glGetUniformiv(shader_->program, glGetUniformLocation(shader_->program, "normalTexture"), &value);
+    EXPECT_EQ(value, 2);
+    Mat4 uploaded(0.0f);
+    glGetUniformfv(shader_->program, glGetUniformLocation(shader_->program, "modelMatrix"), uploaded.data());
+    EXPECT_EQ(uploaded, object.modelMatrix);
+    EXPECT_EQ(GLuint(boundTexture(GL_TEXTURE0)), red_->id);
+    EXPECT_EQ(GLuint(boundTexture(GL_TEXTURE2)), blue_->id);
+
+    // The turned, moved square still covers the middle: half red plus half blue.
+    const auto pixel = testgl::readPixels(testgl::windowWidth / 2, testgl::windowHeight / 2, 1, 1);
+    EXPECT_NEAR(pixel[0], 128, 2);
+    EXPECT_NEAR(pixel[1], 0, 2);
+    EXPECT_NEAR(pixel[2], 128, 2);
+}
+
+TEST_F(SceneObjectTest, OnlyTheFilteredDrawSetsTheTextureFilter)
+{
+    SceneObject object("triangle.obj", 1.0f, Mat4(), &*shader_, &*red_, &*blue_);
+    ASSERT_EQ(minFilter(*red_), GL_LINEAR_MIPMAP_LINEAR);
+
+    struct Step {
+        bool filtered;
+        int textureFilter, mipmapMode;
+        GLint expected;
+    };
+    const std::vector<Step> steps = {
+        {false, 0, 0, GL_LINEAR_MIPMAP_LINEAR},  // the plain draw leaves the filter
+        {true, 0, 0, GL_NEAREST},
+        {false, 1, 2, GL_NEAREST},  // the filter belongs to the texture and stays
+        {true, 1, 1, GL_LINEAR_MIPMAP_NEAREST},
+    };
+    for (const Step& s : steps) {
+        const int before = drawnObjectCount;
+        if (s.filtered) object.drawFiltered(s.textureFilter, s.mipmapMode);
+        else object.draw();
+        EXPECT_EQ(drawnObjectCount, before + 1);
+        EXPECT_EQ(GLuint(boundTexture(GL_TEXTURE0)), red_->id);
+        EXPECT_EQ(minFilter(*red_), s.expected) << (s.filtered ? "drawFiltered " : "draw ") << s.textureFilter
+                                                << "/" << s.mipmapMode;
+    }
+    EXPECT_EQ(testgl::drainErrors(), 0);
+}
+
+TEST_F(SceneObjectTest, LoadModelReplacesMeshAndTextures)
+{
+    GLuint arrayName = 0;
+    std::vector<GLuint> oldNames;
+    {
+        SceneObject object("triangle.obj", 0.5f, Mat4(), &*shader_, &*red_, &*blue_);
+        ASSERT_EQ(object.mesh.indexCount(), 3);
+        oldNames = {object.mesh.positionBuffer, object.mesh.normalBuffer, object.mesh.uvBuffer,
+                    object.mesh.indexBuffer, object.mesh.tangentBuffer};
+        const GLuint oldArray = object.mesh.vertexArray;
+
+        object.loadModel("screen.obj", &*shader_, nullptr, &*green_);
+        EXPECT_EQ(object.texture, nullptr);
+        EXPECT_EQ(object.normalMap, &*green_);
+        EXPECT_EQ(object.mesh.indexCount(), 6);
+        for (std::size_t i = 0; i < object.mesh.positions.size(); ++i)
+            EXPECT_EQ(std::fabs(object.mesh.positions[i]), i % 3 == 2 ? 0.0f : 0.5f) << "same scale, entry " << i;
+        EXPECT_EQ(glIsVertexArray(oldArray), GL_FALSE);
+        for (GLuint old : oldNames) EXPECT_EQ(glIsBuffer(old), GL_FALSE) << old;
+
+        // The new vertex array has no tangent stream.
+        glBindVertexArray(object.mesh.vertexArray);
+        GLint enabled = 1;
+        glGetVertexAttribiv(GLuint(glGetAttribLocation(shader_->program, "tangent")),
+                            GL_VERTEX_ATTRIB_ARRAY_ENABLED, &enabled);
+        EXPECT_EQ(enabled, 0);
+        glBindVertexArray(0);
+
+        object.draw();  // no diffuse texture: unit 0 gets none
+        EXPECT_EQ(boundTexture(GL_TEXTURE0), 0);
+        EXPECT_EQ(GLuint(boundTexture(GL_TEXTURE2)), green_->id);
+        EXPECT_EQ(testgl::drainErrors(), 0);
+
+        arrayName = object.mesh.vertexArray;
+        oldNames = {object.mesh.positionBuffer, object.mesh.normalBuffer, object.mesh.uvBuffer,
+                    object.mesh.indexBuffer};
+    }
+    EXPECT_EQ(glIsVertexArray(arrayName), GL_FALSE) << "released with the object";
+    for (GLuint old : oldNames) EXPECT_EQ(glIsBuffer(old), GL_FALSE) << old;
+}
+
+TEST_F(SceneObjectTest, BuildsFromAnImportedMesh)
+{
+    MeshData imported;
+    ASSERT_TRUE(importMesh("triangle.obj", fullImportFlags, 0.3f, imported.indices, imported.positions,
+                           imported.uvs, imported.normals, &imported.tangents));
+    SceneObject object(imported, 0.3f, Mat4(), &*shader_, &*red_, &*blue_);
+    EXPECT_EQ(object.mesh.positions, imported.positions);
+    EXPECT_EQ(object.mesh.indices, imported.indices);
+    EXPECT_EQ(object.position, (Vec3{1, 1, 1}));
+    EXPECT_NE(object.mesh.tangentBuffer, 0u);
+    object.draw();
+    EXPECT_EQ(testgl::drainErrors(), 0);
+}

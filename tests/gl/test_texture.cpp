@@ -1,0 +1,301 @@
+// Texture: images from Textures/ uploaded as the game samples them, the
+// failure lines, and the filters chosen by the constructors and by bind.
+
+#include "GlContext.h"
+
+#include "app/Console.h"
+#include "render/Texture.h"
+
+#include <FreeImage.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+// The colour the fixtures give pixel (x, y), y counted from the bottom row.
+unsigned char red(int x, int y) { return static_cast<unsigned char>(20 + 70 * x + y); }
+unsigned char green(int x, int y) { return static_cast<unsigned char>(200 - 40 * y + x); }
+unsigned char blue(int x, int y) { return static_cast<unsigned char>(90 + 30 * x + 50 * y); }
+unsigned char grey(int x, int y) { return static_cast<unsigned char>(10 + 60 * x + 25 * y); }
+unsigned char alpha(int x, int y) { return static_cast<unsigned char>(255 - 80 * x - 10 * y); }
+
+// 3 x 2 pixels: 3-pixel rows are padded in the file's rows, which the upload must honour.
+constexpr int W = 3, H = 2;
+
+void save(FIBITMAP* dib, FREE_IMAGE_FORMAT format, const std::string& path)
+{
+    ASSERT_TRUE(FreeImage_Save(format, dib, path.c_str(), 0)) << path;
+    FreeImage_Unload(dib);
+}
+
+void writeColour(const std::string& path, FREE_IMAGE_FORMAT format, int bpp)
+{
+    FIBITMAP* dib = FreeImage_Allocate(W, H, bpp);
+    for (int y = 0; y < H; ++y) {
+        BYTE* row = FreeImage_GetScanLine(dib, y);
+        for (int x = 0; x < W; ++x) {
+            BYTE* p = row + x * (bpp / 8);
+            p[FI_RGBA_RED] = red(x, y);
+            p[FI_RGBA_GREEN] = green(x, y);
+            p[FI_RGBA_BLUE] = blue(x, y);
+            if (bpp == 32) p[FI_RGBA_ALPHA] = alpha(x, y);
+        }
+    }
+    save(dib, format, path);
+}
+
+// 8 bits per pixel with a palette: grey ramp (a grey image) or a colour table.
+void writePalette(const std::string& path, bool greyRamp)
+{
+    FIBITMAP* dib = FreeImage_Allocate(W, H, 8);
+    RGBQUAD* palette = FreeImage_GetPalette(dib);
+    for (int i = 0; i < 256; ++i) {
+        palette[i].rgbRed = greyRamp ? BYTE(i) : BYTE(255 - i);
+        palette[i].rgbGreen = BYTE(i);
+        palette[i].rgbBlue = greyRamp ? BYTE(i) : BYTE(i / 2);
+    }
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) FreeImage_GetScanLine(dib, y)[x] = grey(x, y);
+    save(dib, FIF_PNG, path);
+}
+
+// 16 bits per channel; the upload sees the top byte of each.
+void writeRgb16(const std::string& path)
+{
+    FIBITMAP* dib = FreeImage_AllocateT(FIT_RGB16, W, H);
+    for (int y = 0; y < H; ++y) {
+        FIRGB16* row = reinterpret_cast<FIRGB16*>(FreeImage_GetScanLine(dib, y));
+        for (int x = 0; x < W; ++x) {
+            row[x].red = WORD(red(x, y) << 8 | 0x7f);
+            row[x].green = WORD(green(x, y) << 8 | 0x7f);
+            row[x].blue = WORD(blue(x, y) << 8 | 0x7f);
+        }
+    }
+    save(dib, FIF_PNG, path);
+}
+
+void writeFile(const std::string& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Level 0 of the bound texture, tightly packed.
+Bytes texels(GLenum format, int channels)
+{
+    Bytes out(static_cast<std::size_t>(W * H * channels));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, format, GL_UNSIGNED_BYTE, out.data());
+    return out;
+}
+
+Bytes expected(int channels, const std::function<std::vector<unsigned char>(int, int)>& pixel)
+{
+    Bytes out;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            const auto p = pixel(x, y);
+            out.insert(out.end(), p.begin(), p.begin() + channels);
+        }
+    return out;
+}
+
+// Bits per pixel of the fixture as written, so each row really covers its layout.
+unsigned fileBits(const std::string& path)
+{
+    FIBITMAP* dib = FreeImage_Load(FreeImage_GetFileType(path.c_str(), 0), path.c_str(), 0);
+    const unsigned bits = dib ? FreeImage_GetBPP(dib) : 0;
+    if (dib) FreeImage_Unload(dib);
+    return bits;
+}
+
+GLint texParameter(GLuint texture, GLenum name)
+{
+    glBindTexture(GL_TEXTURE_2D, texture);
+    GLint value = 0;
+    glGetTexParameteriv(GL_TEXTURE_2D, name, &value);
+    return value;
+}
+
+GLint levelWidth(GLuint texture, int level)
+{
+    glBindTexture(GL_TEXTURE_2D, texture);
+    GLint value = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_WIDTH, &value);
+    return value;
+}
+
+class TextureTest : public GlTest {
+protected:
+    void SetUp() override
+    {
+        GlTest::SetUp();
+        cwd_.emplace(testgl::makeTempDir("texture"));
+        std::filesystem::create_directory("Textures");
+    }
+    void TearDown() override { cwd_.reset(); }
+
+    std::optional<testgl::ScopedWorkingDir> cwd_;
+};
+
+}  // namespace
+
+TEST_F(TextureTest, UploadsEachPixelLayout)
+{
+    struct Case {
+        std::string file;
+        std::function<void(const std::string&)> write;
+        unsigned fileBits;
+        int bitsPerPixel;
+        GLenum pixelFormat;
+        GLenum internalFormat;
+        Bytes rgba;  // expected texels read back as RGBA
+    };
+    const auto rgb = [](int x, int y) { return std::vector<unsigned char>{red(x, y), green(x, y), blue(x, y), 255}; };
+    const auto rgbaPixel = [](int x, int y) {
+        return std::vector<unsigned char>{red(x, y), green(x, y), blue(x, y), alpha(x, y)};
+    };
+    const auto greyPixel = [](int x, int y) {
+        return std::vector<unsigned char>{grey(x, y), grey(x, y), grey(x, y), 255};
+    };
+    const auto palettePixel = [](int x, int y) {
+        const unsigned char i = grey(x, y);
+        return std::vector<unsigned char>{static_cast<unsigned char>(255 - i), i, static_cast<unsigned char>(i / 2), 255};
+    };
+    const std::vector<Case> cases = {
+        {"colour24.bmp", [](const std::string& p) { writeColour(p, FIF_BMP, 24); }, 24, 24, GL_BGR, GL_RGB,
+         expected(4, rgb)},
+        {"colour24.png", [](const std::string& p) { writeColour(p, FIF_PNG, 24); }, 24, 24, GL_BGR, GL_RGB,
+         expected(4, rgb)},
+        {"grey8.png", [](const std::string& p) { writePalette(p, true); }, 8, 8, GL_LUMINANCE, GL_RGB,
+         expected(4, greyPixel)},
+        {"alpha32.png", [](const std::string& p) { writeColour(p, FIF_PNG, 32); }, 32, 32, GL_BGRA, GL_RGBA,
+         expected(4, rgbaPixel)},
+        // Layouts without a direct upload are converted, never uploaded as they are.
+        {"palette8.png", [](const std::string& p) { writePalette(p, false); }, 8, 24, GL_BGR, GL_RGB,
+         expected(4, palettePixel)},
+        {"deep48.png", writeRgb16, 48, 24, GL_BGR, GL_RGB, expected(4, rgb)},
+    };
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        c.write("Textures/" + c.file);
+        ASSERT_EQ(fileBits("Textures/" + c.file), c.fileBits);
+        console::Capture capture;
+        Texture texture(c.file);
+        EXPECT_EQ(capture.text(), "");
+        EXPECT_EQ(texture.width, W);
+        EXPECT_EQ(texture.height, H);
+        EXPECT_EQ(texture.bitsPerPixel, c.bitsPerPixel);
+        EXPECT_EQ(texture.pixelFormat, c.pixelFormat);
+        glBindTexture(GL_TEXTURE_2D, texture.id);
+        GLint internal = 0;
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_INTERNAL_FORMAT, &internal);
+        EXPECT_EQ(GLenum(internal), c.internalFormat);
+        EXPECT_EQ(texels(GL_RGBA, 4), c.rgba);
+        EXPECT_GT(levelWidth(texture.id, 1), 0) << "mipmaps generated";
+        EXPECT_EQ(testgl::drainErrors(), 0);
+    }
+}
+
+TEST_F(TextureTest, UnreadableFilesPrintTheirLinesAndLeaveAnEmptyTexture)
+{
+    writeColour("Textures/good.png", FIF_PNG, 24);
+    const std::string png = readFile("Textures/good.png");
+    writeFile("Textures/notes", "this is not a picture of anything\n");
+    writeFile("Textures/empty.png", "");
+    writeFile("Textures/truncated.png", png.substr(0, png.size() / 2));
+    writeFile("Textures/header-only.png", png.substr(0, 8));
+
+    struct Case {
+        std::string file;
+        std::string lines;
+    };
+    const std::vector<Case> cases = {
+        {"notes", "fif unknown\nnotes: Texture couldn't be loaded!\n"},
+        {"meteor.jpg", "no dib\nmeteor.jpg: Texture couldn't be loaded!\n"},
+        {"empty.png", "no dib\nempty.png: Texture couldn't be loaded!\n"},
+        {"truncated.png", "no dib\ntruncated.png: Texture couldn't be loaded!\n"},
+        {"header-only.png", "no dib\nheader-only.png: Texture couldn't be loaded!\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        console::Capture capture;
+        GLuint id = 0;
+        {
+            Texture texture(c.file, "linear");
+            id = texture.id;
+            EXPECT_EQ(capture.text(), c.lines);
+            EXPECT_NE(id, 0u);
+            EXPECT_EQ(levelWidth(id, 0), 0) << "no image";
+        }
+        EXPECT_EQ(glIsTexture(id), GL_FALSE) << "deleted with the texture";
+        testgl::drainErrors();
+    }
+}
+
+TEST_F(TextureTest, ConstructorFilters)
+{
+    writeColour("Textures/t.bmp", FIF_BMP, 24);
+    struct Case {
+        std::optional<std::string> mode;  // none: the one-argument constructor
+        GLint minFilter;
+    };
+    const std::vector<Case> cases = {
+        {std::nullopt, GL_LINEAR_MIPMAP_LINEAR},
+        {std::string("mipmap"), GL_LINEAR_MIPMAP_LINEAR},
+        {std::string("linear"), GL_LINEAR},
+        {std::string("nearest"), GL_NEAREST},
+        {std::string("Linear"), GL_NEAREST},
+        {std::string(""), GL_NEAREST},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode.value_or("<one argument>"));
+        const Texture texture = c.mode ? Texture("t.bmp", *c.mode) : Texture("t.bmp");
+        EXPECT_EQ(texParameter(texture.id, GL_TEXTURE_MIN_FILTER), c.minFilter);
+        EXPECT_EQ(texParameter(texture.id, GL_TEXTURE_MAG_FILTER), GL_LINEAR);
+        EXPECT_GT(levelWidth(texture.id, 1), 0) << "mipmaps generated";
+    }
+}
+
+TEST_F(TextureTest, BindPicksTheMinifyingFilterFromTheModes)
+{
+    writeColour("Textures/t.bmp", FIF_BMP, 24);
+    Texture texture("t.bmp");
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+    struct Case {
+        int textureFilter, mipmapMode;
+        GLint minFilter;
+    };
+    const std::vector<Case> cases = {
+        {1, 0, GL_LINEAR}, {1, 1, GL_LINEAR_MIPMAP_NEAREST}, {1, 2, GL_LINEAR_MIPMAP_LINEAR},
+        {0, 0, GL_NEAREST}, {0, 1, GL_NEAREST_MIPMAP_NEAREST}, {0, 2, GL_NEAREST_MIPMAP_LINEAR},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "filter " << c.textureFilter << ", mipmap " << c.mipmapMode);
+        EXPECT_EQ(GLint(minFilterFor(c.textureFilter, c.mipmapMode)), c.minFilter);
+        glActiveTexture(GL_TEXTURE3);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        texture.bind(c.textureFilter, c.mipmapMode);
+        GLint unit = 0, bound = 0;
+        glGetIntegerv(GL_ACTIVE_TEXTURE, &unit);
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+        EXPECT_EQ(unit, GL_TEXTURE0);
+        EXPECT_EQ(GLuint(bound), texture.id);
+        EXPECT_EQ(texParameter(texture.id, GL_TEXTURE_MIN_FILTER), c.minFilter);
+        EXPECT_EQ(texParameter(texture.id, GL_TEXTURE_MAG_FILTER), GL_NEAREST) << "bind leaves magnification";
+    }
+}

@@ -1,0 +1,493 @@
+// The meteor field, the crossing band and the lives indicator on a real GL
+// context, with small fixture models and a tiny program of their own.
+
+#include "GlContext.h"
+
+#include "app/Console.h"
+#include "render/ShaderProgram.h"
+#include "render/Texture.h"
+#include "scene/Ship.h"
+#include "world/CrossingMeteors.h"
+#include "world/LivesIndicator.h"
+#include "world/Meteor.h"
+#include "world/MeteorLayout.h"
+
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <set>
+
+namespace {
+
+// Four triangles.
+const char* tetrahedron =
+    "v 1 1 1\nv -1 -1 1\nv -1 1 -1\nv 1 -1 -1\n"
+    "vt 0 0\nvt 1 0\nvt 0 1\n"
+    "f 1/1 2/2 3/3\nf 1/1 4/2 2/3\nf 1/1 3/2 4/3\nf 2/1 4/2 3/3\n";
+// Eight triangles: the swapped-in model.
+const char* octahedron =
+    "v 1 0 0\nv -1 0 0\nv 0 1 0\nv 0 -1 0\nv 0 0 1\nv 0 0 -1\n"
+    "f 1 3 5\nf 3 2 5\nf 2 4 5\nf 4 1 5\nf 3 1 6\nf 2 3 6\nf 4 2 6\nf 1 4 6\n";
+
+// Draws every instance with its own matrix, the samplers where the game's program has them.
+const char* vertexSource = R"(#version 330 core
+in vec3 position;
+in vec3 normal;
+in vec2 uv;
+in mat4 modelMat;
+uniform int drawingInstanced;
+uniform mat4 modelMatrix;
+out vec2 vUv;
+void main()
+{
+    mat4 model = drawingInstanced == 1 ? modelMat : modelMatrix;
+    vUv = uv + normal.xy * 0.0;
+    gl_Position = model * vec4(position * 0.001, 1.0);
+}
+)";
+const char* fragmentSource = R"(#version 330 core
+#extension GL_ARB_explicit_uniform_location : require
+layout(location = 1) uniform sampler2D diffuseTexture;
+uniform sampler2D normalTexture;
+in vec2 vUv;
+out vec4 colour;
+void main() { colour = texture(diffuseTexture, vUv) + texture(normalTexture, vUv); }
+)";
+
+void writeFile(const std::filesystem::path& path, const char* text)
+{
+    std::ofstream(path) << text;
+}
+
+GLint bufferSize(GLuint buffer)
+{
+    GLint size = -1;
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    glGetBufferParameteriv(GL_ARRAY_BUFFER, GL_BUFFER_SIZE, &size);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    return size;
+}
+
+std::vector<Mat4> bufferMatrices(GLuint buffer)
+{
+    std::vector<Mat4> m(static_cast<std::size_t>(bufferSize(buffer)) / sizeof(Mat4));
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    glGetBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(m.size() * sizeof(Mat4)), m.data());
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    return m;
+}
+
+// Triangles the GL generated while `draw` ran.
+template <typename Draw>
+GLuint trianglesDrawn(Draw draw)
+{
+    GLuint query = 0;
+    glGenQueries(1, &query);
+    glBeginQuery(GL_PRIMITIVES_GENERATED, query);
+    draw();
+    glEndQuery(GL_PRIMITIVES_GENERATED);
+    GLuint count = 0;
+    glGetQueryObjectuiv(query, GL_QUERY_RESULT, &count);
+    glDeleteQueries(1, &query);
+    return count;
+}
+
+// Live GL names, so a test can see objects that were never released.
+struct LiveNames {
+    int buffers = 0;
+    int vertexArrays = 0;
+    bool operator==(const LiveNames& o) const { return buffers == o.buffers && vertexArrays == o.vertexArrays; }
+};
+LiveNames liveNames()
+{
+    LiveNames n;
+    for (GLuint name = 1; name < 4096; ++name) {
+        n.buffers += glIsBuffer(name) ? 1 : 0;
+        n.vertexArrays += glIsVertexArray(name) ? 1 : 0;
+    }
+    return n;
+}
+
+void expectNear(const Mat4& a, const Mat4& b, float tolerance)
+{
+    for (int e = 0; e < 16; ++e) EXPECT_NEAR(a.at(e), b.at(e), tolerance) << "element " << e;
+}
+
+float zTurn(const Mat4& m) { return std::atan2(m[0].y, m[0].x); }
+
+class WorldGl : public GlTest {
+protected:
+    void SetUp() override
+    {
+        GlTest::SetUp();
+        if (HasFatalFailure()) return;
+        const std::filesystem::path dir = testgl::makeTempDir("world");
+        std::filesystem::create_directories(dir / "Objects");
+        std::filesystem::create_directories(dir / "Textures");
+        for (const char* name : {"meteor.obj", "sphere.obj", "talvix.obj"}) writeFile(dir / "Objects" / name, tetrahedron);
+        writeFile(dir / "Objects" / "duck.obj", octahedron);
+        writeFile(dir / "world.vert", vertexSource);
+        writeFile(dir / "world.frag", fragmentSource);
+        dir_ = dir.string();
+        cwd_ = std::make_unique<testgl::ScopedWorkingDir>(dir_);
+        // The fixture has no images: the textures stay empty and say so.
+        quiet_ = std::make_unique<console::Capture>();
+        program_ = std::make_unique<ShaderProgram>("world.vert", "world.frag");
+        texture_ = std::make_unique<Texture>("meteor.jpg");
+        normalMap_ = std::make_unique<Texture>("meteor_NRM.jpg");
+    }
+
+    void TearDown() override
+    {
+        normalMap_.reset();
+        texture_.reset();
+        program_.reset();
+        quiet_.reset();
+        cwd_.reset();
+        if (!dir_.empty()) std::filesystem::remove_all(dir_);
+    }
+
+    std::unique_ptr<Meteor> makeField(Random& rand)
+    {
+        return std::make_unique<Meteor>(program_.get(), texture_.get(), normalMap_.get(), rand);
+    }
+    std::unique_ptr<CrossingMeteors> makeBand(Random& rand)
+    {
+        return std::make_unique<CrossingMeteors>(program_.get(), texture_.get(), normalMap_.get(), rand);
+    }
+
+    std::string dir_;
+    std::unique_ptr<testgl::ScopedWorkingDir> cwd_;
+    std::unique_ptr<console::Capture> quiet_;
+    std::unique_ptr<ShaderProgram> program_;
+    std::unique_ptr<Texture> texture_, normalMap_;
+};
+
+constexpr GLuint fieldSize = meteorCountInField;
+constexpr GLuint tetrahedronTriangles = 4;
+constexpr GLint matrixBytes = 64;
+
+}  // namespace
+
+TEST_F(WorldGl, FieldIsLaidOutTheSameOnEveryBuild)
+{
+    Random first, second, fresh, reference;
+    auto a = makeField(first);
+    auto b = makeField(second);
+    const MeteorLayout layout = layMeteors(meteorCountInField, fresh);
+
+    ASSERT_EQ(a->centres.size(), fieldSize);
+    ASSERT_EQ(a->translations.size(), fieldSize);
+    ASSERT_EQ(a->rotations.size(), fieldSize);
+    ASSERT_EQ(a->modelMatrices.size(), fieldSize);
+    for (std::size_t i = 0; i < fieldSize; ++i) {
+        EXPECT_TRUE(a->centres[i] == b->centres[i]) << i;
+        EXPECT_TRUE(a->centres[i] == layout.centres[i]) << i;
+        EXPECT_TRUE(a->translations[i] == translate(Mat4(), a->centres[i])) << i;
+        EXPECT_TRUE(a->rotations[i] == Mat4()) << i;
+        EXPECT_TRUE(a->modelMatrices[i] == Mat4()) << i;
+    }
+    for (std::size_t k = 0; k < 5; ++k) EXPECT_TRUE(a->spinRates[k] == layout.spinRates[k]) << k;
+
+    // The model at a fifth of its size, and every identity matrix in the instance buffer.
+    EXPECT_EQ(a->indices.size(), 3 * tetrahedronTriangles);
+    for (float p : a->positions) EXPECT_FLOAT_EQ(std::fabs(p), 0.2f);
+    EXPECT_EQ(bufferSize(a->positionBuffer), static_cast<GLint>(a->positions.size() * sizeof(float)));
+    EXPECT_EQ(bufferSize(a->instanceBuffer), static_cast<GLint>(fieldSize) * matrixBytes);
+    for (const Mat4& m : bufferMatrices(a->instanceBuffer)) EXPECT_TRUE(m == Mat4());
+
+    // The band goes on with the very next random number.
+    for (int i = 0; i < 4 * 640 + 15; ++i) reference();
+    EXPECT_EQ(first(), reference());
+    EXPECT_EQ(testgl::drainErrors(), 0);
+}
+
+TEST_F(WorldGl, MeteorsSpinInPlaceFiveAlike)
+{
+    Random rand;
+    auto field = makeField(rand);
+    field->update(0.25);
+    field->update(0.25);
+    for (std::size_t i = 0; i < fieldSize; ++i) {
+        if (i + 5 < fieldSize) {
+            EXPECT_TRUE(field->rotations[i] == field->rotations[i + 5]) << i;
+        }
+        EXPECT_TRUE(field->modelMatrices[i] == field->translations[i] * field->rotations[i]) << i;
+        EXPECT_TRUE(field->modelMatrices[i].translation() == field->centres[i]) << i;
+    }
+    for (std::size_t i = 0; i < 5; ++i) {
+        const Vec3 s = field->spinRates[i];
+        Mat4 expected;
+        for (int step = 0; step < 2; ++step) {
+            expected = rotate(expected, s.x * 0.5f * 0.25f, {1, 0, 0});
+            expected = rotate(expected, s.y * 0.5f * 0.25f, {0, 1, 0});
+            expected = rotate(expected, s.z * 0.5f * 0.25f, {0, 0, 1});
+        }
+        expectNear(field->rotations[i], expected, 1e-6f);
+    }
+}
+
+TEST_F(WorldGl, CulledAndFullDrawsUploadWhatTheyDraw)
+{
+    Random rand;
+    auto field = makeField(rand);
+    field->update(0.016);
+
+    // The window at the start: rows 1 to 9 and part of row 10.
+    const GLuint culled = trianglesDrawn([&] { field->drawCulled(-5.0f, 18.0f, 200.0f); });
+    const GLuint n = static_cast<GLuint>(meteorsDrawnCount);
+    EXPECT_EQ(n, field->visibleMatrices.size());
+    EXPECT_GE(n, 81u);
+    EXPECT_LE(n, 90u);
+    EXPECT_EQ(culled, n * tetrahedronTriangles);
+    EXPECT_EQ(bufferSize(field->instanceBuffer), static_cast<GLint>(n) * matrixBytes);
+    const std::vector<Mat4> uploaded = bufferMatrices(field->instanceBuffer);
+    for (std::size_t i = 0; i < uploaded.size(); ++i)
+        EXPECT_TRUE(uploaded[i] == field->modelMatrices[field->firstVisible + i]) << i;
+
+    // The later passes draw the same window.
+    EXPECT_EQ(trianglesDrawn([&] { field->drawAll(false); }), n * tetrahedronTriangles);
+    EXPECT_EQ(static_cast<GLuint>(meteorsDrawnCount), n);
+
+    // Culling off: everything uploaded and drawn.
+    EXPECT_EQ(trianglesDrawn([&] { field->drawAll(true); }), fieldSize * tetrahedronTriangles);
+    EXPECT_EQ(static_cast<GLuint>(meteorsDrawnCount), fieldSize);
+    EXPECT_EQ(bufferSize(field->instanceBuffer), static_cast<GLint>(fieldSize) * matrixBytes);
+
+    // Back on: the window again.
+    field->drawCulled(-5.0f, 18.0f, 200.0f);
+    EXPECT_EQ(static_cast<GLuint>(meteorsDrawnCount), n);
+    EXPECT_EQ(bufferSize(field->instanceBuffer), static_cast<GLint>(n) * matrixBytes);
+
+    // An empty window uploads and draws nothing; the buffer keeps the last window,
+    // and a full draw never asks for more instances than it holds.
+    EXPECT_EQ(trianglesDrawn([&] { field->drawCulled(300.0f, 18.0f, 200.0f); }), 0u);
+    EXPECT_EQ(meteorsDrawnCount, 0);
+    EXPECT_EQ(bufferSize(field->instanceBuffer), static_cast<GLint>(n) * matrixBytes);
+    EXPECT_EQ(trianglesDrawn([&] { field->drawAll(false); }), n * tetrahedronTriangles);
+
+    // Further down the level the window starts later, and never goes back.
+    field->drawCulled(-400.0f, 18.0f, 200.0f);
+    const unsigned later = field->firstVisible;
+    EXPECT_GT(later, 0u);
+    field->drawAll(true);
+    field->drawCulled(-5.0f, 18.0f, 200.0f);
+    EXPECT_EQ(field->firstVisible, later);
+
+    // Past the end of the level the last meteor is still in the window.
+    EXPECT_EQ(trianglesDrawn([&] { field->drawCulled(-1700.0f, 18.0f, 200.0f); }), tetrahedronTriangles);
+    EXPECT_EQ(meteorsDrawnCount, 1);
+    EXPECT_EQ(field->firstVisible, fieldSize - 1);
+    EXPECT_EQ(testgl::drainErrors(), 0);
+}
+
+TEST_F(WorldGl, ParkedMeteorMovesUpAndKeepsItsSpin)
+{
+    Random rand;
+    auto field = makeField(rand);
+    field->update(0.1);
+    const Mat4 before = field->modelMatrices[3];
+    const Vec3 neighbour = field->centres[4];
+
+    field->parkMeteor(3);
+    EXPECT_TRUE(field->centres[3] == parkingPoint);
+    EXPECT_TRUE(field->centres[4] == neighbour);
+
+    field->update(0.0);
+    Mat4 expected = before;
+    expected[3].y += 1000.0f;
+    expectNear(field->modelMatrices[3], expected, 1e-3f);
+
+    field->drawAll(true);
+    const std::vector<Mat4> drawn = bufferMatrices(field->instanceBuffer);
+    ASSERT_EQ(drawn.size(), fieldSize);
+    EXPECT_TRUE(drawn[3] == field->modelMatrices[3]);
+}
+
+TEST_F(WorldGl, SwappingTheModelReplacesTheGlObjects)
+{
+    const LiveNames empty = liveNames();
+    {
+        Random rand;
+        auto field = makeField(rand);
+        field->update(0.1);
+        field->drawCulled(-400.0f, 18.0f, 200.0f);
+        const unsigned firstVisible = field->firstVisible;
+        const std::vector<Mat4> placed(field->modelMatrices);
+        const LiveNames withField = liveNames();
+        EXPECT_EQ(withField.buffers, empty.buffers + 5);
+        EXPECT_EQ(withField.vertexArrays, empty.vertexArrays + 1);
+
+        for (int swap = 0; swap < 3; ++swap) {
+            field->loadModel(swap % 2 ? "meteor.obj" : "duck.obj", program_.get(), texture_.get(), texture_.get());
+            EXPECT_TRUE(liveNames() == withField) << "swap " << swap;
+        }
+        // The duck stands where the meteors were, every instance uploaded again.
+        EXPECT_EQ(field->indices.size(), 3u * 8u);
+        EXPECT_EQ(field->positions.size(), 3u * 6u);
+        for (float p : field->positions) EXPECT_TRUE(p == 0.0f || std::fabs(p) == 0.2f) << p;
+        EXPECT_EQ(field->normalMap, texture_.get());
+        EXPECT_EQ(field->firstVisible, firstVisible);
+        EXPECT_EQ(bufferSize(field->instanceBuffer), static_cast<GLint>(fieldSize) * matrixBytes);
+        EXPECT_EQ(trianglesDrawn([&] { field->drawAll(false); }), fieldSize * 8u);
+        EXPECT_TRUE(field->modelMatrices == placed);
+    }
+    EXPECT_TRUE(liveNames() == empty);
+    EXPECT_EQ(testgl::drainErrors(), 0);
+}
+
+TEST_F(WorldGl, BandStartsAheadOfTheShipOverhead)
+{
+    Random rand, reference;
+    auto field = makeField(rand);
+    auto band = makeBand(rand);
+    ASSERT_EQ(band->crossingMeteors.size(), 40u);
+    ASSERT_EQ(band->crossingSpawns.size(), 40u);
+
+    const std::set<float> xs{105, 115, 126, 136, 147, 157, 168, 178};
+    const std::set<float> ys{14, 18, 22};
+    for (std::size_t j = 0; j < 40; ++j) {
+        const Vec3 spawn = band->crossingSpawns[j];
+        SCOPED_TRACE(testing::Message() << "meteor " << j);
+        EXPECT_EQ(spawn.z, -7.0f * static_cast<float>(j));
+        EXPECT_EQ(xs.count(spawn.x), 1u) << spawn.x;
+        EXPECT_EQ(ys.count(spawn.y), 1u) << spawn.y;
+        EXPECT_TRUE(band->crossingMeteors[j]->translationMatrix.translation() == spawn);
+        EXPECT_TRUE((band->crossingMeteors[j]->position == spawn + Vec3{1, 1, 1}));
+    }
+    const int before = drawnObjectCount;
+    band->drawAll();
+    EXPECT_EQ(drawnObjectCount - before, 40);
+    EXPECT_TRUE(band->crossingMeteors[5]->modelMatrix.translation() == band->crossingSpawns[5]);
+
+    // Two draws per meteor after the field's.
+    for (int i = 0; i < 4 * 640 + 15 + 2 * 40; ++i) reference();
+    EXPECT_EQ(rand(), reference());
+    EXPECT_EQ(testgl::drainErrors(), 0);
+}
+
+TEST_F(WorldGl, BandRecyclesItsFrontAndThrowsBackWhatLeaves)
+{
+    Random rand;
+    auto band = makeBand(rand);
+
+    // The ship passes the front meteor: one new meteor 280 further, (+1, +1) off its drawn place.
+    SceneObject* front = band->crossingMeteors.front().get();
+    SceneObject* second = band->crossingMeteors[1].get();
+    const Vec3 frontDrawn = front->translationMatrix.translation();
+    band->step(0.0, 0.5f);
+    ASSERT_EQ(band->crossingMeteors.size(), 40u);
+    EXPECT_EQ(band->crossingMeteors.front().get(), second);
+    EXPECT_TRUE((band->crossingMeteors.back()->translationMatrix.translation() ==
+                 frontDrawn + Vec3{1, 1, -279}));
+    band->step(0.0, 0.5f);  // the new front is still ahead of the ship
+    EXPECT_EQ(band->crossingMeteors.front().get(), second);
+
+    // Two seconds: 300 units towards -x; whatever passed -130 is thrown back by
+    // the spawn x of its current place + 100 + 0..49.
+    std::vector<float> moved;
+    for (auto& m : band->crossingMeteors) moved.push_back(m->position.x - 300.0f);
+    Random reference = rand;
+    band->step(2.0, 100.0f);
+    int thrown = 0;
+    for (std::size_t j = 0; j < 40; ++j) {
+        const float x = band->crossingMeteors[j]->position.x;
+        SCOPED_TRACE(testing::Message() << "place " << j);
+        if (moved[j] < -130.0f) {
+            const float back = x - moved[j];
+            EXPECT_GE(back, band->crossingSpawns[j].x + 100.0f);
+            EXPECT_LE(back, band->crossingSpawns[j].x + 149.0f);
+            EXPECT_EQ(back, std::trunc(back));
+            ++thrown;
+        } else {
+            EXPECT_EQ(x, moved[j]);
+        }
+    }
+    EXPECT_GT(thrown, 0);
+    for (int i = 0; i < thrown; ++i) reference();
+    EXPECT_EQ(rand(), reference());
+}
+
+TEST_F(WorldGl, RecyclingDoesNotPileUpGlObjects)
+{
+    Random rand;
+    auto band = makeBand(rand);
+    band->step(0.0, -1e9f);
+    const LiveNames steady = liveNames();
+    const float firstZ = band->crossingMeteors.front()->position.z;
+    for (int i = 0; i < 100; ++i) band->step(0.0, -1e9f);  // every frame recycles
+    EXPECT_EQ(band->crossingMeteors.size(), 40u);
+    EXPECT_LT(band->crossingMeteors.front()->position.z, firstZ);
+    EXPECT_TRUE(liveNames() == steady);
+    EXPECT_EQ(testgl::drainErrors(), 0);
+}
+
+TEST_F(WorldGl, LivesSquareSitsBehindTheShipAndTurns)
+{
+    Ship ship(Mat4(), program_.get(), texture_.get(), normalMap_.get());
+    ship.translate(3.0, -1.0, -5.0);
+    ship.rotateZ(0.2, 1.0);  // the ship's attitude does not tilt the square
+    ship.rotateX(-0.1, 1.0);
+    ship.draw();
+    LivesIndicator lives(&ship, program_.get());
+
+    const Vec3 centre{3, -1, -4.8f};
+    const float half = 0.25f;
+    const struct {
+        double frameTime;
+        float forwardSpeed;
+        float turn;  // radians this frame
+    } frames[] = {{0.1, 0.0f, -0.05f}, {0.1, -2.5f, -1.3f}, {0.0, -2.5f, 0.0f}};
+    float total = 0;
+    for (const auto& f : frames) {
+        SCOPED_TRACE(testing::Message() << "speed " << f.forwardSpeed << " frame " << f.frameTime);
+        const float before = zTurn(lives.spin);
+        lives.placeMarkers(f.frameTime, f.forwardSpeed);
+        EXPECT_NEAR(zTurn(lives.spin) - before, f.turn, 1e-5f);
+        total += f.turn;
+        EXPECT_TRUE((lives.anchor == Vec3{3, -1, -5}));
+        for (std::size_t k = 0; k < 4; ++k) {
+            const SceneObject& marker = *lives.markers[k];
+            const Vec3 corner = LivesIndicator::markerOffsets[k];
+            EXPECT_EQ(std::fabs(corner.x), half);
+            EXPECT_EQ(std::fabs(corner.y), half);
+            const Vec4 at = marker.composed() * Vec4{0, 0, 0, 1};
+            const float c = std::cos(total), s = std::sin(total);
+            EXPECT_NEAR(at.x, centre.x + c * corner.x - s * corner.y, 1e-5f) << k;
+            EXPECT_NEAR(at.y, centre.y + s * corner.x + c * corner.y, 1e-5f) << k;
+            EXPECT_NEAR(at.z, centre.z, 1e-5f) << k;
+            EXPECT_TRUE((marker.position == Vec3{1, 1, 1})) << k;
+        }
+    }
+}
+
+TEST_F(WorldGl, OneSphereHiddenForEveryLifeLost)
+{
+    Ship ship(Mat4(), program_.get(), texture_.get(), normalMap_.get());
+    LivesIndicator lives(&ship, program_.get());
+    lives.placeMarkers(0.016, 0.0f);
+    const struct {
+        int lives;
+        std::array<bool, 4> drawn;
+    } cases[] = {
+        {4, {true, true, true, true}},
+        {2, {true, true, false, false}},
+        {1, {true, false, false, false}},
+        {0, {false, false, false, false}},
+    };
+    for (const auto& c : cases) {
+        ship.lives = c.lives;
+        for (auto& m : lives.markers) m->modelMatrix = Mat4(0.0f);  // a draw overwrites it
+        const int before = drawnObjectCount;
+        lives.drawVisible();
+        int expectedDraws = 0;
+        for (std::size_t k = 0; k < 4; ++k) {
+            EXPECT_EQ(!(lives.markers[k]->modelMatrix == Mat4(0.0f)), c.drawn[k]) << "lives " << c.lives << " marker " << k;
+            expectedDraws += c.drawn[k] ? 1 : 0;
+        }
+        EXPECT_EQ(drawnObjectCount - before, expectedDraws) << "lives " << c.lives;
+    }
+    EXPECT_EQ(testgl::drainErrors(), 0);
+}

@@ -1,0 +1,92 @@
+// talvix_assetgen <run dir> [font.ttf]
+//
+// Writes every model and picture the game loads into <run dir>/Objects and
+// <run dir>/Textures. The output depends on nothing but this code and the
+// font, so two runs give the same bytes.
+#include "core.h"
+
+#include <FreeImage.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#ifndef TALVIX_DEFAULT_FONT
+#define TALVIX_DEFAULT_FONT "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
+#endif
+
+namespace {
+
+struct ModelFile {
+    const char* name;
+    const ag::Mesh* mesh;
+    size_t budget;  // triangles the renderer can afford for this model
+    const char* what;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2 || argc > 3) {
+        std::fprintf(stderr, "usage: %s <output dir> [font.ttf]\n", argv[0]);
+        return 2;
+    }
+    const std::string out = argv[1];
+    const std::string font = argc > 2 ? argv[2] : TALVIX_DEFAULT_FONT;
+    const std::string objects = out + "/Objects", textures = out + "/Textures";
+    std::error_code ec;
+    std::filesystem::create_directories(objects, ec);
+    std::filesystem::create_directories(textures, ec);
+    if (!std::filesystem::is_directory(objects) || !std::filesystem::is_directory(textures)) {
+        std::fprintf(stderr, "talvix_assetgen: cannot create %s\n", out.c_str());
+        return 1;
+    }
+
+    FreeImage_Initialise(FALSE);
+    bool ok = true;
+
+    ag::Models models;
+    ag::buildModels(models);
+    const ModelFile files[] = {
+        {"talvix.obj", &models.ship, 1000, "player ship"},
+        {"meteor.obj", &models.meteor, 100, "meteor"},
+        {"duck.obj", &models.duck, 500, "rubber duck"},
+        {"sphere.obj", &models.sphere, 128, "lives sphere"},
+        {"plane.obj", &models.plane, 2, "screen quad"},
+        {"level1_sides_3.obj", &models.sides, 200, "corridor walls"},
+        {"level1_ground_2.obj", &models.ground, 200, "corridor floor"},
+    };
+    for (const ModelFile& f : files) {
+        int mirrored = 0, badWinding = 0;
+        ag::checkMesh(*f.mesh, mirrored, badWinding);
+        size_t tris = f.mesh->triangleCount();
+        if (tris > f.budget || mirrored || badWinding) {
+            std::fprintf(stderr, "talvix_assetgen: %s: %zu triangles (budget %zu), %d mirrored, %d mis-wound\n",
+                         f.name, tris, f.budget, mirrored, badWinding);
+            ok = false;
+        }
+        ok &= ag::writeObj(*f.mesh, objects + "/" + f.name, f.what);
+    }
+
+    ag::Textures tex;
+    ag::buildTextures(tex);
+    const std::pair<const char*, const ag::Image*> jpegs[] = {
+        {"meteor.jpg", &tex.meteor},       {"meteor_NRM.jpg", &tex.meteorNrm},
+        {"floor_11.jpg", &tex.floor11},    {"floor_11_NRM.jpg", &tex.floor11Nrm},
+        {"talvix2.jpg", &tex.ship},        {"talvix2_NRM.jpg", &tex.shipNrm},
+        {"floor_07.jpg", &tex.floor07},    {"floor_07_NRM.jpg", &tex.floor07Nrm},
+        {"glowMap.jpg", &tex.glow},
+    };
+    for (auto& [name, img] : jpegs) ok &= ag::saveJpeg(*img, textures + "/" + name);
+    ok &= ag::savePng32(tex.duck, textures + "/duck.png");
+    if (!ag::buildScreens(tex, models, font, textures)) {
+        std::fprintf(stderr, "talvix_assetgen: could not draw the screens (font %s)\n", font.c_str());
+        ok = false;
+    }
+
+    FreeImage_DeInitialise();
+    if (!ok) {
+        std::fprintf(stderr, "talvix_assetgen: FAILED writing %s\n", out.c_str());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,67 @@
+#include "world/CrossingMeteors.h"
+
+namespace {
+
+constexpr float bandModelScale = 0.7f;
+constexpr int bandSpacing = 7;       // z distance between neighbours at start-up
+constexpr int bandLength = 280;      // the band spans this much of the level
+constexpr double crossingSpeed = -150.0;  // units per second along x
+constexpr float leaveX = -130.0f;    // past this a meteor is thrown back
+constexpr float throwBackBase = 100.0f;
+
+}  // namespace
+
+CrossingMeteors::CrossingMeteors(const ShaderProgram* shader, const Texture* texture,
+                                 const Texture* normalMap, Random& rand)
+    : shader_(shader), texture_(texture), normalMap_(normalMap), rand_(rand)
+{
+    importMesh("meteor.obj", fullImportFlags, bandModelScale, model_.indices, model_.positions,
+               model_.uvs, model_.normals, &model_.tangents);
+
+    for (int z0 = 0; z0 > -bandLength; z0 -= bandSpacing) {
+        const int x = static_cast<int>((rand_() % 8) * 10.5 + 105.0);  // 105..178, x drawn first
+        const int y = (rand_() % 3) * 4 + 14;                           // 14, 18 or 22
+        crossingSpawns.push_back({static_cast<float>(x), static_cast<float>(y), static_cast<float>(z0)});
+        auto meteor = makeMeteor();
+        meteor->translate(static_cast<double>(x), static_cast<double>(y), static_cast<double>(z0));
+        crossingMeteors.push_back(std::move(meteor));
+    }
+}
+
+std::unique_ptr<SceneObject> CrossingMeteors::makeMeteor() const
+{
+    return std::make_unique<SceneObject>(model_, bandModelScale, Mat4(), shader_, texture_,
+                                         normalMap_);
+}
+
+void CrossingMeteors::step(double frameTime, float shipProbeZ)
+{
+    for (std::size_t j = 0; j < crossingMeteors.size(); ++j) {
+        SceneObject& meteor = *crossingMeteors[j];
+        meteor.translate(frameTime * crossingSpeed, 0.0, 0.0);
+        if (meteor.position.x < leaveX) {
+            // The throw-back reads the spawn recorded at the meteor's current
+            // place in the band, not at the place it was created at.
+            const Vec3& spawn = crossingSpawns[j % crossingSpawns.size()];
+            const float back = (spawn.x + throwBackBase) + static_cast<float>(rand_() % 50);
+            meteor.translate(back, 0.0f, 0.0f);
+        }
+    }
+
+    if (crossingMeteors.empty()) return;
+    const SceneObject& front = *crossingMeteors.front();
+    if (front.position.z > shipProbeZ) {
+        // The tracked position runs (1, 1, 1) ahead of the drawn place, so each
+        // generation is drawn one unit higher and one further +x.
+        auto next = makeMeteor();
+        next->translate(static_cast<double>(front.position.x), static_cast<double>(front.position.y),
+                        static_cast<double>(front.position.z) - static_cast<double>(bandLength));
+        crossingMeteors.push_back(std::move(next));
+        crossingMeteors.pop_front();  // its GL objects go with it
+    }
+}
+
+void CrossingMeteors::drawAll()
+{
+    for (auto& meteor : crossingMeteors) meteor->draw();
+}

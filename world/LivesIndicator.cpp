@@ -1,0 +1,37 @@
+#include "world/LivesIndicator.h"
+
+#include "scene/Ship.h"
+
+const std::array<Vec3, 4> LivesIndicator::markerOffsets{{
+    {-0.25f, 0.25f, 0},
+    {0.25f, 0.25f, 0},
+    {-0.25f, -0.25f, 0},
+    {0.25f, -0.25f, 0},
+}};
+
+LivesIndicator::LivesIndicator(const Ship* ship, const ShaderProgram* shader)
+    : ship(ship), shader(shader), diffuse("floor_07.jpg"), normalMap("floor_07_NRM.jpg")
+{
+    for (auto& marker : markers)
+        marker = std::make_unique<SceneObject>("sphere.obj", 0.01f, Mat4(), shader, &diffuse, &normalMap);
+}
+
+void LivesIndicator::placeMarkers(double frameTime, float forwardSpeed)
+{
+    anchor = ship->modelMatrix.translation();
+    const Mat4 base = translate(translate(Mat4(), anchor), centreOffset);
+    // Never positive speed: the square always turns clockwise, faster when flying.
+    const float angle = (forwardSpeed - 0.1f) * (static_cast<float>(frameTime) * 5.0f);
+    spin = rotate(spin, angle, {0, 0, 1});
+    for (std::size_t k = 0; k < markers.size(); ++k) {
+        // Written directly, so the markers' tracked positions stay as they are.
+        markers[k]->translationMatrix = base;
+        markers[k]->rotationMatrix = spin * translate(Mat4(), markerOffsets[k]);
+    }
+}
+
+void LivesIndicator::drawVisible()
+{
+    for (std::size_t k = 0; k < markers.size(); ++k)
+        if (ship->lives > static_cast<int>(k)) markers[k]->draw();
+}
