@@ -35,10 +35,21 @@ void parallelRows(int rows, const std::function<void(int)>& fn) {
 
 static inline int wrapi(int i, int p) { return ((i % p) + p) % p; }
 
+struct GradientTable {
+    float gx[256], gy[256];
+    GradientTable() {
+        for (int i = 0; i < 256; ++i) {
+            float a = (float(i) + 0.5f) * (2.f * kPi / 256.f);
+            gx[i] = std::cos(a);
+            gy[i] = std::sin(a);
+        }
+    }
+};
+
 static inline float grad(int ix, int iy, int period, uint32_t seed, float dx, float dy) {
-    uint32_t h = hash3(wrapi(ix, period), wrapi(iy, period), seed);
-    float a = float(h & 0xFFFF) * (2.f * kPi / 65536.f);
-    return std::cos(a) * dx + std::sin(a) * dy;
+    static const GradientTable table;
+    uint32_t h = hash3(wrapi(ix, period), wrapi(iy, period), seed) & 255u;
+    return table.gx[h] * dx + table.gy[h] * dy;
 }
 
 float pnoise(float x, float y, int period, uint32_t seed) {

@@ -356,8 +356,8 @@ Mesh buildMeteor() {
 namespace duckShape {
 // Shared with the texture painter so the eyes and wings land on the model.
 const Vec3 kBodyCentre(0, -2.6f, -0.9f), kBodyRadii(6.0f, 4.3f, 7.4f);
-const Vec3 kHeadCentre(0, 3.5f, 2.9f), kHeadRadii(3.6f, 3.4f, 3.6f);
-const Vec3 kBeakCentre(0, 2.5f, 6.6f), kBeakRadii(2.0f, 0.95f, 2.4f);
+const Vec3 kHeadCentre(0, 3.7f, 2.9f), kHeadRadii(3.9f, 3.7f, 3.8f);
+const Vec3 kBeakCentre(0, 2.6f, 6.8f), kBeakRadii(2.0f, 0.95f, 2.4f);
 
 Vec3 bodyPoint(float theta, float phi) {
     Vec3 d = onSphere(theta, phi);
@@ -367,6 +367,7 @@ Vec3 bodyPoint(float theta, float phi) {
     float upper = std::max(0.f, d.y + 0.3f);
     p.y += back * back * 4.5f * (0.35f + 0.65f * upper);
     p.z -= back * back * 1.6f * upper;
+    p.x = kBodyCentre.x + (p.x - kBodyCentre.x) * (1.f - 0.45f * back * back);  // narrows into the tail
     // A flatter bottom so it floats upright, a fuller chest.
     if (d.y < -0.55f) p.y = kBodyCentre.y - kBodyRadii.y * (0.55f + (-d.y - 0.55f) * 0.5f);
     if (d.z > 0) p.z += d.z * std::max(0.f, d.y) * 0.9f;

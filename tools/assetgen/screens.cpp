@@ -38,23 +38,34 @@ void drawStar(Image& img, float x, float y, float radius, const Vec3& col, bool 
 void spaceBackground(Image& img, const Palette& pal, float nebulaX, float nebulaY) {
     img = Image(kW, kH);
     const float aspect = float(kW) / kH;
-    parallelRows(kH, [&](int y) {
-        for (int x = 0; x < kW; ++x) {
-            float u = (x + 0.5f) / kW, v = (y + 0.5f) / kH;
-            Vec3 c = lerp(pal.sky1, pal.sky0, v);
-            // Nebula: two cloud layers, fading out away from its centre,
-            // crossed by dark dust lanes.
+    // The nebula is soft, so it is worked out on a half-resolution grid and
+    // interpolated: two cloud layers fading out away from its centre, crossed
+    // by dark dust lanes.
+    const int gw = kW / 2 + 1, gh = kH / 2 + 1;
+    std::vector<Vec3> neb(size_t(gw) * gh);
+    parallelRows(gh, [&](int gy) {
+        for (int gx = 0; gx < gw; ++gx) {
+            float u = gx * 2.f / kW, v = gy * 2.f / kH;
             float dx = (u - nebulaX) * aspect, dy = v - nebulaY;
             float fall = std::exp(-(dx * dx + dy * dy * 2.5f) / 0.35f);
-            float n1 = fbm(u, v, 3, 7, pal.seed + 1);
-            float n2 = fbm(u + 0.3f, v, 4, 6, pal.seed + 2);
-            float dust = smoothstep(0.0f, 0.35f, fbm(u, v, 5, 5, pal.seed + 3));
+            float n1 = fbm(u, v, 3, 6, pal.seed + 1);
+            float n2 = fbm(u + 0.3f, v, 4, 5, pal.seed + 2);
+            float dust = smoothstep(0.0f, 0.35f, fbm(u, v, 5, 4, pal.seed + 3));
             float body = smoothstep(-0.15f, 0.55f, n1) * fall;
             float hi = smoothstep(0.25f, 0.7f, n1) * fall;
             float second = smoothstep(0.05f, 0.6f, n2) * std::exp(-(dx + 0.25f) * (dx + 0.25f) / 0.5f) * fall;
-            Vec3 neb = pal.neb0 * body * 1.2f + pal.neb1 * hi * 0.8f + pal.neb2 * second * 0.8f;
-            c += neb * (1.f - 0.75f * dust);
-            img.set(x, y, c);
+            Vec3 c = pal.neb0 * body * 1.2f + pal.neb1 * hi * 0.8f + pal.neb2 * second * 0.8f;
+            neb[size_t(gy) * gw + gx] = c * (1.f - 0.75f * dust);
+        }
+    });
+    parallelRows(kH, [&](int y) {
+        for (int x = 0; x < kW; ++x) {
+            float fx = (x + 0.5f) * 0.5f, fy = (y + 0.5f) * 0.5f;
+            int ix = std::min(int(fx), gw - 2), iy = std::min(int(fy), gh - 2);
+            float tx = fx - ix, ty = fy - iy;
+            auto at = [&](int i, int j) { return neb[size_t(j) * gw + i]; };
+            Vec3 n = lerp(lerp(at(ix, iy), at(ix + 1, iy), tx), lerp(at(ix, iy + 1), at(ix + 1, iy + 1), tx), ty);
+            img.set(x, y, lerp(pal.sky1, pal.sky0, (y + 0.5f) / kH) + n);
         }
     });
     Rng rng(pal.seed * 2654435761u + 7);
@@ -93,8 +104,12 @@ bool drawText(Image& img, const std::string& font, const std::string& text, floa
     blurField(outline, std::max(1, st.size / 40), 2, false);
     for (int y = 0; y < img.h; ++y)
         for (int x = 0; x < img.w; ++x) {
+            // The running-sum blur leaves rounding dust far from the letters;
+            // ignore it so nothing outside the text's neighbourhood changes.
             float g = glow.at(x, y), o = outline.at(x, y), m = mask.at(x, y);
-            if (g <= 0 && o <= 0) continue;
+            if (g < 1e-3f) g = 0;
+            if (o < 1e-3f) o = 0;
+            if (g <= 0 && o <= 0 && m <= 0) continue;
             img.add(x, y, st.glow * std::min(1.f, g * 1.8f));
             img.blend(x, y, st.outline, clamp01(o * 4.f) * 0.85f);
             if (m > 0) {
@@ -168,8 +183,9 @@ bool buildScreens(const Textures& tex, const Models& models, const std::string& 
                         0.7f, 0.55f);
         Camera cam{{3.7f, 1.9f, -5.6f}, {0.2f, 0.95f, 0.f}, {0, 1, 0}, 38.f};
         drawRocks(img, tex, models, cam,
-                  {{60.f, 0.45f, 0.05f, 0.45f}, {45.f, -0.62f, 0.12f, 0.38f}, {30.f, -0.82f, -0.52f, 0.3f},
-                   {22.f, 0.84f, -0.18f, 0.24f}, {14.f, 0.66f, -0.7f, 0.1f}, {80.f, -0.2f, -0.25f, 0.4f}},
+                  {{60.f, 0.5f, 0.08f, 0.26f}, {45.f, -0.66f, 0.14f, 0.2f}, {30.f, -0.84f, -0.5f, 0.16f},
+                   {22.f, 0.86f, -0.2f, 0.13f}, {14.f, 0.7f, -0.72f, 0.06f}, {90.f, 0.12f, 0.3f, 0.3f},
+                   {120.f, -0.35f, 0.25f, 0.35f}},
                   201, {0.05f, 0.04f, 0.07f});
         Placement p;
         p.yawDeg = -8.f;
@@ -224,11 +240,11 @@ bool buildScreens(const Textures& tex, const Models& models, const std::string& 
                         0.45f, 0.45f);
         Camera cam{{0.f, 0.f, 10.f}, {0.f, 0.f, 0.f}, {0, 1, 0}, 45.f};
         drawRocks(img, tex, models, cam,
-                  {{16.f, -0.72f, -0.55f, 0.3f}, {22.f, 0.78f, 0.62f, 0.32f}, {11.f, 0.6f, -0.72f, 0.11f},
-                   {34.f, -0.62f, 0.66f, 0.4f}, {44.f, 0.2f, -0.82f, 0.4f}, {28.f, -0.96f, 0.05f, 0.25f},
-                   {60.f, 0.9f, -0.1f, 0.5f}},
+                  {{16.f, -0.72f, -0.55f, 0.2f}, {22.f, 0.76f, 0.6f, 0.2f}, {11.f, 0.62f, -0.7f, 0.07f},
+                   {34.f, -0.62f, 0.64f, 0.24f}, {44.f, 0.25f, -0.8f, 0.25f}, {28.f, -0.9f, 0.08f, 0.14f},
+                   {60.f, 0.88f, -0.12f, 0.3f}, {90.f, 0.1f, 0.7f, 0.3f}},
                   405, {0.08f, 0.03f, 0.03f});
-        TextStyle big{140, {1.0f, 0.85f, 0.75f}, {0.85f, 0.1f, 0.05f}, {0.06f, 0.0f, 0.0f}, {1.0f, 0.15f, 0.05f},
+        TextStyle big{118, {1.0f, 0.85f, 0.75f}, {0.85f, 0.1f, 0.05f}, {0.06f, 0.0f, 0.0f}, {1.0f, 0.15f, 0.05f},
                       28.f, 8.f};
         ok &= drawText(img, font, "GAME OVER", kW / 2.f, 420.f, big);
         TextStyle small{36, {1, 1, 1}, {1.0f, 0.85f, 0.8f}, {0.05f, 0.0f, 0.0f}, {0.9f, 0.2f, 0.1f}, 12.f, 3.f};

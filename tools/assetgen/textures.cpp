@@ -64,6 +64,7 @@ void buildMeteor(Textures& t) {
         for (const Crater& k : craters) {
             float du = wrapDist(u, k.u), dv = wrapDist(v, k.v);
             float x = std::sqrt(du * du + dv * dv) / k.r;
+            if (x > 1.8f) continue;
             if (x < 1.f) {
                 cratersH -= k.depth * (1.f - x * x) * 0.9f;
                 bowl = std::max(bowl, (1.f - x) * k.depth);
@@ -73,7 +74,7 @@ void buildMeteor(Textures& t) {
         h = base * 1.2f + fine * 0.12f + cratersH * 0.6f - crackMask * 0.5f;
         float tone = clamp01(0.5f + base * 0.9f + fine * 0.4f);
         c = mix(rgb(58, 52, 48), rgb(138, 126, 112), tone);
-        c = mix(c, rgb(120, 78, 52), 0.35f * smoothstep(0.1f, 0.4f, fbm(u, v, 3, 3, 17)));  // iron stain
+        c = mix(c, rgb(112, 80, 60), 0.22f * smoothstep(0.1f, 0.4f, fbm(u, v, 3, 3, 17)));  // iron stain
         c = c * (1.f - 0.35f * bowl) * (1.f - 0.6f * crackMask);
         float speck = hash3(int(u * 4096), int(v * 4096), 18) & 0xFF;
         if (speck > 250) c = c * 1.25f;
@@ -180,7 +181,7 @@ void buildFloor11(Textures& t) {
         c = c * (1.f + 0.05f * scratch);
         h += 0.03f * fbm(u, v, 64, 2, 23);
     });
-    t.floor11Nrm = normalMapFromHeight(hf, 12.f, true);
+    t.floor11Nrm = normalMapFromHeight(hf, 9.f, true);
 
     // Glow: the lights in the channels, plus small indicator lamps.
     t.glow = Image(kTile, kTile);
@@ -241,7 +242,6 @@ void paintShip(float u, float v, Vec3& c, float& h) {
     using namespace shipAtlas;
     const Vec3 white = rgb(214, 218, 224), red = rgb(178, 28, 24), dark = rgb(52, 56, 64),
                gun = rgb(70, 74, 82), yellow = rgb(230, 180, 30);
-    float grime = fbm(u, v, 8, 4, 41);
     c = gun;
     h = 0;
     auto line = [](float x, float at, float w) { return 1.f - smoothstep(w * 0.5f, w, std::fabs(x - at)); };
@@ -342,7 +342,6 @@ void paintShip(float u, float v, Vec3& c, float& h) {
         c = white;
         if (t > 0.62f && t < 0.8f) c = red;  // fin tips and edges carry a red band
     }
-    c = c * (0.94f + 0.08f * grime);
 }
 
 void buildShipTexture(Textures& t) {
@@ -359,7 +358,7 @@ void buildShipTexture(Textures& t) {
                 sum += cc;
                 hs += hh;
             }
-        c = sum * 0.25f;
+        c = sum * (0.25f * (0.94f + 0.08f * fbm(u, v, 8, 4, 41)));  // a little grime
         h = hs * 0.25f;
     });
     t.shipNrm = normalMapFromHeight(hf, 1.5f, false);
@@ -412,6 +411,10 @@ void buildDuckTexture(Textures& t) {
             float* px = t.duck.at(x, y);
             px[0] = c.x; px[1] = c.y; px[2] = c.z; px[3] = 1.f;
         }
+    // FreeImage stores a picture whose alpha is all opaque as plain RGB. The
+    // top row only meets the beak's tip (a single vertex), so letting it be a
+    // hair translucent keeps the file RGBA without any visible change.
+    for (int x = 0; x < kDuck; ++x) t.duck.at(x, kDuck - 1)[3] = 254.f / 255.f;
 }
 
 }  // namespace
