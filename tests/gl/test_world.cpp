@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -490,4 +491,57 @@ TEST_F(WorldGl, OneSphereHiddenForEveryLifeLost)
         EXPECT_EQ(drawnObjectCount - before, expectedDraws) << "lives " << c.lives;
     }
     EXPECT_EQ(testgl::drainErrors(), 0);
+}
+
+// The game's own program and data: the instance stream lands where the
+// program's "modelMat" is, and every world object builds and draws cleanly.
+TEST(WorldWithGameData, InstanceStreamMatchesTheGameProgram)
+{
+    ASSERT_NE(testgl::window(), nullptr);
+    testgl::drainErrors();
+    testgl::ScopedWorkingDir run(TALVIX_RUN_DIR);
+    console::Capture lines;
+    ShaderProgram program("blinphong.vert", "blinphong.frag");
+    Texture meteorTexture("meteor.jpg"), meteorNormals("meteor_NRM.jpg"), duck("duck.png");
+    Random rand;
+    Meteor field(&program, &meteorTexture, &meteorNormals, rand);
+    ASSERT_FALSE(field.indices.empty());
+
+    const GLint location = glGetAttribLocation(program.program, "modelMat");
+    ASSERT_GE(location, 0);
+    glBindVertexArray(field.vertexArray);
+    for (GLuint k = 0; k < 4; ++k) {
+        const GLuint column = static_cast<GLuint>(location) + k;
+        GLint enabled = 0, divisor = 0, stride = 0, buffer = 0;
+        void* offset = nullptr;
+        glGetVertexAttribiv(column, GL_VERTEX_ATTRIB_ARRAY_ENABLED, &enabled);
+        glGetVertexAttribiv(column, GL_VERTEX_ATTRIB_ARRAY_DIVISOR, &divisor);
+        glGetVertexAttribiv(column, GL_VERTEX_ATTRIB_ARRAY_STRIDE, &stride);
+        glGetVertexAttribiv(column, GL_VERTEX_ATTRIB_ARRAY_BUFFER_BINDING, &buffer);
+        glGetVertexAttribPointerv(column, GL_VERTEX_ATTRIB_ARRAY_POINTER, &offset);
+        EXPECT_EQ(enabled, GL_TRUE) << k;
+        EXPECT_EQ(divisor, 1) << k;
+        EXPECT_EQ(stride, matrixBytes) << k;
+        EXPECT_EQ(static_cast<GLuint>(buffer), field.instanceBuffer) << k;
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(offset), 16u * k) << k;
+    }
+    glBindVertexArray(0);
+
+    field.update(0.016);
+    field.drawCulled(-5.0f, 18.0f, 200.0f);
+    field.drawAll(false);
+    field.loadModel("duck.obj", &program, &duck, &duck);
+    field.drawAll(true);
+
+    CrossingMeteors band(&program, &meteorTexture, &meteorNormals, rand);
+    band.step(0.016, -5.0f);
+    band.drawAll();
+    Ship ship(Mat4(), &program, &meteorTexture, &meteorNormals);
+    LivesIndicator lives(&ship, &program);
+    ship.draw();
+    lives.placeMarkers(0.016, 0.0f);
+    lives.drawVisible();
+
+    EXPECT_EQ(testgl::drainErrors(), 0);
+    EXPECT_EQ(lines.text(), "");  // every model and image was found
 }
