@@ -12,6 +12,7 @@
 #include "world/Meteor.h"
 #include "world/MeteorLayout.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -103,8 +104,16 @@ struct LiveNames {
 };
 LiveNames liveNames()
 {
+    // Names keep growing over a long test run, so scan up to a name fresh from GL.
+    GLuint newestBuffer = 0, newestArray = 0;
+    glGenBuffers(1, &newestBuffer);
+    glGenVertexArrays(1, &newestArray);
+    const GLuint limit = std::max(newestBuffer, newestArray) + 64;
+    glDeleteBuffers(1, &newestBuffer);
+    glDeleteVertexArrays(1, &newestArray);
+
     LiveNames n;
-    for (GLuint name = 1; name < 4096; ++name) {
+    for (GLuint name = 1; name < limit; ++name) {
         n.buffers += glIsBuffer(name) ? 1 : 0;
         n.vertexArrays += glIsVertexArray(name) ? 1 : 0;
     }

@@ -1,0 +1,448 @@
+// Whole games replayed on the real Game with real rendering: a fixed frame
+// time, keys sent through the game's own key handler, and a small window so
+// software rendering keeps up.
+
+#include "GlContext.h"
+
+#include "app/Console.h"
+#include "app/Game.h"
+#include "scene/Ship.h"
+#include "support/Autopilot.h"
+#include "support/FlightKeys.h"
+#include "world/CrossingMeteors.h"
+#include "world/LivesIndicator.h"
+#include "world/Meteor.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// At top speed a frame moves the ship 4 units, less than the 5-unit depth of a
+// hit box, so no meteor can be flown through between two frames.
+constexpr double frameTime = 0.04;
+constexpr float topSpeed = -2.5f;
+constexpr float finishLineZ = -1600.0f;
+
+// The hit box rule, stated again here so the replay checks the game against it.
+bool inHitBox(Vec3 centre, Vec3 probe)
+{
+    return std::fabs(probe.x - centre.x) <= 5.0f && std::fabs(probe.y - centre.y) <= 2.0f &&
+           centre.z - 1.0f <= probe.z && probe.z <= centre.z + 4.0f;
+}
+
+// Lowest index of a centre whose box holds the probe, or -1.
+int firstInReach(const std::vector<Vec3>& centres, Vec3 probe)
+{
+    for (std::size_t i = 0; i < centres.size(); ++i)
+        if (inHitBox(centres[i], probe)) return static_cast<int>(i);
+    return -1;
+}
+
+std::size_t countOf(const std::string& text, const std::string& line)
+{
+    std::size_t n = 0;
+    for (std::size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++n;
+    return n;
+}
+
+// FNV-1a over raw bytes.
+struct TraceHash {
+    std::uint64_t value = 1469598103934665603ull;
+    void add(const void* data, std::size_t size)
+    {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < size; ++i) value = (value ^ bytes[i]) * 1099511628211ull;
+    }
+    template <class T> void add(const T& v) { add(&v, sizeof v); }
+};
+
+// Everything a frame of play can change, folded into one number.
+std::uint64_t frameHash(Game& game)
+{
+    TraceHash h;
+    Ship& ship = game.ship();
+    h.add(ship.probePosition());
+    h.add(ship.translationMatrix);
+    h.add(ship.rotationMatrix);
+    h.add(ship.lives);
+    h.add(game.modes().forwardSpeed);
+    h.add(game.modes().cameraTarget);
+    h.add(game.meteors().centres.data(), game.meteors().centres.size() * sizeof(Vec3));
+    h.add(game.meteors().modelMatrices.data(), game.meteors().modelMatrices.size() * sizeof(Mat4));
+    for (const auto& m : game.band().crossingMeteors) h.add(m->translationMatrix);
+    h.add(game.livesIndicator().spin);
+    return h.value;
+}
+
+// Angle of a turn about z, from its first column.
+float zAngle(const Mat4& m) { return std::atan2(m[0].y, m[0].x); }
+
+float wrappedDifference(float a, float b)
+{
+    const float pi = 3.14159265f;
+    float d = a - b;
+    while (d > pi) d -= 2 * pi;
+    while (d < -pi) d += 2 * pi;
+    return d;
+}
+
+class Replay : public GlTest {
+protected:
+    // One run folder for the suite: the game's data, linked, and a 160x120 config
+    // (multisampled software rendering costs by the pixel).
+    static void SetUpTestSuite()
+    {
+        runFolder_ = testgl::makeTempDir("replay");
+        for (const char* name : {"blinphong.vert", "blinphong.frag", "Objects", "Textures"})
+            fs::create_symlink(fs::path(TALVIX_RUN_DIR) / name, fs::path(runFolder_) / name);
+        std::ofstream(fs::path(runFolder_) / "config.cfg")
+            << "Breite:160\nHoehe:120\nBildwiederholrate:60\nVollbild:false\n";
+    }
+    static void TearDownTestSuite()
+    {
+        std::error_code ignored;
+        fs::remove_all(runFolder_, ignored);
+    }
+
+    void SetUp() override
+    {
+        GlTest::SetUp();
+        if (HasFatalFailure()) return;
+        workingDir_ = std::make_unique<testgl::ScopedWorkingDir>(runFolder_);
+        const GameSettings settings;
+        ASSERT_EQ(settings.width, 160) << "the replay's own config.cfg was not read";
+        game_ = std::make_unique<Game>(settings);
+        keys_ = std::make_unique<FlightKeys>([this](int key, int action) { game_->onKey(key, action); });
+        started_ = std::chrono::steady_clock::now();
+    }
+
+    void TearDown() override
+    {
+        if (game_) {
+            EXPECT_EQ(testgl::drainErrors(), 0) << "GL errors during the replay";
+            std::printf("[ replay   ] %d frames in %.1f s\n", frames_,
+                        std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count());
+        }
+        keys_.reset();
+        game_.reset();
+        workingDir_.reset();
+        EXPECT_EQ(testgl::drainErrors(), 0) << "GL errors releasing the game";
+
+        // Hand the shared context back as a new one starts, for the tests that follow.
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, testgl::windowWidth, testgl::windowHeight);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ZERO);
+        glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+        glUseProgram(0);
+        glBindVertexArray(0);
+        glActiveTexture(GL_TEXTURE0);
+    }
+
+    Game& game() { return *game_; }
+
+    void tap(int key)
+    {
+        game_->onKey(key, GLFW_PRESS);
+        game_->onKey(key, GLFW_RELEASE);
+    }
+
+    // One frame as the platform runs it: the frame, the swap, the end of the frame.
+    void step()
+    {
+        game_->frame(frameTime);
+        glfwSwapBuffers(testgl::window());
+        game_->endFrame();
+        ++frames_;
+    }
+
+    static std::string runFolder_;
+    std::unique_ptr<testgl::ScopedWorkingDir> workingDir_;
+    std::unique_ptr<Game> game_;
+    std::unique_ptr<FlightKeys> keys_;
+    std::chrono::steady_clock::time_point started_;
+    int frames_ = 0;
+};
+
+std::string Replay::runFolder_;
+
+TEST_F(Replay, StraightAtTopSpeedIsLostAfterFourDifferentHits)
+{
+    // No steering: Space, then Up whenever the ship is below top speed, after every hit too.
+    const Autopilot throttle;
+    tap(GLFW_KEY_SPACE);
+
+    struct Hit {
+        int frame;
+        int meteor;
+    };
+    std::vector<Hit> hits;
+    int lostFrame = -1;
+    for (int frame = 0; frame < 600 && game().state() == GameState::Running; ++frame) {
+        FlightDecision speedOnly;
+        speedOnly.tap = throttle.speedTap(game().modes().forwardSpeed);
+        keys_->apply(speedOnly);
+
+        const std::vector<Vec3> centresBefore = game().meteors().centres;
+        const int livesBefore = game().ship().lives;
+        const float speedBefore = game().modes().forwardSpeed;
+        step();
+
+        const Vec3 probe = game().ship().probePosition();
+        const int expected = firstInReach(centresBefore, probe);
+        if (expected < 0) {
+            ASSERT_EQ(game().ship().lives, livesBefore) << "a life lost with no meteor in reach, frame " << frame;
+            ASSERT_EQ(game().meteors().centres, centresBefore) << "frame " << frame;
+            ASSERT_EQ(game().state(), GameState::Running) << "frame " << frame;
+            continue;
+        }
+        SCOPED_TRACE("hit in frame " + std::to_string(frame) + " by meteor " + std::to_string(expected));
+        ASSERT_EQ(game().ship().lives, livesBefore - 1);
+        for (std::size_t i = 0; i < centresBefore.size(); ++i) {
+            const Vec3 parked{0, 1000, 0};
+            const bool parkedNow = static_cast<int>(i) == expected;
+            EXPECT_EQ(game().meteors().centres[i], parkedNow ? parked : centresBefore[i]) << "meteor " << i;
+        }
+        EXPECT_FLOAT_EQ(game().modes().forwardSpeed, speedBefore <= -0.5f ? speedBefore + 0.5f : 0.0f);
+        for (const Hit& h : hits) EXPECT_NE(h.meteor, expected) << "a parked meteor was hit again";
+        hits.push_back({frame, expected});
+        if (game().ship().lives == 0) {
+            lostFrame = frame;
+        } else {
+            EXPECT_EQ(game().state(), GameState::Running);
+        }
+    }
+
+    ASSERT_EQ(hits.size(), 4u) << "the straight flight should end on its fourth hit";
+    std::printf("[ replay   ] hits in frames %d, %d, %d, %d\n", hits[0].frame, hits[1].frame, hits[2].frame,
+                hits[3].frame);
+    ASSERT_EQ(game().ship().lives, 0);
+    EXPECT_EQ(lostFrame, hits.back().frame);
+    EXPECT_EQ(game().state(), GameState::Lost) << "lost from the frame after the fourth hit";
+    // The ship never steered: it stayed on its starting line.
+    EXPECT_FLOAT_EQ(game().ship().probePosition().x, 0.0f);
+    EXPECT_FLOAT_EQ(game().ship().probePosition().y, -1.0f);
+
+    // The lost screen stays, and nothing moves behind it, whatever is pressed.
+    const Mat4 shipAt = game().ship().translationMatrix;
+    const std::vector<Vec3> centresAt = game().meteors().centres;
+    game().onKey(GLFW_KEY_D, GLFW_PRESS);
+    tap(GLFW_KEY_UP);
+    for (int i = 0; i < 5; ++i) {
+        step();
+        EXPECT_EQ(game().state(), GameState::Lost);
+    }
+    EXPECT_EQ(game().ship().translationMatrix, shipAt);
+    EXPECT_EQ(game().meteors().centres, centresAt);
+    EXPECT_EQ(game().ship().lives, 0);
+}
+
+TEST_F(Replay, AutopilotReachesTheFinishAndWinsThreeSecondsLater)
+{
+    const Autopilot pilot;
+    console::Capture console;
+    tap(GLFW_KEY_SPACE);
+
+    int endedFrame = -1;
+    int wonFrame = -1;
+    int topSpeedFrames = 0, runningFrames = 0;
+    double timeSinceFinish = 0;
+    Vec3 frozenTarget;
+    float lastShipZ = 0;
+    for (int frame = 0; frame < 1000 && wonFrame < 0; ++frame) {
+        const GameState before = game().state();
+        ASSERT_EQ(before, GameState::Running) << "frame " << frame << ", lives " << game().ship().lives;
+        const float probeZBefore = game().ship().probeZ;
+        const Vec3 shipBefore = game().ship().translationMatrix.translation();
+        flyWithAutopilot(game(), pilot, *keys_, frameTime);
+        ++runningFrames;
+        if (game().modes().forwardSpeed <= topSpeed + 0.05f) ++topSpeedFrames;
+        step();
+
+        // The finish line is judged on the probe the previous update left.
+        EXPECT_EQ(game().modes().gameEnded, probeZBefore <= finishLineZ) << "frame " << frame;
+        if (game().modes().gameEnded) {
+            timeSinceFinish += frameTime;
+            const float shipZ = game().ship().translationMatrix.translation().z;
+            if (endedFrame < 0) {
+                endedFrame = frame;
+                frozenTarget = game().modes().cameraTarget;
+                EXPECT_EQ(frozenTarget, shipBefore) << "the camera stops where the ship crossed the line";
+            } else {
+                EXPECT_EQ(game().modes().cameraTarget, frozenTarget) << "the camera follows past the line, frame " << frame;
+                EXPECT_LT(shipZ, lastShipZ) << "the ship flies on past the line, frame " << frame;
+            }
+            lastShipZ = shipZ;
+        } else {
+            const Vec3 t = game().ship().translationMatrix.translation();
+            EXPECT_EQ(game().modes().cameraTarget, t) << "the camera follows the ship, frame " << frame;
+        }
+        EXPECT_EQ(game().state() == GameState::Won, game().winTimer() > 3.0f) << "frame " << frame;
+        if (game().state() == GameState::Won) wonFrame = frame;
+    }
+
+    ASSERT_GE(endedFrame, 0) << "the finish line was never reached";
+    ASSERT_GE(wonFrame, 0) << "no won screen";
+    EXPECT_GT(game().ship().lives, 0);
+    EXPECT_GT(timeSinceFinish, 3.0);
+    EXPECT_LE(timeSinceFinish, 3.0 + 2 * frameTime);
+    EXPECT_EQ(countOf(console.text(), "GAME END! Congratulations!\n"), 1u) << console.text();
+    std::printf("[ replay   ] finish after %d frames (%.1f s), %d of %d frames at top speed, %d lives left\n",
+                endedFrame, endedFrame * frameTime, topSpeedFrames, runningFrames, game().ship().lives);
+
+    // The won screen stays.
+    const Mat4 shipAt = game().ship().translationMatrix;
+    for (int i = 0; i < 3; ++i) {
+        step();
+        EXPECT_EQ(game().state(), GameState::Won);
+    }
+    EXPECT_EQ(game().ship().translationMatrix, shipAt);
+    EXPECT_EQ(countOf(console.text(), "GAME END! Congratulations!\n"), 1u);
+}
+
+// A script with hits, steering by hand and by the autopilot; one hash per frame.
+std::vector<std::uint64_t> scriptedTrace(Game& game, FlightKeys& keys, const std::function<void()>& step)
+{
+    const Autopilot pilot;
+    std::vector<std::uint64_t> trace;
+    game.onKey(GLFW_KEY_SPACE, GLFW_PRESS);
+    game.onKey(GLFW_KEY_SPACE, GLFW_RELEASE);
+    bool byHand = true;
+    for (int frame = 0; frame < 100 && game.state() == GameState::Running; ++frame) {
+        // By hand, straight ahead with a short swerve, until the first hit; then the autopilot.
+        byHand = byHand && game.ship().lives == 4 && frame < 60;
+        if (byHand) {
+            FlightDecision hand;
+            hand.holdS = frame >= 5 && frame < 8;
+            hand.tap = pilot.speedTap(game.modes().forwardSpeed);
+            keys.apply(hand);
+        } else {
+            flyWithAutopilot(game, pilot, keys, frameTime);
+        }
+        step();
+        trace.push_back(frameHash(game));
+    }
+    return trace;
+}
+
+TEST_F(Replay, SameScriptGivesTheSameTrace)
+{
+    const std::vector<std::uint64_t> first = scriptedTrace(game(), *keys_, [this] { step(); });
+    const int livesAfterFirst = game().ship().lives;
+    EXPECT_LT(livesAfterFirst, 4) << "the script should take at least one hit";
+
+    // A second game in the same process, after the first one is gone.
+    keys_.reset();
+    game_.reset();
+    game_ = std::make_unique<Game>(GameSettings());
+    keys_ = std::make_unique<FlightKeys>([this](int key, int action) { game_->onKey(key, action); });
+    const std::vector<std::uint64_t> second = scriptedTrace(game(), *keys_, [this] { step(); });
+
+    ASSERT_EQ(first.size(), second.size());
+    for (std::size_t i = 0; i < first.size(); ++i)
+        ASSERT_EQ(first[i], second[i]) << "the replays part at frame " << i;
+    EXPECT_EQ(game().ship().lives, livesAfterFirst);
+}
+
+TEST_F(Replay, SecretSequenceSwapsInTheDuckDuringPlay)
+{
+    const Autopilot pilot;
+    console::Capture console;
+    tap(GLFW_KEY_SPACE);
+    for (int i = 0; i < 20; ++i) {
+        flyWithAutopilot(game(), pilot, *keys_, frameTime);
+        step();
+    }
+    keys_->releaseAll();
+
+    std::vector<std::uint32_t> duckIndices;
+    std::vector<float> positions, uvs, normals;
+    game().meteors().importModel("duck.obj", duckIndices, positions, uvs, normals);
+    ASSERT_FALSE(duckIndices.empty());
+    const std::vector<std::uint32_t> meteorIndices = game().meteors().indices;
+    ASSERT_NE(meteorIndices, duckIndices) << "the duck should not be the meteor model";
+    const std::vector<Vec3> centres = game().meteors().centres;
+
+    for (int key : {GLFW_KEY_RIGHT, GLFW_KEY_RIGHT, GLFW_KEY_LEFT, GLFW_KEY_LEFT, GLFW_KEY_DOWN,
+                    GLFW_KEY_UP, GLFW_KEY_DOWN, GLFW_KEY_UP, GLFW_KEY_X, GLFW_KEY_S})
+        tap(key);
+    EXPECT_EQ(countOf(console.text(), "KONAMI!\n"), 1u) << console.text();
+    EXPECT_EQ(game().meteors().indices, meteorIndices) << "the swap waits for the next running frame";
+
+    step();
+    EXPECT_EQ(game().meteors().indices, duckIndices);
+    EXPECT_FALSE(game().modes().duckSwapRequested);
+    EXPECT_EQ(testgl::drainErrors(), 0) << "GL errors in the frame of the swap";
+
+    // Play goes on among the ducks, at the meteors' places.
+    for (int i = 0; i < 20; ++i) {
+        flyWithAutopilot(game(), pilot, *keys_, frameTime);
+        step();
+        ASSERT_EQ(game().state(), GameState::Running);
+    }
+    for (std::size_t i = 0; i < centres.size(); ++i) {
+        if (game().meteors().centres[i].y > 100) continue;  // hit on the way
+        EXPECT_EQ(game().meteors().centres[i], centres[i]) << "meteor " << i;
+    }
+    EXPECT_EQ(game().meteors().indices, duckIndices);
+    EXPECT_EQ(countOf(console.text(), "KONAMI!\n"), 1u);
+}
+
+TEST_F(Replay, PausedFramesFreezeTheShipWhileTheLivesSpheresTurn)
+{
+    const Autopilot pilot;
+    tap(GLFW_KEY_SPACE);
+    for (int i = 0; i < 30; ++i) {
+        flyWithAutopilot(game(), pilot, *keys_, frameTime);
+        step();
+    }
+    keys_->releaseAll();
+    ASSERT_LT(game().modes().forwardSpeed, -2.0f) << "the ship should be flying fast when paused";
+
+    tap(GLFW_KEY_F6);
+    ASSERT_TRUE(game().modes().paused);
+    game().onKey(GLFW_KEY_D, GLFW_PRESS);  // steering while paused acts only after the pause
+
+    const Mat4 shipAt = game().ship().translationMatrix;
+    const Mat4 shipTurn = game().ship().rotationMatrix;
+    const Vec3 probeAt = game().ship().probePosition();
+    const std::vector<Mat4> meteorsAt = game().meteors().modelMatrices;
+    const Mat4 bandFrontAt = game().band().crossingMeteors.front()->translationMatrix;
+    const float speed = game().modes().forwardSpeed;
+    float angle = zAngle(game().livesIndicator().spin);
+    for (int i = 0; i < 8; ++i) {
+        step();
+        SCOPED_TRACE("paused frame " + std::to_string(i));
+        ASSERT_EQ(game().state(), GameState::Running);
+        EXPECT_EQ(game().ship().translationMatrix, shipAt);
+        EXPECT_EQ(game().ship().rotationMatrix, shipTurn);
+        EXPECT_EQ(game().ship().probePosition(), probeAt);
+        EXPECT_EQ(game().meteors().modelMatrices, meteorsAt);
+        EXPECT_EQ(game().band().crossingMeteors.front()->translationMatrix, bandFrontAt);
+        // The spheres turn by (speed - 0.1) x 5 radians per second of frame time.
+        const float now = zAngle(game().livesIndicator().spin);
+        EXPECT_NEAR(wrappedDifference(now, angle), (speed - 0.1f) * 5.0f * static_cast<float>(frameTime), 1e-4f);
+        angle = now;
+    }
+
+    tap(GLFW_KEY_F6);
+    step();
+    const Vec3 moved = game().ship().translationMatrix.translation();
+    EXPECT_NEAR(moved.x - shipAt.translation().x, 32.0 * frameTime, 1e-4) << "D held in the pause steers now";
+    EXPECT_NEAR(moved.z - shipAt.translation().z, 40.0 * speed * frameTime, 1e-3);
+}
+
+}  // namespace

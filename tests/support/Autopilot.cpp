@@ -1,0 +1,237 @@
+#include "support/Autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+namespace {
+
+// The flight model and the hit box as the game has them.
+constexpr float steerInput = 0.8f;
+constexpr float moveRate = 40.0f;        // units per second per unit of input
+constexpr float minX = -15.0f, maxX = 15.0f;
+constexpr float minY = -15.0f, maxY = 8.0f;
+constexpr float reachX = 5.0f, reachY = 2.0f;
+constexpr float reachNear = 4.0f;        // towards +z, where the ship comes from
+constexpr float reachFar = 1.0f;         // towards -z
+constexpr float topSpeed = -2.5f;
+constexpr float parkedAbove = 100.0f;    // parked meteors sit 1000 units up
+
+// The pilot's own taste.
+constexpr float boundGap = 1e-3f;        // never plan a step onto a bound: the game would stop it
+constexpr float speedTolerance = 0.05f;  // forwardSpeed this close to the target is on target
+constexpr float minLatticeStep = 0.4f;   // finer frames are planned several at a time
+constexpr float comfort = 1.5f;          // lateral clearance below which a position costs extra
+constexpr float comfortDepth = 2.0f;     // how far along z a box makes its neighbourhood costly
+constexpr float dangerWeight = 1.0f;
+constexpr float centreWeight = 0.05f;
+constexpr float moveWeight = 0.02f;
+constexpr float corridorMidY = (minY + maxY) / 2;
+
+// Probe positions that a meteor's box (grown by the margins) holds.
+struct Box {
+    float x0, x1, y0, y1, z0, z1;
+};
+
+// One planned step: one frame, or several alike when the frames are short.
+struct Slice {
+    float zNear, zFar;  // z of the step's first and last frame end; zNear >= zFar
+    float lateral;      // how far the step's earlier frame ends lie beside its last one
+};
+
+// What a position at a step leads to: how many steps the best path survives, and its cost.
+struct Value {
+    int depth = -1;
+    float cost = 0;
+};
+
+bool better(const Value& a, const Value& b)
+{
+    return a.depth > b.depth || (a.depth == b.depth && a.cost < b.cost);
+}
+
+float gapOutside(float v, float lo, float hi) { return std::max({0.0f, lo - v, v - hi}); }
+
+// First and last lattice index i with origin + i x step strictly inside (lo, hi).
+void latticeRange(float origin, float step, float lo, float hi, int& first, int& last)
+{
+    first = static_cast<int>(std::floor((lo + boundGap - origin) / step)) + 1;
+    last = static_cast<int>(std::ceil((hi - boundGap - origin) / step)) - 1;
+}
+
+}  // namespace
+
+float speedAfterTap(float forwardSpeed, FlightDecision::Tap tap)
+{
+    switch (tap) {
+    case FlightDecision::Tap::Up:
+        return forwardSpeed > topSpeed ? static_cast<float>(static_cast<double>(forwardSpeed) - 0.1)
+                                       : topSpeed;
+    case FlightDecision::Tap::Down: {
+        const float s = static_cast<float>(static_cast<double>(forwardSpeed) + 0.2);
+        return s < 0 ? s : 0.0f;
+    }
+    case FlightDecision::Tap::None: break;
+    }
+    return forwardSpeed;
+}
+
+Autopilot::Autopilot() : Autopilot(Options{}) {}
+
+Autopilot::Autopilot(const Options& options) : options_(options)
+{
+    options_.targetSpeed = std::clamp(options_.targetSpeed, topSpeed, 0.0f);
+    options_.maxFrames = std::max(options_.maxFrames, 1);
+}
+
+FlightDecision::Tap Autopilot::speedTap(float forwardSpeed) const
+{
+    const float target = options_.targetSpeed;
+    if (forwardSpeed > target + speedTolerance) return FlightDecision::Tap::Up;
+    if (forwardSpeed < target - speedTolerance) {
+        // Below top speed only happens once (-2.6); Up brings it straight back to -2.5.
+        const bool targetIsTop = target - speedTolerance <= topSpeed;
+        return targetIsTop && forwardSpeed <= topSpeed ? FlightDecision::Tap::Up
+                                                       : FlightDecision::Tap::Down;
+    }
+    return FlightDecision::Tap::None;
+}
+
+FlightDecision Autopilot::decide(Vec3 position, const std::vector<Vec3>& centres, float forwardSpeed,
+                                 double frameTime) const
+{
+    FlightDecision decision;
+    decision.tap = speedTap(forwardSpeed);
+
+    const float t = static_cast<float>(frameTime);
+    const float frameStep = steerInput * moveRate * t;  // lateral move of one frame
+    if (!(frameStep > 0)) return decision;
+
+    // Frames per planned step, so that the lattice stays coarse enough to search.
+    const int framesPerStep = std::max(1, static_cast<int>(std::ceil(minLatticeStep / frameStep)));
+    const float step = frameStep * static_cast<float>(framesPerStep);
+
+    // Where each planned step ends along z, with the speed keys the pilot will tap.
+    std::vector<Slice> slices;
+    float speed = speedAfterTap(forwardSpeed, decision.tap);
+    float z = position.z;
+    const int maxSteps = std::max(1, options_.maxFrames / framesPerStep);
+    while (static_cast<int>(slices.size()) < maxSteps && position.z - z < options_.horizon) {
+        Slice slice{};
+        for (int f = 0; f < framesPerStep; ++f) {
+            if (f > 0 || !slices.empty()) speed = speedAfterTap(speed, speedTap(speed));
+            z += speed * moveRate * t;
+            if (f == 0) slice.zNear = z;
+        }
+        slice.zFar = z;
+        slice.lateral = frameStep * static_cast<float>(framesPerStep - 1);
+        slices.push_back(slice);
+    }
+    const int steps = static_cast<int>(slices.size());
+
+    // Boxes of the meteors in play near the planned stretch.
+    const float lateralMargin = options_.lateralMargin;
+    const float depthMargin = options_.depthMargin;
+    std::vector<Box> boxes;
+    for (const Vec3& c : centres) {
+        if (c.y > parkedAbove) continue;
+        const Box b{c.x - reachX - lateralMargin, c.x + reachX + lateralMargin,
+                    c.y - reachY - lateralMargin, c.y + reachY + lateralMargin,
+                    c.z - reachFar - depthMargin, c.z + reachNear + depthMargin};
+        if (b.z1 + comfortDepth < z || b.z0 - comfortDepth > position.z) continue;
+        boxes.push_back(b);
+    }
+
+    // The lattice of positions the ship can reach, around where it starts.
+    int ix0, ix1, iy0, iy1;
+    latticeRange(position.x, step, minX, maxX, ix0, ix1);
+    latticeRange(position.y, step, minY, maxY, iy0, iy1);
+    if (ix0 > ix1 || iy0 > iy1) return decision;
+    const int nx = ix1 - ix0 + 1;
+    const int ny = iy1 - iy0 + 1;
+    const auto cell = [nx](int i, int k) { return static_cast<std::size_t>(k * nx + i); };
+
+    // Backward over the steps: the best a position at step j can still do.
+    std::vector<Value> next(static_cast<std::size_t>(nx * ny)), current(next.size());
+    std::vector<const Box*> near, blocking;
+    for (int j = steps; j >= 1; --j) {
+        const Slice& s = slices[static_cast<std::size_t>(j - 1)];
+        near.clear();
+        blocking.clear();
+        for (const Box& b : boxes) {
+            if (b.z1 + comfortDepth < s.zFar || b.z0 - comfortDepth > s.zNear) continue;
+            near.push_back(&b);
+            if (!(b.z1 < s.zFar || b.z0 > s.zNear)) blocking.push_back(&b);
+        }
+        for (int k = 0; k < ny; ++k) {
+            const float y = position.y + static_cast<float>(iy0 + k) * step;
+            for (int i = 0; i < nx; ++i) {
+                const float x = position.x + static_cast<float>(ix0 + i) * step;
+                Value& v = current[cell(i, k)];
+
+                bool free = true;
+                for (const Box* b : blocking) {
+                    if (gapOutside(x, b->x0, b->x1) <= s.lateral &&
+                        gapOutside(y, b->y0, b->y1) <= s.lateral) {
+                        free = false;
+                        break;
+                    }
+                }
+                if (!free) {
+                    v = Value{j - 1, 0};
+                    continue;
+                }
+
+                float penalty = centreWeight * (std::fabs(x) / maxX +
+                                                std::fabs(y - corridorMidY) / (maxY - corridorMidY));
+                for (const Box* b : near) {
+                    const float gap = std::max(gapOutside(x, b->x0, b->x1), gapOutside(y, b->y0, b->y1));
+                    if (gap < comfort) penalty += dangerWeight * (comfort - gap) / comfort;
+                }
+
+                if (j == steps) {
+                    v = Value{steps, penalty};
+                    continue;
+                }
+                Value best;
+                for (int dk = -1; dk <= 1; ++dk) {
+                    const int k2 = k + dk;
+                    if (k2 < 0 || k2 >= ny) continue;
+                    for (int di = -1; di <= 1; ++di) {
+                        const int i2 = i + di;
+                        if (i2 < 0 || i2 >= nx) continue;
+                        Value candidate = next[cell(i2, k2)];
+                        candidate.cost += moveWeight * static_cast<float>((di != 0) + (dk != 0));
+                        if (better(candidate, best)) best = candidate;
+                    }
+                }
+                v = Value{best.depth, best.cost + penalty};
+            }
+        }
+        std::swap(current, next);
+    }
+
+    // The first move of the best path; staying put wins ties.
+    const int si = std::clamp(-ix0, 0, nx - 1);
+    const int sk = std::clamp(-iy0, 0, ny - 1);
+    static const int order[9][2] = {{0, 0},  {-1, 0}, {1, 0},  {0, -1}, {0, 1},
+                                    {-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
+    Value best;
+    int bestDi = 0, bestDk = 0;
+    for (const auto& d : order) {
+        const int i = si + d[0], k = sk + d[1];
+        if (i < 0 || i >= nx || k < 0 || k >= ny) continue;
+        Value candidate = next[cell(i, k)];
+        candidate.cost += moveWeight * static_cast<float>((d[0] != 0) + (d[1] != 0));
+        if (better(candidate, best)) {
+            best = candidate;
+            bestDi = d[0];
+            bestDk = d[1];
+        }
+    }
+    decision.holdA = bestDi < 0;
+    decision.holdD = bestDi > 0;
+    decision.holdS = bestDk < 0;
+    decision.holdW = bestDk > 0;
+    return decision;
+}

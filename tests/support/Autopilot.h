@@ -1,0 +1,60 @@
+#pragma once
+// A deterministic pilot for replays and the benchmark: from where the ship's
+// next flight step starts, the meteor centres and the forward speed, it picks
+// the steering keys to hold and the speed key to tap for the next frame.
+//
+// It plans frame by frame, the way the game samples hits: each future frame
+// moves the ship by one lateral step (32 units/s x frame time) per held axis
+// and by 40 x |forwardSpeed| x frame time along -z, and only the positions at
+// the ends of frames are tested against the hit boxes. Over a horizon of
+// frames it searches the lattice of reachable (x, y) positions for a path
+// that never ends a frame inside a box (grown by the margins), preferring
+// clearance from the boxes and the middle of the corridor, and returns the
+// first move of the best path. When no path survives the whole horizon it
+// takes the one that survives longest.
+
+#include "scene/Math.h"
+
+#include <vector>
+
+// What the pilot wants for the next frame.
+struct FlightDecision {
+    enum class Tap { None, Up, Down };
+
+    bool holdW = false;  // up (+y)
+    bool holdA = false;  // left (-x)
+    bool holdS = false;  // down (-y)
+    bool holdD = false;  // right (+x)
+    Tap tap = Tap::None; // Up makes the ship faster, Down slower
+};
+
+class Autopilot {
+public:
+    struct Options {
+        float targetSpeed = -2.5f;  // forwardSpeed to hold, in [-2.5, 0]
+        float lateralMargin = 0.05f; // extra reach of every hit box in x and y, model units
+        float depthMargin = 0.1f;    // extra reach along z, model units
+        float horizon = 90.0f;       // look-ahead along -z, model units
+        int maxFrames = 80;          // at most this many frames are planned
+    };
+
+    Autopilot();
+    explicit Autopilot(const Options& options);
+
+    // position: where the ship's next flight step starts (its probe position once it
+    // has flown a frame). centres: the meteor field's centres, parked ones included.
+    // frameTime: the time step the next frames are expected to take, in seconds (> 0).
+    FlightDecision decide(Vec3 position, const std::vector<Vec3>& centres, float forwardSpeed,
+                          double frameTime) const;
+
+    // The speed key that brings forwardSpeed towards the target, one tap per frame.
+    FlightDecision::Tap speedTap(float forwardSpeed) const;
+
+    const Options& options() const { return options_; }
+
+private:
+    Options options_;
+};
+
+// forwardSpeed after one tap, as the key handler changes it.
+float speedAfterTap(float forwardSpeed, FlightDecision::Tap tap);
