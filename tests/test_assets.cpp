@@ -171,7 +171,7 @@ TEST(Assets, ModelsImportWithinBudgetWhereTheGamePlacesThem) {
         Facing facing;  // which way the outside of the surface looks
     };
     const Case cases[] = {
-        {"talvix.obj", {}, 1000, {-1.5, -0.3, -2}, {1.5, 0.65, 2}, 0.3, Facing::Closed},
+        {"talvix.obj", {}, 1000, {-1.5, -0.3, -4}, {1.5, 0.65, -0.1}, 0.3, Facing::Closed},
         {"meteor.obj", {}, 100, {-8, -8, -8}, {8, 8, 8}, 3, Facing::Closed},
         {"duck.obj", {}, 500, {-6, -6, -8.5}, {6, 7, 8.5}, 2.5, Facing::Closed},
         {"sphere.obj", {}, 128, {-10, -10, -10}, {10, 10, 10}, 0.8, Facing::Closed},
@@ -234,6 +234,8 @@ TEST(Assets, ModelDetails) {
         return hi - lo;
     };
     EXPECT_LT(widthNear(ship.lo.z), 0.5 * widthNear(ship.hi.z));
+    // The lives spheres turn 0.1 to 0.3 units behind the ship's origin: the hull ends before them.
+    EXPECT_LT(ship.hi.z, 0.1) << "the lives spheres would sit inside the hull";
 
     for (const V3& p : sphere.pos) EXPECT_NEAR(len(p), 10.0, 1e-3);
 

@@ -22,6 +22,12 @@ GLFWwindow* window();
 // RGBA8 pixels of the bound read framebuffer, rows bottom-up.
 std::vector<unsigned char> readPixels(int x, int y, int width, int height);
 
+// Puts back the GL state a whole game leaves behind in the shared context:
+// framebuffer 0, the full window viewport, no depth test, culling, blending or
+// polygon offset, filled polygons, no program, vertex array or textures.
+// Fixtures that run games call it when a game is gone.
+void resetState();
+
 // Count of GL errors pending (and clears them).
 int drainErrors();
 

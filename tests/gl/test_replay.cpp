@@ -139,17 +139,7 @@ protected:
         workingDir_.reset();
         EXPECT_EQ(testgl::drainErrors(), 0) << "GL errors releasing the game";
 
-        // Hand the shared context back as a new one starts, for the tests that follow.
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glViewport(0, 0, testgl::windowWidth, testgl::windowHeight);
-        glDisable(GL_CULL_FACE);
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_BLEND);
-        glBlendFunc(GL_ONE, GL_ZERO);
-        glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-        glUseProgram(0);
-        glBindVertexArray(0);
-        glActiveTexture(GL_TEXTURE0);
+        testgl::resetState();  // the tests that follow expect a fresh context
     }
 
     Game& game() { return *game_; }

@@ -46,8 +46,14 @@ int main(int argc, char** argv) {
 
     ag::Models models;
     ag::buildModels(models);
+    // In the game the ship's origin sits just behind its exhausts: the lives
+    // spheres turn 0.2 behind the origin and must be seen, and a meteor's hit
+    // box reaches 4 units ahead of the origin, where the nose is. The screens
+    // keep the ship centred.
+    ag::Mesh shipInGame = models.ship;
+    shipInGame.translate({0, 0, -2.0f});
     const ModelFile files[] = {
-        {"talvix.obj", &models.ship, 1000, "player ship"},
+        {"talvix.obj", &shipInGame, 1000, "player ship"},
         {"meteor.obj", &models.meteor, 100, "meteor"},
         {"duck.obj", &models.duck, 500, "rubber duck"},
         {"sphere.obj", &models.sphere, 128, "lives sphere"},

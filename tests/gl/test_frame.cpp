@@ -1,0 +1,538 @@
+// A running frame of the whole game, drawn on the real context by the game's
+// own frame code: what lands in each off-screen target and in the window, the
+// start screen's orientation, and what each run-time switch changes.
+// Pictures are compared with each other (changed pixels per region), never
+// with stored images. Frames after the short flight use a frame time of 0, so
+// nothing moves and two frames differ only by what a switch changed.
+
+#include "GlContext.h"
+
+#include "app/Console.h"
+#include "app/Game.h"
+#include "render/ShaderProgram.h"
+#include "render/Texture.h"
+#include "scene/SceneObject.h"
+#include "scene/Ship.h"
+#include "world/Meteor.h"
+
+#include <FreeImage.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int width = testgl::windowWidth;
+constexpr int height = testgl::windowHeight;
+
+// RGBA8 pixels, rows bottom-up as GL gives them.
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> rgba;
+
+    const unsigned char* at(int x, int y) const
+    {
+        return &rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4];
+    }
+    bool rgbZero(int x, int y) const
+    {
+        const unsigned char* p = at(x, y);
+        return p[0] == 0 && p[1] == 0 && p[2] == 0;
+    }
+};
+
+Image windowImage()
+{
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return {width, height, testgl::readPixels(0, 0, width, height)};
+}
+
+Image colourTexture(GLuint texture)
+{
+    Image image;
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &image.width);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &image.height);
+    image.rgba.resize(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+    return image;
+}
+
+struct DepthImage {
+    int width = 0;
+    int height = 0;
+    std::vector<float> depth;
+    float at(int x, int y) const
+    {
+        return depth[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+    }
+};
+
+// The compare mode of the shadow map does not apply to reading it back.
+DepthImage depthTexture(GLuint texture)
+{
+    DepthImage image;
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &image.width);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &image.height);
+    image.depth.resize(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height));
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT, GL_FLOAT, image.depth.data());
+    return image;
+}
+
+double fractionWhere(const Image& image, const std::function<bool(const unsigned char*)>& test)
+{
+    std::size_t n = 0;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) n += test(image.at(x, y)) ? 1 : 0;
+    return static_cast<double>(n) / (static_cast<double>(image.width) * image.height);
+}
+
+bool glows(const unsigned char* p) { return std::max({p[0], p[1], p[2]}) > 8; }
+
+// Largest step in any colour channel between neighbouring pixels.
+int steepestStep(const Image& image)
+{
+    int steepest = 0;
+    for (int y = 0; y + 1 < image.height; ++y)
+        for (int x = 0; x + 1 < image.width; ++x)
+            for (int c = 0; c < 3; ++c) {
+                const int here = image.at(x, y)[c];
+                steepest = std::max({steepest, std::abs(here - image.at(x + 1, y)[c]),
+                                     std::abs(here - image.at(x, y + 1)[c])});
+            }
+    return steepest;
+}
+
+Mat4 uniformMatrix(GLuint program, const char* name)
+{
+    Mat4 m;
+    glGetUniformfv(program, glGetUniformLocation(program, name), m.data());
+    return m;
+}
+
+GLint uniformInt(GLuint program, const char* name)
+{
+    GLint value = -1;
+    glGetUniformiv(program, glGetUniformLocation(program, name), &value);
+    return value;
+}
+
+// Window coordinates (x, y in 0..1 of the target, z the depth 0..1) of a world point.
+Vec3 project(const Mat4& projection, const Mat4& view, Vec3 p)
+{
+    const Vec4 clip = projection * (view * Vec4{p.x, p.y, p.z, 1});
+    return {(clip.x / clip.w) * 0.5f + 0.5f, (clip.y / clip.w) * 0.5f + 0.5f, (clip.z / clip.w) * 0.5f + 0.5f};
+}
+
+struct Box {
+    int x0, y0, x1, y1;  // half-open, window pixels, y up
+    bool contains(int x, int y) const { return x >= x0 && x < x1 && y >= y0 && y < y1; }
+};
+
+Box boxAround(int x, int y, int half) { return {x - half, y - half, x + half, y + half}; }
+
+void press(Game& game, int key)
+{
+    game.onKey(key, GLFW_PRESS);
+    game.onKey(key, GLFW_RELEASE);
+}
+
+void runFrame(Game& game, double frameTime)
+{
+    game.frame(frameTime);
+    game.endFrame();
+}
+
+}  // namespace
+
+// One game, started and flown a little, shared by the running-frame tests:
+// building it and reaching a steady frame takes seconds on llvmpipe.
+class RunningFrameTest : public GlTest {
+protected:
+    static void TearDownTestSuite()
+    {
+        game_.reset();
+        testgl::resetState();
+    }
+
+    void SetUp() override
+    {
+        GlTest::SetUp();
+        if (HasFatalFailure()) return;
+        if (!game_) {
+            testgl::ScopedWorkingDir runDir(TALVIX_RUN_DIR);
+            game_ = std::make_unique<Game>(GameSettings("config.cfg"));
+            press(*game_, GLFW_KEY_SPACE);
+            press(*game_, GLFW_KEY_UP);
+            for (int i = 0; i < 3; ++i) runFrame(*game_, 1.0 / 30);
+            press(*game_, GLFW_KEY_DOWN);  // and hold still from here on
+            // One still frame here and one before every test: by then the
+            // light's view, a frame behind, has caught up with the ship.
+            runFrame(*game_, 0);
+        }
+        ASSERT_EQ(game_->state(), GameState::Running);
+        ASSERT_EQ(game_->ship().lives, 4);
+        ASSERT_LT(game_->shipPosition().z, -5.0f) << "the ship has flown a little";
+        runFrame(*game_, 0);
+        testgl::drainErrors();
+    }
+
+    Game& game() { return *game_; }
+    GLuint program() { return game_->program().program; }
+
+    // Window pixel of the ship's origin, with the camera matrices the frame used.
+    // The ship's origin sits just behind its exhausts (where the lives spheres
+    // turn); its hull lies ahead of it, towards -z.
+    static Vec3 hullMiddle(Vec3 origin) { return origin + Vec3{0, 0, -2}; }
+
+    std::array<int, 2> onScreen(Vec3 world)
+    {
+        const Vec3 s = project(uniformMatrix(program(), "projectionMatrix"), uniformMatrix(program(), "viewMatrix"),
+                               world);
+        return {static_cast<int>(s.x * width), static_cast<int>(s.y * height)};
+    }
+
+    console::Capture quiet_;  // the switches' console lines
+    static std::unique_ptr<Game> game_;
+};
+
+std::unique_ptr<Game> RunningFrameTest::game_;
+
+TEST_F(RunningFrameTest, ReducedTargetsStartEveryFrameFromZero)
+{
+    RenderTargets& t = game().targets();
+    const std::array<const RenderTarget*, 4> reduced = {&t.glowTarget, &t.filterTarget1, &t.filterTarget2,
+                                                        &t.filterTarget3};
+    // Opaque white first, so whatever the frame does not clear stays visible.
+    glClearColor(1, 1, 1, 1);
+    for (const RenderTarget* target : reduced) {
+        glBindFramebuffer(GL_FRAMEBUFFER, target->framebuffer);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    glClearColor(0, 0, 0, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    for (const RenderTarget* target : reduced)
+        ASSERT_EQ(fractionWhere(colourTexture(target->colorTexture), [](const unsigned char* p) { return p[3] == 255; }),
+                  1.0);
+
+    // In wireframe every pass draws only edges, so most of each target keeps the frame's clear.
+    press(game(), GLFW_KEY_F3);
+    runFrame(game(), 0);
+    press(game(), GLFW_KEY_F3);
+
+    const char* names[] = {"glowTarget", "filterTarget1", "filterTarget2", "filterTarget3"};
+    for (std::size_t i = 0; i < reduced.size(); ++i) {
+        const double cleared = fractionWhere(colourTexture(reduced[i]->colorTexture), [](const unsigned char* p) {
+            return p[0] == 0 && p[1] == 0 && p[2] == 0 && p[3] == 0;
+        });
+        EXPECT_GT(cleared, 0.5) << names[i];
+    }
+    EXPECT_EQ(testgl::drainErrors(), 0);
+}
+
+TEST_F(RunningFrameTest, GlowSourceIsTheWallsAtTheSides)
+{
+    const Image source = colourTexture(game().targets().glowTarget.colorTexture);
+    const int w = source.width;
+    const int h = source.height;
+    int left = 0, right = 0, centre = 0;
+    // Below the vanishing point the walls keep to the sides; the floor, the
+    // ship and the near meteors fill the middle.
+    for (int y = 0; y < h * 6 / 10; ++y)
+        for (int x = 0; x < w; ++x) {
+            const bool lit = glows(source.at(x, y));
+            if (x < w / 5) left += lit;
+            if (x >= w - w / 5) right += lit;
+            if (x >= w * 35 / 100 && x < w * 65 / 100) centre += lit;
+        }
+    EXPECT_GT(left, 50);
+    EXPECT_GT(right, 50);
+    EXPECT_EQ(centre, 0);
+
+    // Without the walls in view nothing glows at all.
+    game().levelSides().translate(0.0, 1000.0, 0.0);
+    runFrame(game(), 0);
+    game().levelSides().translate(0.0, -1000.0, 0.0);
+    EXPECT_EQ(fractionWhere(colourTexture(game().targets().glowTarget.colorTexture), glows), 0.0);
+}
+
+TEST_F(RunningFrameTest, FilteredGlowIsWiderAndSofterThanItsSource)
+{
+    const Image source = colourTexture(game().targets().glowTarget.colorTexture);
+    const Image filtered = colourTexture(game().targets().filterTarget3.colorTexture);
+    const double sourceArea = fractionWhere(source, glows);
+    ASSERT_GT(sourceArea, 0.0);
+    EXPECT_GT(fractionWhere(filtered, glows), 1.5 * sourceArea);
+    EXPECT_LT(steepestStep(filtered), steepestStep(source) / 2);
+}
+
+TEST_F(RunningFrameTest, ShadowMapHoldsTheShipAndTheMeteorsFromAbove)
+{
+    const DepthImage map = depthTexture(game().targets().shadowMap.depthTexture);
+    ASSERT_EQ(testgl::drainErrors(), 0);
+    const Mat4 projection = uniformMatrix(program(), "lightProjectionMatrix");
+    const Mat4 view = uniformMatrix(program(), "lightViewMatrix");
+    auto sample = [&](Vec3 p) { return map.at(static_cast<int>(p.x * map.width), static_cast<int>(p.y * map.height)); };
+
+    // The ship's hull is right under the middle of the ship.
+    const Vec3 ship = project(projection, view, hullMiddle(game().shipPosition()));
+    ASSERT_TRUE(ship.x > 0 && ship.x < 1 && ship.y > 0 && ship.y < 1) << "ship outside the light's view";
+    EXPECT_NEAR(sample(ship), ship.z, 0.01);
+
+    // Wherever a meteor centre is in view, something at most a meteor's
+    // radius below it (its underside, or a higher meteor) is in the map.
+    const float radiusDepth = 2.2f / 110.0f;
+    int inView = 0;
+    for (const Vec3& centre : game().meteors().centres) {
+        const Vec3 p = project(projection, view, centre);
+        if (p.x < 0 || p.x >= 1 || p.y < 0 || p.y >= 1) continue;
+        ++inView;
+        EXPECT_LE(sample(p), p.z + radiusDepth) << "meteor at " << centre.x << ", " << centre.y << ", " << centre.z;
+    }
+    EXPECT_GT(inView, 20);
+
+    // The rest is clear: the floor faces the light and is culled there.
+    std::size_t clear = 0;
+    for (float d : map.depth) clear += d == 1.0f ? 1 : 0;
+    EXPECT_GT(static_cast<double>(clear) / static_cast<double>(map.depth.size()), 0.5);
+}
+
+TEST_F(RunningFrameTest, WindowHoldsAPicture)
+{
+    const Image picture = windowImage();
+    EXPECT_EQ(testgl::drainErrors(), 0) << "reading the window back";
+    std::set<unsigned> colours;
+    std::size_t black = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const unsigned char* p = picture.at(x, y);
+            colours.insert(unsigned(p[0]) << 16 | unsigned(p[1]) << 8 | p[2]);
+            black += picture.rgbZero(x, y) ? 1 : 0;
+        }
+    EXPECT_GT(colours.size(), 20000u);
+    EXPECT_LT(static_cast<double>(black) / (width * height), 0.2);
+}
+
+namespace {
+
+// Where a picture comparison looks.
+enum class Region { Nowhere, Everywhere, Floor, NearShip, AwayFromShip, ShipHull };
+
+struct Regions {
+    Box floor, nearShip, hull;
+    bool contains(Region r, int x, int y) const
+    {
+        switch (r) {
+        case Region::Nowhere: return false;
+        case Region::Everywhere: return true;
+        case Region::Floor: return floor.contains(x, y);
+        case Region::NearShip: return nearShip.contains(x, y);
+        case Region::AwayFromShip: return !nearShip.contains(x, y);
+        case Region::ShipHull: return hull.contains(x, y);
+        }
+        return false;
+    }
+};
+
+struct Changes {
+    std::size_t changed = 0;
+    std::size_t pixels = 0;
+    double fraction() const { return pixels ? static_cast<double>(changed) / static_cast<double>(pixels) : 0.0; }
+};
+
+Changes compare(const Image& a, const Image& b, const Regions& regions, Region region)
+{
+    Changes c;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x) {
+            if (!regions.contains(region, x, y)) continue;
+            ++c.pixels;
+            const unsigned char* p = a.at(x, y);
+            const unsigned char* q = b.at(x, y);
+            bool differs = false;
+            for (int ch = 0; ch < 3; ++ch) differs = differs || std::abs(p[ch] - q[ch]) > 2;
+            c.changed += differs ? 1 : 0;
+        }
+    return c;
+}
+
+// The game as it stood in the still frame, before any switch.
+struct Before {
+    std::array<Vec4, 3> lights;
+    int meteorsDrawn;
+};
+
+using Effect = std::function<void(Game&, const Before&)>;
+
+Effect minFilterOfLevelTexture(GLint expected)
+{
+    return [expected](Game& game, const Before&) {
+        GLint filter = 0;
+        glBindTexture(GL_TEXTURE_2D, game.levelGround().texture->id);
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &filter);
+        EXPECT_EQ(filter, expected) << "minifying filter of the floor and wall texture";
+    };
+}
+
+Effect uniformIs(const char* name, GLint expected)
+{
+    return [name, expected](Game& game, const Before&) {
+        EXPECT_EQ(uniformInt(game.program().program, name), expected) << "uniform " << name;
+    };
+}
+
+}  // namespace
+
+TEST_F(RunningFrameTest, EachSwitchChangesThePictureWhereItShould)
+{
+    struct Case {
+        const char* name;
+        std::vector<int> on;   // pressed to switch it on
+        std::vector<int> off;  // pressed to switch back
+        Region changes;        // where the picture must change ...
+        double minChanged;     // ... in at least this fraction of the region
+        Region unchanged;      // where it must stay as it was
+        Effect effect;         // the switch's own effect besides the picture
+    };
+    const std::vector<Case> cases = {
+        {"nothing pressed", {}, {}, Region::Nowhere, 0, Region::Everywhere, nullptr},
+        {"F3 wireframe", {GLFW_KEY_F3}, {GLFW_KEY_F3}, Region::Everywhere, 0.5, Region::Nowhere,
+         [](Game& game, const Before&) {
+             // The filter passes draw only the screen quad's edges.
+             EXPECT_LT(fractionWhere(colourTexture(game.targets().filterTarget3.colorTexture), glows), 0.05);
+         }},
+        {"F4 nearest texels", {GLFW_KEY_F4}, {GLFW_KEY_F4}, Region::Floor, 0.05, Region::ShipHull,
+         minFilterOfLevelTexture(GL_NEAREST_MIPMAP_LINEAR)},
+        {"F5 mipmaps off", {GLFW_KEY_F5}, {GLFW_KEY_F5, GLFW_KEY_F5}, Region::Floor, 0.05, Region::ShipHull,
+         minFilterOfLevelTexture(GL_LINEAR)},
+        {"F5 F5 nearest mipmap", {GLFW_KEY_F5, GLFW_KEY_F5}, {GLFW_KEY_F5}, Region::Floor, 0.01, Region::ShipHull,
+         minFilterOfLevelTexture(GL_LINEAR_MIPMAP_NEAREST)},
+        {"F8 culling off", {GLFW_KEY_F8}, {GLFW_KEY_F8}, Region::Everywhere, 0.001, Region::NearShip,
+         [](Game&, const Before& before) {
+             EXPECT_LT(before.meteorsDrawn, static_cast<int>(meteorCountInField));
+             EXPECT_EQ(meteorsDrawnCount, static_cast<int>(meteorCountInField));
+         }},
+        {"F9 transparency off", {GLFW_KEY_F9}, {GLFW_KEY_F9}, Region::NearShip, 0.002, Region::AwayFromShip,
+         uniformIs("pass", 8)},
+        {"F10 light mode, 1 three times", {GLFW_KEY_F10, GLFW_KEY_1, GLFW_KEY_1, GLFW_KEY_1},
+         {GLFW_KEY_2, GLFW_KEY_2, GLFW_KEY_2, GLFW_KEY_F10}, Region::Everywhere, 0.05, Region::Nowhere,
+         [](Game& game, const Before& before) {
+             EXPECT_NEAR(game.lights()[1].x, before.lights[1].x - 0.3f, 1e-4);
+             EXPECT_NEAR(game.lights()[2].x, before.lights[2].x + 0.3f, 1e-4);
+         }},
+        {"F11 normal mapping off", {GLFW_KEY_F11}, {GLFW_KEY_F11}, Region::Everywhere, 0.2, Region::Nowhere,
+         uniformIs("nonormals", 1)},
+    };
+
+    // The floor in front of the camera; the ship's neighbourhood with the lives
+    // spheres; a patch of hull that no level texture reaches.
+    const std::array<int, 2> ship = onScreen(game().shipPosition());
+    const std::array<int, 2> hull = onScreen(hullMiddle(game().shipPosition()));
+    const Regions regions{{ship[0] - 150, 0, ship[0] + 150, 150}, boxAround(ship[0], ship[1], 40),
+                          boxAround(hull[0], hull[1], 6)};
+    const Image still = windowImage();
+    const Before before{game().lights(), meteorsDrawnCount};
+    EXPECT_EQ(uniformInt(program(), "pass"), 7);
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int key : c.on) press(game(), key);
+        runFrame(game(), 0);
+        const Image switched = windowImage();
+        const Changes changed = compare(still, switched, regions, c.changes);
+        if (c.changes != Region::Nowhere) {
+            EXPECT_GE(changed.fraction(), c.minChanged);
+        }
+        EXPECT_EQ(compare(still, switched, regions, c.unchanged).changed, 0u);
+        if (c.effect) c.effect(game(), before);
+
+        for (int key : c.off) press(game(), key);
+        runFrame(game(), 0);
+        EXPECT_EQ(compare(still, windowImage(), regions, Region::Everywhere).changed, 0u) << "after switching back";
+    }
+}
+
+namespace {
+
+// An image file from Textures/ scaled to the window, as RGBA rows bottom-up.
+Image imageFileAtWindowSize(const std::string& file)
+{
+    const std::string path = std::string(TALVIX_RUN_DIR) + "/Textures/" + file;
+    FIBITMAP* loaded = FreeImage_Load(FreeImage_GetFileType(path.c_str(), 0), path.c_str(), 0);
+    if (!loaded) return {};
+    FIBITMAP* scaled = FreeImage_Rescale(loaded, width, height, FILTER_BILINEAR);
+    FIBITMAP* rgb = FreeImage_ConvertTo24Bits(scaled);
+    Image image{width, height, std::vector<unsigned char>(static_cast<std::size_t>(width) * height * 4)};
+    for (int y = 0; y < height; ++y) {
+        const BYTE* row = FreeImage_GetScanLine(rgb, y);  // row 0 is the bottom
+        for (int x = 0; x < width; ++x) {
+            unsigned char* p = &image.rgba[(static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)) * 4];
+            p[0] = row[x * 3 + FI_RGBA_RED];
+            p[1] = row[x * 3 + FI_RGBA_GREEN];
+            p[2] = row[x * 3 + FI_RGBA_BLUE];
+            p[3] = 255;
+        }
+    }
+    FreeImage_Unload(rgb);
+    FreeImage_Unload(scaled);
+    FreeImage_Unload(loaded);
+    return image;
+}
+
+// Mean absolute channel difference between the picture and the image, read as
+// given or turned.
+enum class Turn { None, UpsideDown, Mirrored };
+double meanDifference(const Image& picture, const Image& image, Turn turn)
+{
+    double sum = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const int ix = turn == Turn::Mirrored ? width - 1 - x : x;
+            const int iy = turn == Turn::UpsideDown ? height - 1 - y : y;
+            for (int c = 0; c < 3; ++c) sum += std::abs(picture.at(x, y)[c] - image.at(ix, iy)[c]);
+        }
+    return sum / (3.0 * width * height);
+}
+
+}  // namespace
+
+class StartScreenTest : public GlTest {
+protected:
+    void TearDown() override { testgl::resetState(); }
+};
+
+TEST_F(StartScreenTest, IsUprightAndBlinks)
+{
+    testgl::ScopedWorkingDir runDir(TALVIX_RUN_DIR);
+    Game game{GameSettings("config.cfg")};
+    struct Phase {
+        const char* file;
+        bool plain;
+    };
+    // Each frame of 1.5 s ends a blink phase: the text shows first, then the plain picture.
+    const Phase phases[] = {{"startScreen.jpg", false}, {"startScreen_noText.jpg", true}};
+    for (const Phase& phase : phases) {
+        SCOPED_TRACE(phase.file);
+        runFrame(game, 1.5);
+        ASSERT_EQ(game.state(), GameState::StartScreen);
+        EXPECT_EQ(game.showPlainScreen(), phase.plain);
+        const Image picture = windowImage();
+        const Image image = imageFileAtWindowSize(phase.file);
+        ASSERT_EQ(image.rgba.size(), picture.rgba.size()) << "reading " << phase.file;
+        const double asIs = meanDifference(picture, image, Turn::None);
+        EXPECT_LT(asIs, 4.0);
+        EXPECT_LT(10 * asIs, meanDifference(picture, image, Turn::UpsideDown));
+        EXPECT_LT(10 * asIs, meanDifference(picture, image, Turn::Mirrored));
+    }
+}
