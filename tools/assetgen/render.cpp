@@ -103,19 +103,19 @@ void renderMesh(Image& target, const Mesh& mesh, const Material& mat, const Came
                     N = normalize(Tn * m.x + Bn * m.y + N * m.z);
                 }
                 Vec3 V = normalize(cam.eye - P);
-                Vec3 diff = ambient, spec;
+                Vec3 diff = ambient, shine;
                 for (const Light& L : lights) {
                     Vec3 l = normalize(L.dir);
                     float nl = std::max(0.f, dot(N, l));
                     diff += L.colour * nl;
                     if (nl > 0) {
                         Vec3 h = normalize(l + V);
-                        spec += L.colour * (mat.specular * std::pow(std::max(0.f, dot(N, h)), mat.shininess));
+                        shine += L.colour * (mat.specular * std::pow(std::max(0.f, dot(N, h)), mat.shininess));
                     }
                 }
                 float rim = std::pow(1.f - std::max(0.f, dot(N, V)), 3.f);
                 float lum = 0.3f * base.x + 0.59f * base.y + 0.11f * base.z;
-                Vec3 c = base.mul(diff) + spec + mat.rim * rim +
+                Vec3 c = base.mul(diff) + shine + mat.rim * rim +
                          base.mul(mat.emissive) * smoothstep(0.75f, 0.95f, lum);
                 if (mat.glow) c += mat.glow->sample(uu, vv);
                 colour[idx] = c;
