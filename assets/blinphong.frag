@@ -73,6 +73,9 @@ vec3 shadingNormal()
     t = normalize(t);
     vec3 b = cross(n, t);
     vec3 m = texture(normalTexture, vUv).rgb * 2.0 - 1.0;
+    // A texel that decodes to a normal facing into the surface is no normal
+    // map at all (the duck wears its colours as both maps): keep the surface's own.
+    if (m.z <= 0.0) return n;
     vec3 mapped = t * m.x + b * m.y + n * m.z;
     return dot(mapped, mapped) > 1e-8 ? normalize(mapped) : n;
 }
@@ -96,8 +99,8 @@ vec3 blinnPhong(vec3 n, vec3 v, vec3 l, vec3 colour, float shininess, float spec
 {
     float diffuse = max(dot(n, l), 0.0);
     vec3 h = normalize(l + v);
-    float spec = diffuse > 0.0 ? pow(max(dot(n, h), 0.0), shininess) * specular : 0.0;
-    return colour * diffuse + colour * spec;
+    float highlight = diffuse > 0.0 ? pow(max(dot(n, h), 0.0), shininess) * specular : 0.0;
+    return colour * (diffuse + highlight);
 }
 
 vec3 litColour(vec3 base, float shininess, float specular)
