@@ -59,6 +59,10 @@ ShaderProgram::ShaderProgram(const std::string& vertexFile, const std::string& f
 
 ShaderProgram::~ShaderProgram()
 {
+    // GL keeps a current program alive until another one is used: let go of it first.
+    GLint current = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+    if (program != 0 && static_cast<GLuint>(current) == program) glUseProgram(0);
     if (program != 0) glDeleteProgram(program);
     if (vertexShader != 0) glDeleteShader(vertexShader);
     if (fragmentShader != 0) glDeleteShader(fragmentShader);

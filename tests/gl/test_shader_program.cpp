@@ -76,8 +76,8 @@ TEST_F(ShaderProgramTest, GoodPairLinksAndOwnsItsObjects)
         GLint current = 0;
         glGetIntegerv(GL_CURRENT_PROGRAM, &current);
         EXPECT_EQ(GLuint(current), program) << "the program is current after linking";
-        glUseProgram(0);
     }
+    // Released although it was still current: nothing lingers marked for deletion.
     EXPECT_EQ(glIsProgram(program), GL_FALSE);
     EXPECT_EQ(glIsShader(vertex), GL_FALSE);
     EXPECT_EQ(glIsShader(fragment), GL_FALSE);
