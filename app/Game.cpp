@@ -16,9 +16,15 @@
 #include "world/Meteor.h"
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 
 namespace {
+double secondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 // The game's textures, in the order they are loaded.
 enum TextureSlot {
     MeteorDiffuse, MeteorNormals, FloorDiffuse, FloorNormals, ShipDiffuse, ShipNormals,
@@ -105,6 +111,7 @@ void Game::frame(double frameTime)
     frameTime_ = frameTime;
     stats_.frameStart(frameTime, modes_.showFrameRate, meteorsDrawnCount);
 
+    timings_ = FrameTimings{};
     const GameState current = state();
     if (current == GameState::Running)
         runningFrame();
@@ -156,7 +163,11 @@ void Game::runningFrame()
         modes_.gameEnded = true;
     }
 
-    if (!modes_.paused) update();
+    if (!modes_.paused) {
+        const auto updateStart = std::chrono::steady_clock::now();
+        update();
+        timings_.update = secondsSince(updateStart);
+    }
     if (modes_.gameEnded) winTimer_ += static_cast<float>(frameTime_);
 
     projection_ = cameraProjection();
@@ -167,7 +178,9 @@ void Game::runningFrame()
                                *livesIndicator_};
     const FrameParams params{settings_, modes_, projection_, view_, lightProjection_, shipPosition_,
                              frameTime_};
+    const auto drawStart = std::chrono::steady_clock::now();
     drawRunningFrame(targets_, objects, params, lightView_);
+    timings_.draw = secondsSince(drawStart);
 }
 
 void Game::update()

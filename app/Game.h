@@ -24,6 +24,13 @@ class CrossingMeteors;
 
 enum class GameState { StartScreen, Lost, Won, Running };
 
+// Where the last running frame spent its time, in seconds: the update and
+// the submission of the seven passes. Zero for screen frames.
+struct FrameTimings {
+    double update = 0;
+    double draw = 0;
+};
+
 class Game {
 public:
     // Builds every target, texture, the program and every object, in start-up order.
@@ -62,6 +69,7 @@ public:
     const Mat4& lightView() const { return lightView_; }
     bool showPlainScreen() const { return showPlainScreen_; }
     float winTimer() const { return winTimer_; }
+    const FrameTimings& lastTimings() const { return timings_; }
 
 private:
     void drawScreen(GameState state);
@@ -90,6 +98,7 @@ private:
     Mat4 lightProjection_, lightView_;
     Vec3 shipPosition_;
     double frameTime_ = 0;
+    FrameTimings timings_;
 
     float blinkTimer_ = 0;
     float winTimer_ = 0;

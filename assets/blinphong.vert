@@ -22,8 +22,8 @@ out vec3 vWorldPos;
 out vec3 vNormal;
 out vec3 vTangent;
 out vec2 vUv;
-out vec4 vLightClip;
-out vec3 vEye;
+out vec4 vShadowCoord;  // the light's clip position, already mapped to [0, w]
+flat out vec3 vEye;     // camera position in world space, the same for the whole draw
 
 void main()
 {
@@ -34,8 +34,8 @@ void main()
         vWorldPos = position;
         vNormal = vec3(0.0, 0.0, 1.0);
         vTangent = vec3(0.0);
-        vLightClip = vec4(0.0);
-        vEye = vec3(0.0);
+        vShadowCoord = vec4(0.0, 0.0, 0.0, 1.0);
+        vEye = vec3(0.0, 0.0, 1.0);
         gl_Position = vec4(position.xy, 0.0, 1.0);
         return;
     }
@@ -45,12 +45,14 @@ void main()
     vWorldPos = world.xyz;
     vNormal = mat3(model) * normal;
     vTangent = mat3(model) * tangent;
-    vLightClip = lightProjectionMatrix * lightViewMatrix * world;
+    vec4 lightClip = lightProjectionMatrix * lightViewMatrix * world;
+    // Clip space to shadow-map space, [-w, w] -> [0, w]; the divide stays per fragment.
+    vShadowCoord = vec4((lightClip.xyz + lightClip.w) * 0.5, lightClip.w);
     // Camera position in world space from the rigid view matrix.
     vEye = -transpose(mat3(viewMatrix)) * viewMatrix[3].xyz;
 
     if (pass == 0)
-        gl_Position = vLightClip;
+        gl_Position = lightClip;
     else
         gl_Position = projectionMatrix * viewMatrix * world;
 }

@@ -22,6 +22,21 @@ void setViewportSize(GLuint program, int width, int height)
     gl::setInt(program, "ViewPortHeight", height);
 }
 
+// The texture units the shader samples.
+constexpr GLuint diffuseUnit = 0, shadowUnit = 1, normalUnit = sampler::normalUnit, glowInputUnit = 4,
+                 glowMapUnit = sampler::glowMapUnit;
+constexpr GLuint sampledUnits[] = {diffuseUnit, shadowUnit, normalUnit, glowInputUnit, glowMapUnit};
+
+// The shader reads every unit in every pass, since a software rasteriser runs
+// both sides of each branch; a pass that does not use a unit's value gets the
+// cheap nearest sampler there. The depth-compare unit keeps its own sampler.
+// With an empty list every unit samples with its texture's own settings again.
+void samplersForPass(const RenderTargets& t, std::initializer_list<GLuint> unreadUnits)
+{
+    for (GLuint unit : sampledUnits) glBindSampler(unit, 0);
+    for (GLuint unit : unreadUnits) glBindSampler(unit, t.unreadUnits.sampler);
+}
+
 // The reduced targets are normalised RGBA8, so they are cleared with the float
 // form of the call: the unsigned-integer form is undefined for them.
 void clearReducedTargets(RenderTargets& t)
@@ -50,6 +65,7 @@ void glowSourcePass(RenderTargets& t, const FrameObjects& o, const FrameParams& 
     setViewportSize(program, width, height);
 
     glBindFramebuffer(GL_FRAMEBUFFER, t.glowTarget.framebuffer);
+    samplersForPass(t, {diffuseUnit, normalUnit, glowInputUnit});
     glActiveTexture(GL_TEXTURE0 + sampler::glowMapUnit);
     glBindTexture(GL_TEXTURE_2D, o.glowMap.id);
     gl::setInt(program, "glowMap", sampler::glowMapUnit);
@@ -83,6 +99,7 @@ void filterPasses(RenderTargets& t, const FrameObjects& o)
         {t.filterTarget1, t.filterTarget2, PassId::GlowFilter2},
         {t.filterTarget2, t.filterTarget3, PassId::GlowFilter3},
     };
+    samplersForPass(t, {diffuseUnit, normalUnit, glowMapUnit});
     for (const Step& step : steps) {
         glActiveTexture(GL_TEXTURE4);
         glBindTexture(GL_TEXTURE_2D, step.input.colorTexture);
@@ -106,6 +123,10 @@ void shadowPass(RenderTargets& t, const FrameObjects& o, const FrameParams& p, M
     glCullFace(GL_FRONT);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, t.shadowMap.framebuffer);
     glClear(GL_DEPTH_BUFFER_BIT);
+    // The map must not be read while it is drawn; the scene pass binds it again.
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    samplersForPass(t, {diffuseUnit, normalUnit, glowInputUnit, glowMapUnit});
 
     // Sent at the start of the next frame: this frame's depth and its shadow
     // test both use the matrix sent in the glow-source pass.
@@ -137,6 +158,7 @@ void scenePass(RenderTargets& t, const FrameObjects& o, const FrameParams& p)
     glActiveTexture(GL_TEXTURE4);
     glBindTexture(GL_TEXTURE_2D, t.filterTarget3.colorTexture);
     glUniform1i(sampler::glowInputLocation, 4);
+    samplersForPass(t, {glowMapUnit});
 
     o.levelSides.drawFiltered(p.modes.textureFilter, p.modes.mipmapMode);
     o.levelGround.drawFiltered(p.modes.textureFilter, p.modes.mipmapMode);
@@ -144,15 +166,23 @@ void scenePass(RenderTargets& t, const FrameObjects& o, const FrameParams& p)
     o.band.drawAll();
     o.meteors.drawAll(p.modes.cullingDisabled);
 
+    // Only the spheres are see-through.
+    glEnable(GL_BLEND);
     setPass(program, p.modes.transparencyDisabled ? PassId::IndicatorOpaque : PassId::IndicatorBlended);
     o.lives.drawVisible();
+    samplersForPass(t, {});
 }
 
 }  // namespace
 
+// Everything up to the spheres writes alpha 1, so blending is off until
+// then: the picture is the same, and a software rasteriser skips reading back
+// the target. The frame leaves blending on, as the rest of the game expects,
+// and every texture unit with its texture's own sampling settings.
 void drawRunningFrame(RenderTargets& targets, const FrameObjects& objects, const FrameParams& params,
                       Mat4& lightView)
 {
+    glDisable(GL_BLEND);
     clearReducedTargets(targets);
     glowSourcePass(targets, objects, params, lightView);
     filterPasses(targets, objects);

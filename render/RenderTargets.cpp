@@ -76,6 +76,20 @@ void ShadowMapTarget::release()
     gl::deleteTexture(depthTexture);
 }
 
+void UnreadUnitSampler::create()
+{
+    release();
+    glGenSamplers(1, &sampler);
+    glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+}
+
+void UnreadUnitSampler::release()
+{
+    if (sampler != 0) glDeleteSamplers(1, &sampler);
+    sampler = 0;
+}
+
 void RenderTargets::create(const GameSettings& settings)
 {
     shadowMap.create(settings.shadowWidth(), settings.shadowHeight());
@@ -83,4 +97,5 @@ void RenderTargets::create(const GameSettings& settings)
     filterTarget2.create(settings.reducedWidth(), settings.reducedHeight());
     filterTarget3.create(settings.reducedWidth(), settings.reducedHeight());
     filterTarget1.create(settings.reducedWidth(), settings.reducedHeight());
+    unreadUnits.create();
 }

@@ -33,13 +33,30 @@ struct ShadowMapTarget {
     void release();
 };
 
-// The five targets, created in this order: shadow map, glow, filter 2, filter 3, filter 1.
+// A sampler object with nearest filtering and no mipmaps. The passes bind it
+// over texture units they do not read: a software rasteriser runs every
+// texture read of the one shader in every pass, and a nearest read is cheap.
+struct UnreadUnitSampler {
+    GLuint sampler = 0;
+
+    UnreadUnitSampler() = default;
+    ~UnreadUnitSampler() { release(); }
+    UnreadUnitSampler(const UnreadUnitSampler&) = delete;
+    UnreadUnitSampler& operator=(const UnreadUnitSampler&) = delete;
+
+    void create();   // a second create does not leak the first sampler
+    void release();  // safe to call twice
+};
+
+// The five targets, created in this order: shadow map, glow, filter 2, filter 3, filter 1;
+// then the sampler for unread units.
 struct RenderTargets {
     ShadowMapTarget shadowMap;
     RenderTarget glowTarget;
     RenderTarget filterTarget2;
     RenderTarget filterTarget3;
     RenderTarget filterTarget1;
+    UnreadUnitSampler unreadUnits;
 
     void create(const GameSettings& settings);
 };

@@ -4,6 +4,10 @@
 
 #include <FreeImage.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
 namespace {
 
 #if FREEIMAGE_COLORORDER == FREEIMAGE_COLORORDER_BGR
@@ -30,6 +34,59 @@ struct Bitmap {
         dib = d;
     }
 };
+
+// The next smaller mipmap level of an 8-bit-per-channel image: each texel is
+// the rounded mean of the 2 x 2 texels under it (three in a row or column
+// where an odd size leaves one over). Rows of src are pitch bytes apart; the
+// result is tightly packed, max(1, width / 2) x max(1, height / 2).
+std::vector<unsigned char> halved(const unsigned char* src, int width, int height, std::size_t pitch,
+                                  int channels, int& newWidth, int& newHeight)
+{
+    newWidth = std::max(1, width / 2);
+    newHeight = std::max(1, height / 2);
+    const auto bytes = static_cast<std::size_t>(channels);
+    std::vector<unsigned char> dst(static_cast<std::size_t>(newWidth) * static_cast<std::size_t>(newHeight) * bytes);
+    unsigned sums[4];
+    for (int y = 0; y < newHeight; ++y) {
+        const int y0 = y * height / newHeight, y1 = (y + 1) * height / newHeight;
+        for (int x = 0; x < newWidth; ++x) {
+            const int x0 = x * width / newWidth, x1 = (x + 1) * width / newWidth;
+            std::fill(sums, sums + 4, 0u);
+            for (int sy = y0; sy < y1; ++sy) {
+                const unsigned char* row = src + static_cast<std::size_t>(sy) * pitch;
+                for (int sx = x0; sx < x1; ++sx)
+                    for (std::size_t c = 0; c < bytes; ++c) sums[c] += row[static_cast<std::size_t>(sx) * bytes + c];
+            }
+            const auto count = static_cast<unsigned>((y1 - y0) * (x1 - x0));
+            unsigned char* out = &dst[(static_cast<std::size_t>(y) * static_cast<std::size_t>(newWidth) +
+                                       static_cast<std::size_t>(x)) * bytes];
+            for (std::size_t c = 0; c < bytes; ++c) out[c] = static_cast<unsigned char>((sums[c] + count / 2) / count);
+        }
+    }
+    return dst;
+}
+
+// Uploads levels 1 and up of the texture bound on the active unit, built on
+// the CPU from level 0. A software GL would compile a blit program for every
+// new image layout to do this, which costs far more than the averaging.
+void uploadMipmaps(const unsigned char* level0, int width, int height, std::size_t pitch, int channels,
+                   GLint internalFormat, GLenum pixelFormat)
+{
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    std::vector<unsigned char> level;
+    const unsigned char* src = level0;
+    for (GLint l = 1; width > 1 || height > 1; ++l) {
+        int w = 0, h = 0;
+        std::vector<unsigned char> next = halved(src, width, height, pitch, channels, w, h);
+        glTexImage2D(GL_TEXTURE_2D, l, internalFormat, w, h, 0, pixelFormat, GL_UNSIGNED_BYTE, next.data());
+        level = std::move(next);
+        src = level.data();
+        width = w;
+        height = h;
+        pitch = static_cast<std::size_t>(w) * static_cast<std::size_t>(channels);
+    }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+}
 
 bool isPlainGrey(FIBITMAP* dib)
 {
@@ -67,7 +124,7 @@ Texture::Texture(const std::string& file, const std::string& filterMode)
     if (filterMode == "linear") glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     if (filterMode == "nearest") glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    if (loaded) glGenerateMipmap(GL_TEXTURE_2D);
+    // load has built the mipmaps already.
 }
 
 Texture::~Texture() { gl::deleteTexture(id); }
@@ -134,7 +191,9 @@ bool Texture::load(bool generateMipmaps, const std::string& file)
     // FreeImage pads every row to a multiple of four bytes, bottom row first.
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, width, height, 0, pixelFormat, GL_UNSIGNED_BYTE, bits);
-    if (generateMipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+    if (generateMipmaps)
+        uploadMipmaps(bits, width, height, FreeImage_GetPitch(image.dib), bitsPerPixel / 8, internalFormat,
+                      pixelFormat);
     return true;
 }
 

@@ -48,7 +48,7 @@ Mat4 translate(const Mat4& m, Vec3 v)
     return r;
 }
 
-Mat4 rotate(const Mat4& m, float angle, Vec3 axis)
+Mat4 rotationAbout(float angle, Vec3 axis)
 {
     const float c = static_cast<float>(std::cos(static_cast<double>(angle)));
     const float s = static_cast<float>(std::sin(static_cast<double>(angle)));
@@ -59,12 +59,19 @@ Mat4 rotate(const Mat4& m, float angle, Vec3 axis)
     rot[0] = {c + t.x * a.x, t.x * a.y + s * a.z, t.x * a.z - s * a.y, 0};
     rot[1] = {t.y * a.x - s * a.z, c + t.y * a.y, t.y * a.z + s * a.x, 0};
     rot[2] = {t.z * a.x + s * a.y, t.z * a.y - s * a.x, c + t.z * a.z, 0};
+    rot[3] = {0, 0, 0, 1};
+    return rot;
+}
 
+Mat4 rotateBy(const Mat4& m, const Mat4& rot)
+{
     Mat4 r(0.0f);
     for (int i = 0; i < 3; ++i) r[i] = m[0] * rot[i].x + m[1] * rot[i].y + m[2] * rot[i].z;
     r[3] = m[3];
     return r;
 }
+
+Mat4 rotate(const Mat4& m, float angle, Vec3 axis) { return rotateBy(m, rotationAbout(angle, axis)); }
 
 Mat4 perspective(float fovy, float aspect, float near, float far)
 {

@@ -53,6 +53,10 @@ Vec4 operator*(const Mat4& m, Vec4 v);
 
 Mat4 translate(const Mat4& m, Vec3 v);                  // m x T(v)
 Mat4 rotate(const Mat4& m, float angle, Vec3 axis);     // m x R(angle, axis); axis is normalised
+// rotate() in two steps, for many matrices turned by the same angle:
+// rotateBy(m, rotationAbout(angle, axis)) gives exactly rotate(m, angle, axis).
+Mat4 rotationAbout(float angle, Vec3 axis);             // R(angle, axis); axis is normalised
+Mat4 rotateBy(const Mat4& m, const Mat4& rotation);     // m x rotation, its 3x3 part only
 Mat4 perspective(float fovy, float aspect, float near, float far);  // fovy in radians
 Mat4 lookAt(Vec3 eye, Vec3 center, Vec3 up);
 

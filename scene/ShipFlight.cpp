@@ -85,7 +85,7 @@ void ShipFlight::updateFlight(Pose& pose, const FlightInputs& in, float t)
     lastPosition = pose.translationMatrix.translation();
 }
 
-int ShipFlight::hitTest(std::vector<Vec3> centres)
+int ShipFlight::hitTest(const std::vector<Vec3>& centres)
 {
     const int hit = firstHit(centres, probePosition());
     if (hit >= 0) --lives;

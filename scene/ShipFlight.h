@@ -31,5 +31,5 @@ struct ShipFlight {
     void updateFlight(Pose& pose, const FlightInputs& in, float t);
 
     // Index of the first centre whose hit box holds the probe, or -1. A hit costs a life.
-    int hitTest(std::vector<Vec3> centres);
+    int hitTest(const std::vector<Vec3>& centres);
 };

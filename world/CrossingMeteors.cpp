@@ -49,15 +49,21 @@ void CrossingMeteors::step(double frameTime, float shipProbeZ)
     }
 
     if (crossingMeteors.empty()) return;
-    const SceneObject& front = *crossingMeteors.front();
-    if (front.position.z > shipProbeZ) {
+    if (crossingMeteors.front()->position.z > shipProbeZ) {
+        // The front meteor starts again at the back, 280 further down, as a
+        // new one would: fresh pose and model matrix, then the one translation.
+        // It keeps its GL buffers; building new ones every recycle would cost
+        // more than all the rest of the frame's update.
         // The tracked position runs (1, 1, 1) ahead of the drawn place, so each
         // generation is drawn one unit higher and one further +x.
-        auto next = makeMeteor();
-        next->translate(static_cast<double>(front.position.x), static_cast<double>(front.position.y),
-                        static_cast<double>(front.position.z) - static_cast<double>(bandLength));
+        std::unique_ptr<SceneObject> next = std::move(crossingMeteors.front());
+        crossingMeteors.pop_front();
+        const Vec3 at = next->position;
+        static_cast<Pose&>(*next) = Pose{};
+        next->modelMatrix = Mat4();
+        next->translate(static_cast<double>(at.x), static_cast<double>(at.y),
+                        static_cast<double>(at.z) - static_cast<double>(bandLength));
         crossingMeteors.push_back(std::move(next));
-        crossingMeteors.pop_front();  // its GL objects go with it
     }
 }
 

@@ -5,7 +5,9 @@
 #include "render/Texture.h"
 #include "scene/ModelImport.h"
 
+#include <array>
 #include <cstdint>
+#include <tuple>
 
 int meteorsDrawnCount = 0;
 const Vec3 parkingPoint{0, 1000, 0};
@@ -104,13 +106,23 @@ void Meteor::releaseGlObjects()
 void Meteor::update(double frameTime)
 {
     const float dt = static_cast<float>(frameTime);
+    // Meteor i spins at rate i % 5, so the frame's turns are built once per
+    // rate: about x, then y, then z, each by half its rate times the frame time.
+    std::array<std::array<Mat4, 3>, std::tuple_size<decltype(spinRates)>::value> turns;
+    for (std::size_t k = 0; k < spinRates.size(); ++k) {
+        const Vec3 s = spinRates[k];
+        turns[k] = {rotationAbout((s.x * 0.5f) * dt, {1, 0, 0}), rotationAbout((s.y * 0.5f) * dt, {0, 1, 0}),
+                    rotationAbout((s.z * 0.5f) * dt, {0, 0, 1})};
+    }
     for (std::size_t i = 0; i < modelMatrices.size(); ++i) {
-        const Vec3 s = spinRates[i % spinRates.size()];
+        const std::array<Mat4, 3>& turn = turns[i % turns.size()];
         Mat4& r = rotations[i];
-        r = rotate(r, (s.x * 0.5f) * dt, {1, 0, 0});
-        r = rotate(r, (s.y * 0.5f) * dt, {0, 1, 0});
-        r = rotate(r, (s.z * 0.5f) * dt, {0, 0, 1});
-        modelMatrices[i] = translations[i] * r;
+        r = rotateBy(rotateBy(rotateBy(r, turn[0]), turn[1]), turn[2]);
+        // translations[i] * r: the translation is pure, so the product is r
+        // with its last column moved to the meteor's place.
+        Mat4& model = modelMatrices[i];
+        model = r;
+        model[3] = translations[i][3];
     }
 }
 

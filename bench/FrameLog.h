@@ -1,0 +1,46 @@
+#pragma once
+// The benchmark's record of every frame it ran, with the summary figures
+// (median, percentiles, maximum) and the CSV it writes.
+
+#include <string>
+#include <vector>
+
+// One frame; every time in milliseconds.
+struct FrameRecord {
+    std::string phase;    // "start", "running" or "floor"
+    double startS = 0;    // seconds since the window system started
+    double totalMs = 0;   // from this frame's start to the next one's
+    double updateMs = 0;  // the game update
+    double drawMs = 0;    // submission of the seven passes (or the floor's state changes)
+    double swapMs = 0;    // glfwSwapBuffers
+    double pollMs = 0;    // glfwPollEvents and the frame's closing count
+    double pilotMs = 0;   // the pilot choosing its keys: not part of totalMs
+    bool duckTyped = false;  // the duck sequence was typed after this frame
+    int meteorsDrawn = 0;
+    float shipZ = 0;
+    int lives = 0;
+    float forwardSpeed = 0;
+};
+
+struct Summary {
+    std::size_t count = 0;
+    double median = 0, p95 = 0, p99 = 0, max = 0, mean = 0;
+};
+
+// Nearest-rank figures of a list of values (empty list: all zero).
+Summary summarise(std::vector<double> values);
+
+class FrameLog {
+public:
+    void add(const FrameRecord& r) { frames_.push_back(r); }
+    std::vector<FrameRecord>& frames() { return frames_; }
+
+    // One field of every frame of a phase, skipping the first `skip` of them.
+    std::vector<double> values(const std::string& phase, double FrameRecord::*field, std::size_t skip = 0) const;
+
+    // Writes a header and one line per frame; false when the file cannot be written.
+    bool writeCsv(const std::string& path) const;
+
+private:
+    std::vector<FrameRecord> frames_;
+};

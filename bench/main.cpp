@@ -1,0 +1,350 @@
+// talvix_bench: the real game, real rendering, a visible 800 x 600 window
+// with the game's own hints, flown through the whole level at full speed.
+// Records every frame (total, update, draw submission, swap), the start-up
+// time to the first presented frame, and then, in the same run, the floor:
+// the same passes' clears and state changes with nothing drawn, and the swap.
+//
+//   talvix_bench [--culling-off] [--straight-on] [--duck-at Z | --no-duck] [--csv FILE] [--floor-frames N]
+//                [--max-seconds S] [--max-frames N] [--fixed-step S]
+//                [--samples N] [--snapshot Z:FILE]...
+// --fixed-step and --samples are for comparing pictures and costs; the
+// figures of record come from runs without them.
+//
+// Run it from the folder that holds the game's data (build/run).
+//
+// A frame's total is the time from its start to the next frame's start, less
+// the time the pilot took to choose its keys (a player's keys cost the game
+// nothing). The duck sequence is typed once, when the ship passes --duck-at.
+
+#include "FloorFrame.h"
+#include "FrameLog.h"
+#include "Pilot.h"
+
+#include "app/Game.h"
+#include "config/GameSettings.h"
+#include "render/Gl.h"
+#include "scene/Ship.h"
+#include "world/Meteor.h"
+
+#include <FreeImage.h>
+#include <GLFW/glfw3.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+const Clock::time_point mainEntry = Clock::now();
+
+double msSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// Milliseconds since the kernel started this process (10 ms resolution), or -1.
+double msSinceProcessStart()
+{
+    std::ifstream in("/proc/self/stat");
+    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto close = stat.rfind(')');
+    if (close == std::string::npos) return -1;
+    std::istringstream fields(stat.substr(close + 2));
+    std::string field;
+    // Fields after the command name start at 3 (state); starttime is field 22.
+    for (int i = 3; i <= 22 && fields >> field; ++i) {
+    }
+    const double ticks = std::strtod(field.c_str(), nullptr);
+    timespec now{};
+    clock_gettime(CLOCK_BOOTTIME, &now);
+    const double nowS = static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+    return (nowS - ticks / static_cast<double>(sysconf(_SC_CLK_TCK))) * 1000.0;
+}
+
+struct Snapshot {
+    float z;
+    std::string file;
+    bool taken = false;
+};
+
+struct Options {
+    bool cullingOff = false;
+    bool straightOn = false;  // no autopilot: full speed straight ahead
+    std::string csv;
+    int floorFrames = 300;
+    double maxSeconds = 300;
+    double fixedStep = 0;  // > 0: the game is told this step instead of the measured one
+    int maxFrames = 0;     // > 0: stop the flight after this many frames
+    int samples = 16;      // the GLFW_SAMPLES hint; the game asks for 16
+    bool duck = true;
+    float duckAtZ = -800;  // where the duck sequence is typed
+    std::vector<Snapshot> snapshots;
+};
+
+bool parse(int argc, char** argv, Options& o)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (a == "--culling-off") {
+            o.cullingOff = true;
+        } else if (a == "--straight-on") {
+            o.straightOn = true;
+        } else if (a == "--csv" && hasValue) {
+            o.csv = argv[++i];
+        } else if (a == "--floor-frames" && hasValue) {
+            o.floorFrames = std::atoi(argv[++i]);
+        } else if (a == "--max-seconds" && hasValue) {
+            o.maxSeconds = std::atof(argv[++i]);
+        } else if (a == "--duck-at" && hasValue) {
+            o.duckAtZ = std::strtof(argv[++i], nullptr);
+        } else if (a == "--no-duck") {
+            o.duck = false;
+        } else if (a == "--max-frames" && hasValue) {
+            o.maxFrames = std::atoi(argv[++i]);
+        } else if (a == "--samples" && hasValue) {
+            o.samples = std::atoi(argv[++i]);
+        } else if (a == "--fixed-step" && hasValue) {
+            o.fixedStep = std::atof(argv[++i]);
+        } else if (a == "--snapshot" && hasValue) {
+            const std::string v = argv[++i];
+            const auto colon = v.find(':');
+            if (colon == std::string::npos) return false;
+            o.snapshots.push_back({std::strtof(v.substr(0, colon).c_str(), nullptr), v.substr(colon + 1)});
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The back buffer as the frame left it, as a PNG.
+bool writeBackBuffer(const std::string& file, int width, int height)
+{
+    FIBITMAP* dib = FreeImage_Allocate(width, height, 24);
+    if (!dib) return false;
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, width, height, GL_BGR, GL_UNSIGNED_BYTE, FreeImage_GetBits(dib));
+    const bool ok = FreeImage_Save(FIF_PNG, dib, file.c_str()) != 0;
+    FreeImage_Unload(dib);
+    return ok;
+}
+
+void press(Game& game, int key)
+{
+    game.onKey(key, GLFW_PRESS);
+    game.onKey(key, GLFW_RELEASE);
+}
+
+void printSummary(const char* what, const Summary& s)
+{
+    std::printf("  %-22s median %7.3f  p95 %7.3f  p99 %7.3f  max %7.3f  mean %7.3f ms  (%zu frames)\n", what,
+                s.median, s.p95, s.p99, s.max, s.mean, s.count);
+}
+
+const char* verdict(bool ok) { return ok ? "met" : "MISSED"; }
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    Options opt;
+    if (!parse(argc, argv, opt)) {
+        std::fprintf(stderr,
+                     "usage: talvix_bench [--culling-off] [--straight-on] [--duck-at Z | --no-duck] [--csv FILE] [--floor-frames N] [--max-seconds S]\n"
+                     "                    [--max-frames N] [--fixed-step S] [--samples N] [--snapshot Z:FILE]...\n");
+        return 2;
+    }
+
+    if (!glfwInit()) return -1;
+    GameSettings settings;
+    glfwWindowHint(GLFW_SAMPLES, opt.samples);
+    glfwWindowHint(GLFW_REFRESH_RATE, settings.refreshRate);
+    GLFWwindow* window = glfwCreateWindow(settings.width, settings.height, "Talvix",
+                                          settings.fullscreen ? glfwGetPrimaryMonitor() : nullptr, nullptr);
+    if (!window) {
+        glfwTerminate();
+        return -1;
+    }
+    glfwMakeContextCurrent(window);
+    glfwSwapInterval(0);
+    glewExperimental = GL_TRUE;
+    if (glewInit() != GLEW_OK) return -1;
+    const double windowReadyMs = msSince(mainEntry);
+
+    FrameLog log;
+    double startupMs = 0, startupSinceMainMs = 0, gameBuildMs = 0;
+    std::string outcome = "time limit";
+    GLint samples = 0;
+    bool dodges = false;
+    glGetIntegerv(GL_SAMPLES, &samples);
+    {
+        const auto buildStart = Clock::now();
+        auto game = std::make_unique<Game>(settings);
+        gameBuildMs = msSince(buildStart);
+        Pilot pilot(opt.straightOn);
+        dodges = pilot.dodges();
+
+        double previous = 0;  // GLFW's timer starts at 0 with glfwInit
+        bool started = false;
+        bool duckTyped = false;
+        int frames = 0;
+        while (!glfwWindowShouldClose(window)) {
+            const double now = glfwGetTime();
+            if (!log.frames().empty())
+                log.frames().back().totalMs = (now - previous) * 1000.0 - log.frames().back().pilotMs;
+            const GameState state = game->state();
+            if (state == GameState::Won || state == GameState::Lost) {
+                outcome = state == GameState::Won ? "won" : "lost";
+                break;
+            }
+            if (started && now > opt.maxSeconds) break;
+            if (opt.maxFrames > 0 && frames >= opt.maxFrames) break;
+
+            FrameRecord r;
+            r.phase = state == GameState::Running ? "running" : "start";
+            r.startS = now;
+            const double step = opt.fixedStep > 0 && frames > 0 ? opt.fixedStep : now - previous;
+            previous = now;
+            game->frame(step);
+            r.updateMs = game->lastTimings().update * 1000.0;
+            r.drawMs = game->lastTimings().draw * 1000.0;
+
+            for (Snapshot& s : opt.snapshots) {
+                if (!s.taken && state == GameState::Running && game->shipPosition().z <= s.z) {
+                    s.taken = true;
+                    if (!writeBackBuffer(s.file, settings.width, settings.height))
+                        std::fprintf(stderr, "cannot write %s\n", s.file.c_str());
+                }
+            }
+
+            const auto swapStart = Clock::now();
+            glfwSwapBuffers(window);
+            r.swapMs = msSince(swapStart);
+            if (frames == 0) {
+                startupMs = msSinceProcessStart();
+                startupSinceMainMs = msSince(mainEntry);
+            }
+
+            const auto pollStart = Clock::now();
+            glfwPollEvents();
+            if (!started) {
+                // The player presses Space on the first start screen (and F8 for the run without culling).
+                press(*game, GLFW_KEY_SPACE);
+                if (opt.cullingOff) press(*game, GLFW_KEY_F8);
+                started = true;
+            }
+            r.pollMs = msSince(pollStart);
+            if (state == GameState::Running) {
+                const auto pilotStart = Clock::now();
+                if (opt.duck && !duckTyped && game->shipPosition().z <= opt.duckAtZ) {
+                    pilot.typeDuckSequence(*game);
+                    duckTyped = true;
+                    r.duckTyped = true;
+                }
+                pilot.drive(*game, opt.fixedStep > 0 ? opt.fixedStep : step);
+                r.pilotMs = msSince(pilotStart);
+            }
+            const auto endStart = Clock::now();
+            game->endFrame();
+            r.pollMs += msSince(endStart);
+
+            r.meteorsDrawn = meteorsDrawnCount;
+            r.shipZ = game->shipPosition().z;
+            r.lives = game->ship().lives;
+            r.forwardSpeed = game->modes().forwardSpeed;
+            log.add(r);
+            ++frames;
+        }
+        if (!log.frames().empty() && log.frames().back().totalMs == 0)
+            log.frames().back().totalMs = (glfwGetTime() - previous) * 1000.0;
+
+        // The floor, in the same window and context, right after the flight.
+        for (int i = 0; i < opt.floorFrames; ++i) {
+            FrameRecord r;
+            r.phase = "floor";
+            const auto start = Clock::now();
+            r.startS = glfwGetTime();
+            drawFloorFrame(game->targets(), game->program(), settings);
+            r.drawMs = msSince(start);
+            const auto swapStart = Clock::now();
+            glfwSwapBuffers(window);
+            r.swapMs = msSince(swapStart);
+            const auto pollStart = Clock::now();
+            glfwPollEvents();
+            r.pollMs = msSince(pollStart);
+            r.totalMs = msSince(start);
+            log.add(r);
+        }
+    }
+    glfwTerminate();
+
+    // Figures. The first running frame builds the shader variants of the
+    // passes and is reported on its own; the rest are the flight.
+    const auto running = log.values("running", &FrameRecord::totalMs, 1);
+    const auto firstRunning = log.values("running", &FrameRecord::totalMs);
+    const Summary flight = summarise(running);
+    const Summary floor = summarise(log.values("floor", &FrameRecord::totalMs));
+    const Summary update = summarise(log.values("running", &FrameRecord::updateMs, 1));
+    const Summary draw = summarise(log.values("running", &FrameRecord::drawMs, 1));
+    const Summary swap = summarise(log.values("running", &FrameRecord::swapMs, 1));
+    const Summary poll = summarise(log.values("running", &FrameRecord::pollMs, 1));
+    const Summary floorDraw = summarise(log.values("floor", &FrameRecord::drawMs));
+    const Summary floorSwap = summarise(log.values("floor", &FrameRecord::swapMs));
+    double flightSeconds = 0;
+    for (double ms : running) flightSeconds += ms / 1000.0;
+
+    std::printf("\n== talvix_bench: %dx%d, %d samples, culling %s, %s, %s, %s%s ==\n", settings.width,
+                settings.height, samples, opt.cullingOff ? "OFF" : "on",
+                dodges ? "autopilot" : "straight on, no dodging",
+                opt.duck ? "duck typed" : "no duck", outcome.c_str(),
+                opt.fixedStep > 0 ? " (fixed step: timing figures are not the game's)" : "");
+    std::printf("  start-up to first presented frame: %.1f ms since process start, %.1f ms since main\n"
+                "    (window and context %.1f ms, game objects %.1f ms, first frame %.1f ms)\n",
+                startupMs, startupSinceMainMs, windowReadyMs, gameBuildMs,
+                startupSinceMainMs - windowReadyMs - gameBuildMs);
+    if (!firstRunning.empty()) std::printf("  first running frame: %.1f ms\n", firstRunning.front());
+    printSummary("frame", flight);
+    printSummary("  game update", update);
+    printSummary("  draw submission", draw);
+    printSummary("  buffer swap", swap);
+    printSummary("  events + end", poll);
+    printSummary("  (pilot, not counted)", summarise(log.values("running", &FrameRecord::pilotMs, 1)));
+    printSummary("floor frame", floor);
+    printSummary("  floor submission", floorDraw);
+    printSummary("  floor swap", floorSwap);
+    const double fps = flightSeconds > 0 ? static_cast<double>(running.size()) / flightSeconds : 0;
+    std::printf("  fps: %.1f over the flight (%.1f s), %.1f at the median frame\n", fps, flightSeconds,
+                flight.median > 0 ? 1000.0 / flight.median : 0);
+    std::printf("  median / floor: %.2f\n", floor.median > 0 ? flight.median / floor.median : 0);
+
+    std::printf("targets:\n");
+    std::printf("  median >= 60 fps          %s (%.1f fps)\n", verdict(flight.median <= 1000.0 / 60.0),
+                flight.median > 0 ? 1000.0 / flight.median : 0);
+    std::printf("  median <= 3 x floor       %s (%.2f ms <= %.2f ms)\n", verdict(flight.median <= 3 * floor.median),
+                flight.median, 3 * floor.median);
+    std::printf("  p99 <= 1.5 x median       %s (%.2f ms <= %.2f ms)\n",
+                verdict(flight.p99 <= 1.5 * flight.median), flight.p99, 1.5 * flight.median);
+    std::printf("  no frame over 50 ms       %s (max %.2f ms)\n", verdict(flight.max <= 50), flight.max);
+    std::printf("  start-up <= 500 ms        %s (%.1f ms)\n", verdict(startupMs >= 0 && startupMs <= 500), startupMs);
+    std::printf("  update <= 0.1 ms          %s (median %.4f ms, max %.4f ms)\n", verdict(update.median <= 0.1),
+                update.median, update.max);
+
+    if (!opt.csv.empty()) {
+        if (!log.writeCsv(opt.csv)) {
+            std::fprintf(stderr, "cannot write %s\n", opt.csv.c_str());
+            return 1;
+        }
+        std::printf("frames written to %s\n", opt.csv.c_str());
+    }
+    return 0;
+}
