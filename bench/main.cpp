@@ -85,7 +85,7 @@ struct Options {
     int maxFrames = 0;     // > 0: stop the flight after this many frames
     int samples = 16;      // the GLFW_SAMPLES hint; the game asks for 16
     bool duck = true;
-    float duckAtZ = -800;  // where the duck sequence is typed
+    float duckAtZ = -1500; // where the duck sequence is typed: late, so most of the flight is meteors
     std::vector<Snapshot> snapshots;
 };
 
@@ -208,7 +208,10 @@ int main(int argc, char** argv)
                 break;
             }
             if (started && now > opt.maxSeconds) break;
-            if (opt.maxFrames > 0 && frames >= opt.maxFrames) break;
+            if (opt.maxFrames > 0 && frames >= opt.maxFrames) {
+                outcome = "stopped after " + std::to_string(frames) + " frames";
+                break;
+            }
 
             FrameRecord r;
             r.phase = state == GameState::Running ? "running" : "start";

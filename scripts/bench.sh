@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The frame-rate benchmark: installs what is missing, builds talvix_bench
-# (RelWithDebInfo, into build/), and flies the whole level at full speed with
-# the autopilot in a visible 800 x 600 window (its own Xvfb when no display
-# is set): once with meteor culling on, once with it off (F8). Results go to
-# build/bench-results/: the console output of each run, one CSV per run, and
-# frametimes.png.
+# (RelWithDebInfo, into build/ or the folder given), and flies the whole level
+# at full speed with the autopilot in a visible 800 x 600 window (its own Xvfb
+# when no display is set): once with meteor culling on, once with it off (F8).
+# Results go to <build>/bench-results/: the console output of each run, one
+# CSV per run, and frametimes.png.
+#   scripts/bench.sh [build-folder]
 #
 # The software GL keeps the shader variants it compiles in a disk cache; the
 # script gives the benchmark a cache of its own. A first run with that cache
@@ -16,27 +17,30 @@ cd "$(dirname "$0")/.."
 root=$(pwd)
 
 scripts/install-deps.sh test
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$(nproc)" --target talvix_bench
+build=$(realpath -m "${1:-build}")
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" -j"$(nproc)" --target talvix_bench
 
-out="$root/build/bench-results"
+out="$build/bench-results"
 mkdir -p "$out"
 export MESA_SHADER_CACHE_DIR="$out/shader-cache"
 rm -rf "$MESA_SHADER_CACHE_DIR"
-cd build/run
+cd "$build/run"
 
 run() {  # run NAME ARGS...: one benchmark run, its output kept in NAME.txt
   local name=$1
   shift
   echo "== $name: talvix_bench $*"
   "$root/scripts/with-display.sh" ./talvix_bench "$@" >"$out/$name.txt" 2>&1 </dev/null
-  sed -n '/^== talvix_bench/,$p' "$out/$name.txt"
 }
 
 run cold-start --max-frames 3 --floor-frames 0 --no-duck
-run warm-up --duck-at -10 --max-frames 150 --floor-frames 0 >/dev/null
+grep -E "start-up|window and context|first running frame" "$out/cold-start.txt"
+run warm-up --duck-at -10 --max-frames 150 --floor-frames 0
 run culling-on --csv "$out/culling-on.csv"
+sed -n '/^== talvix_bench/,$p' "$out/culling-on.txt"
 run culling-off --culling-off --csv "$out/culling-off.csv"
+sed -n '/^== talvix_bench/,$p' "$out/culling-off.txt"
 
 floor=$(awk '$1 == "floor" && $2 == "frame" { print $4 }' "$out/culling-on.txt")
 gnuplot -e "on='$out/culling-on.csv'; off='$out/culling-off.csv'; floor=${floor:-0}; out='$out/frametimes.png'" \
