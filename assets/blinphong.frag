@@ -83,18 +83,14 @@ vec3 shadingNormal(vec3 n, vec3 mapSample)
     return usable ? mapped * inversesqrt(mappedLength2) : n;
 }
 
-// 1 lit, 0 in shadow: four compare lookups around the point, each filtered by the hardware.
+// 1 lit, 0 in shadow: one compare lookup, which the hardware filters over the
+// four nearest texels of the map (soft enough at twice the window's size).
 float sunVisibility(float nDotL)
 {
     vec3 p = vShadowCoord.xyz / vShadowCoord.w;
     float bias = 0.0008 + 0.0015 * (1.0 - clamp(nDotL, 0.0, 1.0));
-    vec2 texel = 1.0 / vec2(textureSize(shadowMap, 0));
-    float z = p.z - bias;
-    float lit = texture(shadowMap, vec3(p.xy + vec2(-0.5, -0.5) * texel, z))
-              + texture(shadowMap, vec3(p.xy + vec2(0.5, -0.5) * texel, z))
-              + texture(shadowMap, vec3(p.xy + vec2(-0.5, 0.5) * texel, z))
-              + texture(shadowMap, vec3(p.xy + vec2(0.5, 0.5) * texel, z));
-    return p.z >= 1.0 ? 1.0 : lit * 0.25;
+    float lit = texture(shadowMap, vec3(p.xy, p.z - bias));
+    return p.z >= 1.0 ? 1.0 : lit;
 }
 
 // x to the power 32 (the scene) or 48 (the spheres), by squaring.

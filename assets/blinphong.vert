@@ -45,7 +45,7 @@ void main()
     vWorldPos = world.xyz;
     vNormal = mat3(model) * normal;
     vTangent = mat3(model) * tangent;
-    vec4 lightClip = lightProjectionMatrix * lightViewMatrix * world;
+    vec4 lightClip = lightProjectionMatrix * (lightViewMatrix * world);
     // Clip space to shadow-map space, [-w, w] -> [0, w]; the divide stays per fragment.
     vShadowCoord = vec4((lightClip.xyz + lightClip.w) * 0.5, lightClip.w);
     // Camera position in world space from the rigid view matrix.
@@ -54,5 +54,5 @@ void main()
     if (pass == 0)
         gl_Position = lightClip;
     else
-        gl_Position = projectionMatrix * viewMatrix * world;
+        gl_Position = projectionMatrix * (viewMatrix * world);
 }
