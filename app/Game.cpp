@@ -173,14 +173,26 @@ void Game::runningFrame()
     projection_ = cameraProjection();
     view_ = cameraView(modes_, shipPosition_);
 
+    const auto drawStart = std::chrono::steady_clock::now();
+    drawPasses(FrameContent::Everything);
+    timings_.draw = secondsSince(drawStart);
+}
+
+void Game::drawPasses(FrameContent content)
+{
     const FrameObjects objects{*mainProgram_, *textures_[GlowMap], *levelSides_, *levelGround_,
                                *screenQuad_,   *ship_,              *meteors_,    *band_,
                                *livesIndicator_};
-    const FrameParams params{settings_, modes_, projection_, view_, lightProjection_, shipPosition_,
-                             frameTime_};
-    const auto drawStart = std::chrono::steady_clock::now();
+    FrameParams params{settings_, modes_, projection_, view_, lightProjection_, shipPosition_, frameTime_};
+    params.content = content;
+    params.afterPass = passProbe_ ? &passProbe_ : nullptr;
     drawRunningFrame(targets_, objects, params, lightView_);
-    timings_.draw = secondsSince(drawStart);
+}
+
+void Game::drawFloorFrame()
+{
+    glUseProgram(mainProgram_->program);
+    drawPasses(FrameContent::PassesOnly);
 }
 
 void Game::update()

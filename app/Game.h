@@ -7,12 +7,14 @@
 #include "app/KeyHandler.h"
 #include "app/RenderModes.h"
 #include "config/GameSettings.h"
+#include "render/FramePasses.h"
 #include "render/RenderTargets.h"
 #include "scene/Math.h"
 #include "world/Random.h"
 
 #include <array>
 #include <memory>
+#include <utility>
 
 class ShaderProgram;
 class Texture;
@@ -44,6 +46,11 @@ public:
     void frame(double frameTime);
     // After the swap and event polling: closes the frame's draw count.
     void endFrame();
+    // For measuring: the passes of the last running frame again, with every
+    // draw call left out (the floor of a frame), up to the buffer swap.
+    void drawFloorFrame();
+    // For measuring: called after each pass of every running frame.
+    void setPassProbe(PassProbe probe) { passProbe_ = std::move(probe); }
     // A key event (GLFW key token and action).
     void onKey(int key, int action) { keys_.onKey(key, action); }
     // Escape was pressed.
@@ -75,6 +82,7 @@ private:
     void drawScreen(GameState state);
     void runningFrame();
     void update();
+    void drawPasses(FrameContent content);
 
     GameSettings settings_;
     RenderModes modes_;
@@ -99,6 +107,7 @@ private:
     Vec3 shipPosition_;
     double frameTime_ = 0;
     FrameTimings timings_;
+    PassProbe passProbe_;
 
     float blinkTimer_ = 0;
     float winTimer_ = 0;

@@ -2,8 +2,12 @@
 // The benchmark's record of every frame it ran, with the summary figures
 // (median, percentiles, maximum) and the CSV it writes.
 
+#include <array>
 #include <string>
 #include <vector>
+
+// The passes a running frame is made of, as the game names them to a pass probe.
+constexpr std::array<const char*, 5> passNames = {"clears", "glow source", "glow filters", "shadow", "scene"};
 
 // One frame; every time in milliseconds.
 struct FrameRecord {
@@ -20,6 +24,8 @@ struct FrameRecord {
     float shipZ = 0;
     int lives = 0;
     float forwardSpeed = 0;
+    // With --pass-times: each pass waited for and timed, in the order of passNames.
+    std::array<double, passNames.size()> passMs{};
 };
 
 struct Summary {
@@ -37,6 +43,9 @@ public:
 
     // One field of every frame of a phase, skipping the first `skip` of them.
     std::vector<double> values(const std::string& phase, double FrameRecord::*field, std::size_t skip = 0) const;
+
+    // One pass's time (--pass-times) of every frame of a phase, skipping the first `skip`.
+    std::vector<double> passValues(const std::string& phase, std::size_t pass, std::size_t skip = 0) const;
 
     // Writes a header and one line per frame; false when the file cannot be written.
     bool writeCsv(const std::string& path) const;

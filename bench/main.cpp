@@ -6,8 +6,10 @@
 //
 //   talvix_bench [--culling-off] [--straight-on] [--duck-at Z | --no-duck] [--csv FILE] [--floor-frames N]
 //                [--max-seconds S] [--max-frames N] [--fixed-step S]
-//                [--samples N] [--snapshot Z:FILE]...
-// --fixed-step and --samples are for comparing pictures and costs; the
+//                [--samples N] [--pass-times] [--snapshot Z:FILE]...
+// --fixed-step and --samples are for comparing pictures and costs, and
+// --pass-times waits for every pass to finish to time it on its own, which
+// takes away the overlap of the game's work with the rasteriser's: the
 // figures of record come from runs without them.
 //
 // Run it from the folder that holds the game's data (build/run).
@@ -16,7 +18,6 @@
 // the time the pilot took to choose its keys (a player's keys cost the game
 // nothing). The duck sequence is typed once, when the ship passes --duck-at.
 
-#include "FloorFrame.h"
 #include "FrameLog.h"
 #include "Pilot.h"
 
@@ -31,9 +32,11 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -84,6 +87,7 @@ struct Options {
     double fixedStep = 0;  // > 0: the game is told this step instead of the measured one
     int maxFrames = 0;     // > 0: stop the flight after this many frames
     int samples = 16;      // the GLFW_SAMPLES hint; the game asks for 16
+    bool passTimes = false;
     bool duck = true;
     float duckAtZ = -1500; // where the duck sequence is typed: late, so most of the flight is meteors
     std::vector<Snapshot> snapshots;
@@ -106,6 +110,8 @@ bool parse(int argc, char** argv, Options& o)
             o.maxSeconds = std::atof(argv[++i]);
         } else if (a == "--duck-at" && hasValue) {
             o.duckAtZ = std::strtof(argv[++i], nullptr);
+        } else if (a == "--pass-times") {
+            o.passTimes = true;
         } else if (a == "--no-duck") {
             o.duck = false;
         } else if (a == "--max-frames" && hasValue) {
@@ -153,6 +159,44 @@ void printSummary(const char* what, const Summary& s)
 
 const char* verdict(bool ok) { return ok ? "met" : "MISSED"; }
 
+// With --pass-times: waits for each pass as the game finishes issuing it and
+// books the time since the previous one on the frame being recorded.
+class PassClock {
+public:
+    void startFrame(FrameRecord& r)
+    {
+        glFinish();
+        record_ = &r;
+        next_ = 0;
+        last_ = Clock::now();
+    }
+    void passDone(const char* pass)
+    {
+        glFinish();
+        const auto now = Clock::now();
+        if (record_ && next_ < passNames.size()) {
+            if (std::strcmp(pass, passNames[next_]) != 0) {
+                std::fprintf(stderr, "talvix_bench: pass \"%s\" where \"%s\" was expected\n", pass, passNames[next_]);
+                std::exit(1);
+            }
+            record_->passMs[next_++] = std::chrono::duration<double, std::milli>(now - last_).count();
+        }
+        last_ = now;
+    }
+
+private:
+    FrameRecord* record_ = nullptr;
+    std::size_t next_ = 0;
+    Clock::time_point last_;
+};
+
+void printPassTimes(const FrameLog& log, const char* phase, std::size_t skip)
+{
+    std::printf("  %s frames pass by pass, each waited for:\n", phase);
+    for (std::size_t i = 0; i < passNames.size(); ++i)
+        printSummary(passNames[i], summarise(log.passValues(phase, i, skip)));
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -161,7 +205,7 @@ int main(int argc, char** argv)
     if (!parse(argc, argv, opt)) {
         std::fprintf(stderr,
                      "usage: talvix_bench [--culling-off] [--straight-on] [--duck-at Z | --no-duck] [--csv FILE] [--floor-frames N] [--max-seconds S]\n"
-                     "                    [--max-frames N] [--fixed-step S] [--samples N] [--snapshot Z:FILE]...\n");
+                     "                    [--max-frames N] [--fixed-step S] [--samples N] [--pass-times] [--snapshot Z:FILE]...\n");
         return 2;
     }
 
@@ -191,6 +235,8 @@ int main(int argc, char** argv)
         const auto buildStart = Clock::now();
         auto game = std::make_unique<Game>(settings);
         gameBuildMs = msSince(buildStart);
+        PassClock passClock;
+        if (opt.passTimes) game->setPassProbe([&passClock](const char* pass) { passClock.passDone(pass); });
         Pilot pilot(opt.straightOn);
         dodges = pilot.dodges();
 
@@ -218,8 +264,10 @@ int main(int argc, char** argv)
             r.startS = now;
             const double step = opt.fixedStep > 0 && frames > 0 ? opt.fixedStep : now - previous;
             previous = now;
+            if (opt.passTimes) passClock.startFrame(r);
             game->frame(step);
             r.updateMs = game->lastTimings().update * 1000.0;
+            r.passMs[0] = std::max(0.0, r.passMs[0] - r.updateMs);  // the clears' figure included the update
             r.drawMs = game->lastTimings().draw * 1000.0;
 
             for (Snapshot& s : opt.snapshots) {
@@ -277,7 +325,8 @@ int main(int argc, char** argv)
             r.phase = "floor";
             const auto start = Clock::now();
             r.startS = glfwGetTime();
-            drawFloorFrame(game->targets(), game->program(), settings);
+            if (opt.passTimes) passClock.startFrame(r);
+            game->drawFloorFrame();
             r.drawMs = msSince(start);
             const auto swapStart = Clock::now();
             glfwSwapBuffers(window);
@@ -325,6 +374,10 @@ int main(int argc, char** argv)
     printSummary("floor frame", floor);
     printSummary("  floor submission", floorDraw);
     printSummary("  floor swap", floorSwap);
+    if (opt.passTimes) {
+        printPassTimes(log, "running", 1);
+        printPassTimes(log, "floor", 0);
+    }
     const double fps = flightSeconds > 0 ? static_cast<double>(running.size()) / flightSeconds : 0;
     std::printf("  fps: %.1f over the flight (%.1f s), %.1f at the median frame\n", fps, flightSeconds,
                 flight.median > 0 ? 1000.0 / flight.median : 0);

@@ -16,6 +16,13 @@ namespace {
 
 void setPass(GLuint program, PassId pass) { gl::setInt(program, "pass", static_cast<int>(pass)); }
 
+bool drawsObjects(const FrameParams& p) { return p.content == FrameContent::Everything; }
+
+void probe(const FrameParams& p, const char* pass)
+{
+    if (p.afterPass) (*p.afterPass)(pass);
+}
+
 void setViewportSize(GLuint program, int width, int height)
 {
     gl::setInt(program, "ViewPortWidth", width);
@@ -70,23 +77,25 @@ void glowSourcePass(RenderTargets& t, const FrameObjects& o, const FrameParams& 
     glBindTexture(GL_TEXTURE_2D, o.glowMap.id);
     gl::setInt(program, "glowMap", sampler::glowMapUnit);
 
-    gl::setInt(program, "isGlowing", 1);
-    o.levelSides.draw();
-    gl::setInt(program, "isGlowing", 0);
-    o.ship.draw();
+    if (drawsObjects(p)) {
+        gl::setInt(program, "isGlowing", 1);
+        o.levelSides.draw();
+        gl::setInt(program, "isGlowing", 0);
+        o.ship.draw();
 
-    if (p.modes.cullingDisabled)
-        o.meteors.drawAll(true);
-    else
-        o.meteors.drawCulled(p.shipPosition.z, 18.0f, 200.0f);
+        if (p.modes.cullingDisabled)
+            o.meteors.drawAll(true);
+        else
+            o.meteors.drawCulled(p.shipPosition.z, 18.0f, 200.0f);
 
-    o.lives.placeMarkers(p.frameTime, p.modes.forwardSpeed);
-    o.lives.drawVisible();
+        o.lives.placeMarkers(p.frameTime, p.modes.forwardSpeed);
+        o.lives.drawVisible();
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 // Three filter steps over the reduced targets; the viewport stays reduced.
-void filterPasses(RenderTargets& t, const FrameObjects& o)
+void filterPasses(RenderTargets& t, const FrameObjects& o, const FrameParams& p)
 {
     const GLuint program = o.program.program;
     struct Step {
@@ -106,7 +115,7 @@ void filterPasses(RenderTargets& t, const FrameObjects& o)
         glUniform1i(sampler::glowInputLocation, 4);
         glBindFramebuffer(GL_FRAMEBUFFER, step.output.framebuffer);
         setPass(program, step.pass);
-        o.screenQuad.draw();
+        if (drawsObjects(p)) o.screenQuad.draw();
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
 }
@@ -133,6 +142,7 @@ void shadowPass(RenderTargets& t, const FrameObjects& o, const FrameParams& p, M
     lightView = lightViewAt(p.shipPosition.z);
 
     setPass(program, PassId::ShadowDepth);
+    if (!drawsObjects(p)) return;
     o.levelSides.draw();
     o.levelGround.draw();
     o.ship.draw();
@@ -160,16 +170,18 @@ void scenePass(RenderTargets& t, const FrameObjects& o, const FrameParams& p)
     glUniform1i(sampler::glowInputLocation, 4);
     samplersForPass(t, {glowMapUnit});
 
-    o.levelSides.drawFiltered(p.modes.textureFilter, p.modes.mipmapMode);
-    o.levelGround.drawFiltered(p.modes.textureFilter, p.modes.mipmapMode);
-    o.ship.draw();
-    o.band.drawAll();
-    o.meteors.drawAll(p.modes.cullingDisabled);
+    if (drawsObjects(p)) {
+        o.levelSides.drawFiltered(p.modes.textureFilter, p.modes.mipmapMode);
+        o.levelGround.drawFiltered(p.modes.textureFilter, p.modes.mipmapMode);
+        o.ship.draw();
+        o.band.drawAll();
+        o.meteors.drawAll(p.modes.cullingDisabled);
+    }
 
     // Only the spheres are see-through.
     glEnable(GL_BLEND);
     setPass(program, p.modes.transparencyDisabled ? PassId::IndicatorOpaque : PassId::IndicatorBlended);
-    o.lives.drawVisible();
+    if (drawsObjects(p)) o.lives.drawVisible();
     samplersForPass(t, {});
 }
 
@@ -184,8 +196,13 @@ void drawRunningFrame(RenderTargets& targets, const FrameObjects& objects, const
 {
     glDisable(GL_BLEND);
     clearReducedTargets(targets);
+    probe(params, "clears");
     glowSourcePass(targets, objects, params, lightView);
-    filterPasses(targets, objects);
+    probe(params, "glow source");
+    filterPasses(targets, objects, params);
+    probe(params, "glow filters");
     shadowPass(targets, objects, params, lightView);
+    probe(params, "shadow");
     scenePass(targets, objects, params);
+    probe(params, "scene");
 }

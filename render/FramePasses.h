@@ -8,6 +8,8 @@
 #include "render/RenderTargets.h"
 #include "scene/Math.h"
 
+#include <functional>
+
 class ShaderProgram;
 class Texture;
 class SceneObject;
@@ -28,6 +30,15 @@ struct FrameObjects {
     LivesIndicator& lives;
 };
 
+// What a frame draws: everything, or only the passes' own work (targets,
+// viewports, clears, uniforms and texture binds) without a single draw call,
+// which is what a frame costs before any geometry.
+enum class FrameContent { Everything, PassesOnly };
+
+// Called after each pass has been issued, with the pass's name, so that a
+// measurement can wait for the pass and time it.
+using PassProbe = std::function<void(const char* pass)>;
+
 struct FrameParams {
     const GameSettings& settings;
     const RenderModes& modes;
@@ -36,6 +47,8 @@ struct FrameParams {
     Mat4 lightProjection;
     Vec3 shipPosition;
     double frameTime;
+    FrameContent content = FrameContent::Everything;
+    const PassProbe* afterPass = nullptr;  // none: no probing
 };
 
 // Light's view: straight down from 60 above onto the track at z, ahead is up.
