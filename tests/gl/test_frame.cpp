@@ -324,6 +324,31 @@ TEST_F(RunningFrameTest, WindowHoldsAPicture)
     EXPECT_LT(static_cast<double>(black) / (width * height), 0.2);
 }
 
+// The benchmark's floor: the same five passes with their clears, and not one draw.
+TEST_F(RunningFrameTest, FloorFrameRunsEveryPassAndDrawsNothing)
+{
+    std::vector<std::string> passes;
+    game().setPassProbe([&passes](const char* pass) { passes.emplace_back(pass); });
+    const std::vector<std::string> expected = {"clears", "glow source", "glow filters", "shadow", "scene"};
+    const auto allZero = [](const unsigned char* p) { return p[0] == 0 && p[1] == 0 && p[2] == 0 && p[3] == 0; };
+
+    runFrame(game(), 0);
+    EXPECT_EQ(passes, expected) << "a running frame";
+    EXPECT_LT(fractionWhere(windowImage(), allZero), 0.2) << "a running frame draws a picture";
+
+    passes.clear();
+    drawnObjectCount = 0;
+    meteorsDrawnCount = 0;
+    game().drawFloorFrame();
+    game().setPassProbe(nullptr);
+    EXPECT_EQ(passes, expected) << "the floor";
+    EXPECT_EQ(drawnObjectCount, 0);
+    EXPECT_EQ(meteorsDrawnCount, 0);
+    EXPECT_EQ(fractionWhere(windowImage(), allZero), 1.0) << "the window is cleared and nothing drawn on it";
+    EXPECT_EQ(fractionWhere(colourTexture(game().targets().filterTarget3.colorTexture), allZero), 1.0);
+    EXPECT_EQ(testgl::drainErrors(), 0);
+}
+
 namespace {
 
 // Where a picture comparison looks.
