@@ -19,7 +19,7 @@ root=$(pwd)
 scripts/install-deps.sh test
 build=$(realpath -m "${1:-build}")
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j"$(nproc)" --target talvix_bench
+cmake --build "$build" -j"$(nproc)" --target talvix_bench talvix_cpu_jitter
 
 out="$build/bench-results"
 mkdir -p "$out"
@@ -34,6 +34,12 @@ run() {  # run NAME ARGS...: one benchmark run, its output kept in NAME.txt
   "$root/scripts/with-display.sh" ./talvix_bench "$@" >"$out/$name.txt" 2>&1 </dev/null
 }
 
+# First the machine itself: how steadily it runs plain CPU work on one thread,
+# and on as many threads as the game keeps busy. Stalls seen here show up in
+# the frame times too, whatever the game does.
+"$build/run/talvix_cpu_jitter" 1 10 | tee "$out/cpu-jitter.txt"
+"$build/run/talvix_cpu_jitter" | tee -a "$out/cpu-jitter.txt"
+
 run cold-start --max-frames 3 --floor-frames 0 --no-duck
 grep -E "start-up|window and context|first running frame" "$out/cold-start.txt"
 run warm-up --duck-at -10 --max-frames 150 --floor-frames 0
@@ -41,6 +47,11 @@ run culling-on --csv "$out/culling-on.csv"
 sed -n '/^== talvix_bench/,$p' "$out/culling-on.txt"
 run culling-off --culling-off --csv "$out/culling-off.csv"
 sed -n '/^== talvix_bench/,$p' "$out/culling-off.txt"
+
+# Where a frame goes: the same flight once more with every pass waited for
+# and timed on its own (its totals are not figures of record).
+run pass-times --pass-times --floor-frames 100
+sed -n '/pass by pass/,/^  fps/p' "$out/pass-times.txt" | sed '$d'
 
 floor=$(awk '$1 == "floor" && $2 == "frame" { print $4 }' "$out/culling-on.txt")
 gnuplot -e "on='$out/culling-on.csv'; off='$out/culling-off.csv'; floor=${floor:-0}; out='$out/frametimes.png'" \
