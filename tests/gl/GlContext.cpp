@@ -69,6 +69,14 @@ int drainErrors()
     return n;
 }
 
+GLint texParameter(GLuint texture, GLenum name)
+{
+    glBindTexture(GL_TEXTURE_2D, texture);
+    GLint value = 0;
+    glGetTexParameteriv(GL_TEXTURE_2D, name, &value);
+    return value;
+}
+
 std::string makeTempDir(const std::string& tag)
 {
     std::string pattern = (std::filesystem::temp_directory_path() / ("talvix-" + tag + "-XXXXXX")).string();
@@ -83,5 +91,14 @@ ScopedWorkingDir::ScopedWorkingDir(const std::string& dir)
 }
 
 ScopedWorkingDir::~ScopedWorkingDir() { std::filesystem::current_path(previous_); }
+
+ScratchDir::ScratchDir(const std::string& tag) : path_(makeTempDir(tag)) { cwd_.emplace(path_); }
+
+ScratchDir::~ScratchDir()
+{
+    cwd_.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
 
 }  // namespace testgl

@@ -8,6 +8,7 @@
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,9 @@ void resetState();
 // Count of GL errors pending (and clears them).
 int drainErrors();
 
+// A parameter of a 2D texture (it stays bound on the active unit).
+GLint texParameter(GLuint texture, GLenum name);
+
 // A fresh empty directory under the system temp dir.
 std::string makeTempDir(const std::string& tag);
 
@@ -42,6 +46,20 @@ public:
 
 private:
     std::string previous_;
+};
+
+// A fresh empty directory under the system temp dir, the working directory
+// for the lifetime of the object, removed with everything in it afterwards.
+class ScratchDir {
+public:
+    explicit ScratchDir(const std::string& tag);
+    ~ScratchDir();
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+
+private:
+    std::string path_;
+    std::optional<ScopedWorkingDir> cwd_;
 };
 
 }  // namespace testgl

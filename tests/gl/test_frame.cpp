@@ -403,9 +403,7 @@ using Effect = std::function<void(Game&, const Before&)>;
 Effect minFilterOfLevelTexture(GLint expected)
 {
     return [expected](Game& game, const Before&) {
-        GLint filter = 0;
-        glBindTexture(GL_TEXTURE_2D, game.levelGround().texture->id);
-        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &filter);
+        const GLint filter = testgl::texParameter(game.levelGround().texture->id, GL_TEXTURE_MIN_FILTER);
         EXPECT_EQ(filter, expected) << "minifying filter of the floor and wall texture";
     };
 }

@@ -90,7 +90,7 @@ protected:
     void SetUp() override
     {
         GlTest::SetUp();
-        cwd_.emplace(testgl::makeTempDir("model"));
+        scratch_.emplace("model");
         std::filesystem::create_directory("Objects");
         writeFile("Objects/triangle.obj", triangleObj);
         writeFile("Objects/quad.obj", quadObj);
@@ -103,10 +103,10 @@ protected:
     void TearDown() override
     {
         glUseProgram(0);
-        cwd_.reset();
+        scratch_.reset();
     }
 
-    std::optional<testgl::ScopedWorkingDir> cwd_;
+    std::optional<testgl::ScratchDir> scratch_;
 };
 
 }  // namespace

@@ -35,14 +35,6 @@ GLenum statusOf(GLuint framebuffer)
     return glCheckFramebufferStatus(GL_FRAMEBUFFER);
 }
 
-GLint texParameter(GLuint texture, GLenum name)
-{
-    glBindTexture(GL_TEXTURE_2D, texture);
-    GLint value = 0;
-    glGetTexParameteriv(GL_TEXTURE_2D, name, &value);
-    return value;
-}
-
 GameSettings settingsFor(int width, int height)
 {
     GameSettings s("no-such-config.cfg");
@@ -101,8 +93,8 @@ TEST_F(RenderTargetsTest, TargetState)
     glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
                                           GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &value);
     EXPECT_EQ(GLuint(value), glow.colorTexture);
-    EXPECT_EQ(texParameter(glow.colorTexture, GL_TEXTURE_MIN_FILTER), GL_LINEAR);
-    EXPECT_EQ(texParameter(glow.colorTexture, GL_TEXTURE_MAG_FILTER), GL_LINEAR);
+    EXPECT_EQ(testgl::texParameter(glow.colorTexture, GL_TEXTURE_MIN_FILTER), GL_LINEAR);
+    EXPECT_EQ(testgl::texParameter(glow.colorTexture, GL_TEXTURE_MAG_FILTER), GL_LINEAR);
     glBindTexture(GL_TEXTURE_2D, glow.colorTexture);
     glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_ALPHA_SIZE, &value);
     EXPECT_GT(value, 0) << "RGBA";
@@ -117,12 +109,12 @@ TEST_F(RenderTargetsTest, TargetState)
     EXPECT_EQ(GLuint(value), shadow.depthTexture);
 
     const GLuint depth = shadow.depthTexture;
-    EXPECT_EQ(texParameter(depth, GL_TEXTURE_COMPARE_MODE), GL_COMPARE_REF_TO_TEXTURE);
-    EXPECT_EQ(texParameter(depth, GL_TEXTURE_COMPARE_FUNC), GL_LESS);
-    EXPECT_EQ(texParameter(depth, GL_TEXTURE_WRAP_S), GL_CLAMP_TO_BORDER);
-    EXPECT_EQ(texParameter(depth, GL_TEXTURE_WRAP_T), GL_CLAMP_TO_BORDER);
-    EXPECT_EQ(texParameter(depth, GL_TEXTURE_MIN_FILTER), GL_LINEAR);
-    EXPECT_EQ(texParameter(depth, GL_TEXTURE_MAG_FILTER), GL_LINEAR);
+    EXPECT_EQ(testgl::texParameter(depth, GL_TEXTURE_COMPARE_MODE), GL_COMPARE_REF_TO_TEXTURE);
+    EXPECT_EQ(testgl::texParameter(depth, GL_TEXTURE_COMPARE_FUNC), GL_LESS);
+    EXPECT_EQ(testgl::texParameter(depth, GL_TEXTURE_WRAP_S), GL_CLAMP_TO_BORDER);
+    EXPECT_EQ(testgl::texParameter(depth, GL_TEXTURE_WRAP_T), GL_CLAMP_TO_BORDER);
+    EXPECT_EQ(testgl::texParameter(depth, GL_TEXTURE_MIN_FILTER), GL_LINEAR);
+    EXPECT_EQ(testgl::texParameter(depth, GL_TEXTURE_MAG_FILTER), GL_LINEAR);
     GLfloat border[4] = {};
     glGetTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border);
     EXPECT_EQ(std::vector<GLfloat>(border, border + 4), std::vector<GLfloat>(4, 1.0f));

@@ -64,20 +64,14 @@ GLint boundTexture(GLenum unit)
     return bound;
 }
 
-GLint minFilter(const Texture& t)
-{
-    glBindTexture(GL_TEXTURE_2D, t.id);
-    GLint value = 0;
-    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &value);
-    return value;
-}
+GLint minFilter(const Texture& t) { return testgl::texParameter(t.id, GL_TEXTURE_MIN_FILTER); }
 
 class SceneObjectTest : public GlTest {
 protected:
     void SetUp() override
     {
         GlTest::SetUp();
-        cwd_.emplace(testgl::makeTempDir("scene"));
+        scratch_.emplace("scene");
         std::filesystem::create_directory("Objects");
         std::filesystem::create_directory("Textures");
         writeFile("Objects/triangle.obj", triangleObj);
@@ -99,10 +93,10 @@ protected:
         blue_.reset();
         red_.reset();
         shader_.reset();
-        cwd_.reset();
+        scratch_.reset();
     }
 
-    std::optional<testgl::ScopedWorkingDir> cwd_;
+    std::optional<testgl::ScratchDir> scratch_;
     std::optional<ShaderProgram> shader_;
     std::optional<Texture> red_, blue_, green_;
 };

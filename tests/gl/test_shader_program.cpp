@@ -48,15 +48,13 @@ protected:
     void SetUp() override
     {
         GlTest::SetUp();
-        dir_ = testgl::makeTempDir("shader");
-        cwd_.emplace(dir_);
+        scratch_.emplace("shader");
         writeFile("good.vert", goodVertex);
         writeFile("good.frag", goodFragment);
     }
-    void TearDown() override { cwd_.reset(); }
+    void TearDown() override { scratch_.reset(); }
 
-    std::string dir_;
-    std::optional<testgl::ScopedWorkingDir> cwd_;
+    std::optional<testgl::ScratchDir> scratch_;
 };
 
 }  // namespace

@@ -121,14 +121,6 @@ unsigned fileBits(const std::string& path)
     return bits;
 }
 
-GLint texParameter(GLuint texture, GLenum name)
-{
-    glBindTexture(GL_TEXTURE_2D, texture);
-    GLint value = 0;
-    glGetTexParameteriv(GL_TEXTURE_2D, name, &value);
-    return value;
-}
-
 GLint levelWidth(GLuint texture, int level)
 {
     glBindTexture(GL_TEXTURE_2D, texture);
@@ -142,12 +134,12 @@ protected:
     void SetUp() override
     {
         GlTest::SetUp();
-        cwd_.emplace(testgl::makeTempDir("texture"));
+        scratch_.emplace("texture");
         std::filesystem::create_directory("Textures");
     }
-    void TearDown() override { cwd_.reset(); }
+    void TearDown() override { scratch_.reset(); }
 
-    std::optional<testgl::ScopedWorkingDir> cwd_;
+    std::optional<testgl::ScratchDir> scratch_;
 };
 
 }  // namespace
@@ -264,8 +256,8 @@ TEST_F(TextureTest, ConstructorFilters)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode.value_or("<one argument>"));
         const Texture texture = c.mode ? Texture("t.bmp", *c.mode) : Texture("t.bmp");
-        EXPECT_EQ(texParameter(texture.id, GL_TEXTURE_MIN_FILTER), c.minFilter);
-        EXPECT_EQ(texParameter(texture.id, GL_TEXTURE_MAG_FILTER), GL_LINEAR);
+        EXPECT_EQ(testgl::texParameter(texture.id, GL_TEXTURE_MIN_FILTER), c.minFilter);
+        EXPECT_EQ(testgl::texParameter(texture.id, GL_TEXTURE_MAG_FILTER), GL_LINEAR);
         EXPECT_GT(levelWidth(texture.id, 1), 0) << "mipmaps generated";
     }
 }
@@ -295,7 +287,7 @@ TEST_F(TextureTest, BindPicksTheMinifyingFilterFromTheModes)
         glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
         EXPECT_EQ(unit, GL_TEXTURE0);
         EXPECT_EQ(GLuint(bound), texture.id);
-        EXPECT_EQ(texParameter(texture.id, GL_TEXTURE_MIN_FILTER), c.minFilter);
-        EXPECT_EQ(texParameter(texture.id, GL_TEXTURE_MAG_FILTER), GL_NEAREST) << "bind leaves magnification";
+        EXPECT_EQ(testgl::texParameter(texture.id, GL_TEXTURE_MIN_FILTER), c.minFilter);
+        EXPECT_EQ(testgl::texParameter(texture.id, GL_TEXTURE_MAG_FILTER), GL_NEAREST) << "bind leaves magnification";
     }
 }

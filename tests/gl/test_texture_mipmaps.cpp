@@ -95,12 +95,12 @@ protected:
     void SetUp() override
     {
         GlTest::SetUp();
-        cwd_.emplace(testgl::makeTempDir("mipmaps"));
+        scratch_.emplace("mipmaps");
         std::filesystem::create_directory("Textures");
     }
-    void TearDown() override { cwd_.reset(); }
+    void TearDown() override { scratch_.reset(); }
 
-    std::optional<testgl::ScopedWorkingDir> cwd_;
+    std::optional<testgl::ScratchDir> scratch_;
 };
 
 }  // namespace
