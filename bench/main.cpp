@@ -6,7 +6,7 @@
 //
 //   talvix_bench [--culling-off] [--straight-on] [--duck-at Z | --no-duck] [--csv FILE] [--floor-frames N]
 //                [--max-seconds S] [--max-frames N] [--fixed-step S]
-//                [--samples N] [--pass-times] [--snapshot Z:FILE]...
+//                [--samples N] [--pass-times] [--snapshot Z|start|end:FILE]...
 // --fixed-step and --samples are for comparing pictures and costs, and
 // --pass-times waits for every pass to finish to time it on its own, which
 // takes away the overlap of the game's work with the rasteriser's: the
@@ -72,7 +72,10 @@ double msSinceProcessStart()
     return (nowS - ticks / static_cast<double>(sysconf(_SC_CLK_TCK))) * 1000.0;
 }
 
+// Where a snapshot is taken: when the ship first reaches z, on the first
+// start screen, or on the won or lost screen that ends the flight.
 struct Snapshot {
+    enum class At { ShipZ, Start, End } at;
     float z;
     std::string file;
     bool taken = false;
@@ -124,7 +127,11 @@ bool parse(int argc, char** argv, Options& o)
             const std::string v = argv[++i];
             const auto colon = v.find(':');
             if (colon == std::string::npos) return false;
-            o.snapshots.push_back({std::strtof(v.substr(0, colon).c_str(), nullptr), v.substr(colon + 1)});
+            const std::string where = v.substr(0, colon);
+            const Snapshot::At at = where == "start" ? Snapshot::At::Start
+                                    : where == "end" ? Snapshot::At::End
+                                                     : Snapshot::At::ShipZ;
+            o.snapshots.push_back({at, std::strtof(where.c_str(), nullptr), v.substr(colon + 1)});
         } else {
             return false;
         }
@@ -143,6 +150,22 @@ bool writeBackBuffer(const std::string& file, int width, int height)
     const bool ok = FreeImage_Save(FIF_PNG, dib, file.c_str()) != 0;
     FreeImage_Unload(dib);
     return ok;
+}
+
+// Takes every snapshot of the given kind not yet taken, once the frame is drawn.
+template <class DrawFrame>
+void takeSnapshots(std::vector<Snapshot>& snapshots, Snapshot::At at, DrawFrame drawFrame,
+                   const GameSettings& settings)
+{
+    bool drawn = false;
+    for (Snapshot& s : snapshots) {
+        if (s.taken || s.at != at) continue;
+        if (!drawn) drawFrame();
+        drawn = true;
+        s.taken = true;
+        if (!writeBackBuffer(s.file, settings.width, settings.height))
+            std::fprintf(stderr, "cannot write %s\n", s.file.c_str());
+    }
 }
 
 void press(Game& game, int key)
@@ -205,7 +228,7 @@ int main(int argc, char** argv)
     if (!parse(argc, argv, opt)) {
         std::fprintf(stderr,
                      "usage: talvix_bench [--culling-off] [--straight-on] [--duck-at Z | --no-duck] [--csv FILE] [--floor-frames N] [--max-seconds S]\n"
-                     "                    [--max-frames N] [--fixed-step S] [--samples N] [--pass-times] [--snapshot Z:FILE]...\n");
+                     "                    [--max-frames N] [--fixed-step S] [--samples N] [--pass-times] [--snapshot Z|start|end:FILE]...\n");
         return 2;
     }
 
@@ -251,6 +274,7 @@ int main(int argc, char** argv)
             const GameState state = game->state();
             if (state == GameState::Won || state == GameState::Lost) {
                 outcome = state == GameState::Won ? "won" : "lost";
+                takeSnapshots(opt.snapshots, Snapshot::At::End, [&] { game->frame(0); }, settings);
                 break;
             }
             if (started && now > opt.maxSeconds) break;
@@ -270,8 +294,10 @@ int main(int argc, char** argv)
             r.passMs[0] = std::max(0.0, r.passMs[0] - r.updateMs);  // the clears' figure included the update
             r.drawMs = game->lastTimings().draw * 1000.0;
 
+            if (state == GameState::StartScreen) takeSnapshots(opt.snapshots, Snapshot::At::Start, [] {}, settings);
             for (Snapshot& s : opt.snapshots) {
-                if (!s.taken && state == GameState::Running && game->shipPosition().z <= s.z) {
+                if (!s.taken && s.at == Snapshot::At::ShipZ && state == GameState::Running &&
+                    game->shipPosition().z <= s.z) {
                     s.taken = true;
                     if (!writeBackBuffer(s.file, settings.width, settings.height))
                         std::fprintf(stderr, "cannot write %s\n", s.file.c_str());
