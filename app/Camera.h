@@ -2,7 +2,7 @@
 // The chase camera behind and above the ship, and the free camera.
 
 #include "app/RenderModes.h"
-#include "scene/Math.h"
+#include "core/Math.h"
 
 // Perspective with a field of view of 45 radians (not degrees: tan(22.5) is
 // the half-angle tangent) and a fixed 16:9 aspect, near 0.1, far 1000.

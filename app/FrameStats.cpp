@@ -1,6 +1,6 @@
 #include "app/FrameStats.h"
 
-#include "app/Console.h"
+#include "core/Console.h"
 
 #include <sstream>
 

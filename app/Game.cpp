@@ -1,7 +1,7 @@
 #include "app/Game.h"
 
 #include "app/Camera.h"
-#include "app/Console.h"
+#include "core/Console.h"
 #include "render/FramePasses.h"
 #include "render/Gl.h"
 #include "render/ShaderInterface.h"
@@ -213,7 +213,7 @@ void Game::update()
                               modes_.forwardSpeed};
     ship_->updateFlight(inputs, static_cast<float>(frameTime_));
 
-    const int hit = ship_->hitTest(meteors_->centres);
+    const int hit = hitTest(*ship_, meteors_->centres);
     if (hit != -1) {
         meteors_->parkMeteor(static_cast<unsigned>(hit));
         modes_.forwardSpeed = speedAfterHit(modes_.forwardSpeed);

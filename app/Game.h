@@ -9,7 +9,7 @@
 #include "config/GameSettings.h"
 #include "render/FramePasses.h"
 #include "render/RenderTargets.h"
-#include "scene/Math.h"
+#include "core/Math.h"
 #include "world/Random.h"
 
 #include <array>

@@ -1,6 +1,6 @@
 #include "app/KeyHandler.h"
 
-#include "app/Console.h"
+#include "core/Console.h"
 
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>

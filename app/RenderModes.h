@@ -3,7 +3,7 @@
 // the frame reads them. Only the frame loop writes gameEnded and cameraTarget,
 // and only the collision reaction changes forwardSpeed besides the keys.
 
-#include "scene/Math.h"
+#include "core/Math.h"
 
 struct RenderModes {
     bool gameStarted = false;

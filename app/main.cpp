@@ -1,7 +1,7 @@
 // Talvix: the platform glue. GLFW brings up the window and the GL context,
 // measures time and delivers keys; everything else is the Game's.
 
-#include "app/Console.h"
+#include "core/Console.h"
 #include "app/Game.h"
 #include "config/GameSettings.h"
 #include "render/Gl.h"

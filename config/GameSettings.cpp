@@ -1,6 +1,6 @@
 #include "config/GameSettings.h"
 
-#include "app/Console.h"
+#include "core/Console.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -6,7 +6,7 @@
 #include "app/RenderModes.h"
 #include "config/GameSettings.h"
 #include "render/RenderTargets.h"
-#include "scene/Math.h"
+#include "core/Math.h"
 
 #include <functional>
 

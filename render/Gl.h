@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "scene/Math.h"
+#include "core/Math.h"
 
 namespace gl {
 

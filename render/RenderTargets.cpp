@@ -1,6 +1,6 @@
 #include "render/RenderTargets.h"
 
-#include "app/Console.h"
+#include "core/Console.h"
 #include "config/GameSettings.h"
 
 #include <cstdio>

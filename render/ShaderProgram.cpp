@@ -1,6 +1,6 @@
 #include "render/ShaderProgram.h"
 
-#include "app/Console.h"
+#include "core/Console.h"
 
 #include <unistd.h>
 

@@ -1,6 +1,6 @@
 #include "render/Texture.h"
 
-#include "app/Console.h"
+#include "core/Console.h"
 
 #include <FreeImage.h>
 

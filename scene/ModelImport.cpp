@@ -1,6 +1,6 @@
 #include "scene/ModelImport.h"
 
-#include "app/Console.h"
+#include "core/Console.h"
 #include "render/ShaderProgram.h"
 
 #include <assimp/Importer.hpp>

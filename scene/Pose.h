@@ -3,7 +3,7 @@
 // accumulated translation, composed as translation x rotation, so an object
 // turns about its own origin and always moves along the world axes.
 
-#include "scene/Math.h"
+#include "core/Math.h"
 
 struct Pose {
     Mat4 rotationMatrix;

@@ -1,7 +1,5 @@
 #include "scene/ShipFlight.h"
 
-#include "world/Collision.h"
-
 namespace {
 
 constexpr float moveRate = 40.0f;  // units per second per unit of input
@@ -83,11 +81,4 @@ void ShipFlight::updateFlight(Pose& pose, const FlightInputs& in, float t)
 
     pose.translate(static_cast<double>(dx), static_cast<double>(dy), static_cast<double>(dz));
     lastPosition = pose.translationMatrix.translation();
-}
-
-int ShipFlight::hitTest(const std::vector<Vec3>& centres)
-{
-    const int hit = firstHit(centres, probePosition());
-    if (hit >= 0) --lives;
-    return hit;
 }

@@ -3,10 +3,9 @@
 // +-0.2 rad, levelling when no steering key is held, and movement at 40 x
 // input per second inside x in [-15, 15] and y in [-15, 8].
 
-#include "scene/Math.h"
+#include "core/Math.h"
 #include "scene/Pose.h"
 
-#include <vector>
 
 struct FlightInputs {
     Vec3 steerRight, steerLeft, steerUp, steerDown;  // 0.8 on one component while held
@@ -29,7 +28,4 @@ struct ShipFlight {
 
     // One flight step of t seconds, turning and moving `pose`.
     void updateFlight(Pose& pose, const FlightInputs& in, float t);
-
-    // Index of the first centre whose hit box holds the probe, or -1. A hit costs a life.
-    int hitTest(const std::vector<Vec3>& centres);
 };

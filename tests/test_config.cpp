@@ -1,7 +1,7 @@
 // Reading config.cfg: which files give their values, which fall back to the
 // defaults with the German console line, and which stay silent.
 
-#include "app/Console.h"
+#include "core/Console.h"
 #include "config/GameSettings.h"
 
 #include <gtest/gtest.h>

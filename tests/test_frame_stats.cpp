@@ -1,6 +1,6 @@
 // Frame timing and the once-a-second frame-rate line.
 
-#include "app/Console.h"
+#include "core/Console.h"
 #include "app/FrameStats.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // and the secret sequence, checked against the whole RenderModes record and
 // the exact console lines.
 
-#include "app/Console.h"
+#include "core/Console.h"
 #include "app/KeyHandler.h"
 #include "app/RenderModes.h"
 

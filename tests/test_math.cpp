@@ -2,7 +2,7 @@
 
 #include "app/Camera.h"
 #include "app/RenderModes.h"
-#include "scene/Math.h"
+#include "core/Math.h"
 
 #include <gtest/gtest.h>
 

@@ -15,6 +15,13 @@ int firstHit(const std::vector<Vec3>& centres, Vec3 probe)
     return -1;
 }
 
+int hitTest(ShipFlight& ship, const std::vector<Vec3>& centres)
+{
+    const int hit = firstHit(centres, ship.probePosition());
+    if (hit >= 0) --ship.lives;
+    return hit;
+}
+
 float speedAfterHit(float forwardSpeed)
 {
     if (forwardSpeed <= -0.5f) return static_cast<float>(static_cast<double>(forwardSpeed) + 0.5);

@@ -1,7 +1,7 @@
 #pragma once
 // The one level: a straight corridor towards -z with the finish line at z = -1600.
 
-#include "scene/Math.h"
+#include "core/Math.h"
 
 namespace level {
 constexpr const char* sidesModel = "level1_sides_3.obj";

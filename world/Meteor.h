@@ -3,7 +3,7 @@
 // instanced draw per pass. A meteor that has been hit is parked far above.
 
 #include "render/Gl.h"
-#include "scene/Math.h"
+#include "core/Math.h"
 #include "world/MeteorLayout.h"
 #include "world/Random.h"
 

@@ -2,7 +2,7 @@
 // Where the 640 meteors of the field lie and how they spin, and which of them
 // are near enough to the ship to draw. Plain computations, no GL.
 
-#include "scene/Math.h"
+#include "core/Math.h"
 #include "world/Random.h"
 
 #include <array>

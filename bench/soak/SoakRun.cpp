@@ -4,7 +4,7 @@
 #include "KeyStorm.h"
 #include "ProcessMemory.h"
 
-#include "app/Console.h"
+#include "core/Console.h"
 #include "app/Game.h"
 #include "config/GameSettings.h"
 #include "render/Gl.h"

@@ -3,7 +3,7 @@
 // reading of the same bytes expects, or all defaults with the one German line.
 // Built and run by scripts/fuzz-config.sh.
 
-#include "app/Console.h"
+#include "core/Console.h"
 #include "config/GameSettings.h"
 
 #include <unistd.h>

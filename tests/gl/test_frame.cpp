@@ -7,7 +7,7 @@
 
 #include "GlContext.h"
 
-#include "app/Console.h"
+#include "core/Console.h"
 #include "app/Game.h"
 #include "render/ShaderProgram.h"
 #include "render/Texture.h"

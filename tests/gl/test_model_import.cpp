@@ -2,7 +2,7 @@
 
 #include "GlContext.h"
 
-#include "app/Console.h"
+#include "core/Console.h"
 #include "render/ShaderProgram.h"
 #include "scene/ModelImport.h"
 

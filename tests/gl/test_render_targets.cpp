@@ -3,7 +3,7 @@
 
 #include "GlContext.h"
 
-#include "app/Console.h"
+#include "core/Console.h"
 #include "config/GameSettings.h"
 #include "render/RenderTargets.h"
 

@@ -4,7 +4,7 @@
 
 #include "GlContext.h"
 
-#include "app/Console.h"
+#include "core/Console.h"
 #include "app/Game.h"
 #include "scene/Ship.h"
 #include "support/Autopilot.h"

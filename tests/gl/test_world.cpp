@@ -3,7 +3,7 @@
 
 #include "GlContext.h"
 
-#include "app/Console.h"
+#include "core/Console.h"
 #include "render/ShaderProgram.h"
 #include "render/Texture.h"
 #include "scene/Ship.h"

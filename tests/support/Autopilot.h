@@ -13,7 +13,7 @@
 // first move of the best path. When no path survives the whole horizon it
 // takes the one that survives longest.
 
-#include "scene/Math.h"
+#include "core/Math.h"
 
 #include <vector>
 
