@@ -4,7 +4,7 @@
 
 #include <sstream>
 
-void FrameStats::frameStart(double measuredFrameTime, bool showFrameRate, int meteorsDrawnCount)
+void FrameStats::frameStart(double measuredFrameTime, bool showFrameRate)
 {
     frameTime = measuredFrameTime;
     ++framesThisSecond;
@@ -16,7 +16,7 @@ void FrameStats::frameStart(double measuredFrameTime, bool showFrameRate, int me
         std::ostringstream report;
         report << framesThisSecond << " FPS | Current Frametime: " << frameTime * 1000.0
                << " | Objectcount: "
-               << static_cast<long long>(meteorsDrawnCount) + lastFrameObjectCount;
+               << static_cast<long long>(meteorsDrawnCount) + drawnObjectCount;
         console::line(report.str());
     }
     // A new second starts here; what went over the 1000 ms is not carried.
@@ -24,8 +24,8 @@ void FrameStats::frameStart(double measuredFrameTime, bool showFrameRate, int me
     elapsedMs = 0;
 }
 
-void FrameStats::frameEnd(int& drawnObjectCount)
+void FrameStats::frameEnd(const DrawCounts& drawn)
 {
-    lastFrameObjectCount = drawnObjectCount;
-    drawnObjectCount = 0;
+    drawnObjectCount = drawn.objects;
+    if (drawn.drewInstanced) meteorsDrawnCount = drawn.instances;
 }

@@ -2,9 +2,7 @@
 
 #include "app/Camera.h"
 #include "core/Console.h"
-#include "render/FramePasses.h"
 #include "render/Gl.h"
-#include "render/ShaderInterface.h"
 #include "render/ShaderProgram.h"
 #include "render/Texture.h"
 #include "scene/SceneObject.h"
@@ -30,12 +28,15 @@ enum TextureSlot {
     MeteorDiffuse, MeteorNormals, FloorDiffuse, FloorNormals, ShipDiffuse, ShipNormals,
     GlowMap, StartScreen, StartScreenNoText, WonScreen, LostScreen, DuckColours,
 };
+
+// The meteor window around the ship when culling is on: this far behind, and this far ahead.
+constexpr float cullBehind = 18.0f;
+constexpr float cullAhead = 200.0f;
 }  // namespace
 
 Game::Game(const GameSettings& settings) : settings_(settings)
 {
-    projection_ = cameraProjection();
-    view_ = Mat4();
+    cameraProjection_ = cameraProjection();
 
     targets_.create(settings_);
 
@@ -48,7 +49,7 @@ Game::Game(const GameSettings& settings) : settings_(settings)
         "win.jpg", "loose.jpg", "duck.png",
     };
     for (std::size_t i = 0; i < textures_.size(); ++i) {
-        textures_[i] = i == GlowMap ? std::make_unique<Texture>(textureFiles[i], "linear")
+        textures_[i] = i == GlowMap ? std::make_unique<Texture>(textureFiles[i], MinFilter::Linear)
                                     : std::make_unique<Texture>(textureFiles[i]);
     }
     auto tex = [this](TextureSlot slot) { return textures_[slot].get(); };
@@ -107,21 +108,45 @@ GameState Game::state() const
 
 void Game::frame(double frameTime)
 {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    frameTime_ = frameTime;
-    stats_.frameStart(frameTime, modes_.showFrameRate, meteorsDrawnCount);
-
     timings_ = FrameTimings{};
-    const GameState current = state();
-    if (current == GameState::Running)
-        runningFrame();
-    else
-        drawScreen(current);
+    const bool running = state() == GameState::Running;
+    advance(frameTime);
+    const auto drawStart = std::chrono::steady_clock::now();
+    draw();
+    if (running) timings_.draw = secondsSince(drawStart);
 }
 
-void Game::endFrame() { stats_.frameEnd(drawnObjectCount); }
+void Game::advance(double frameTime)
+{
+    frameTime_ = frameTime;
+    stats_.frameStart(frameTime, modes_.showFrameRate);
+    const GameState current = state();
+    if (current == GameState::Running)
+        advanceRunning();
+    else
+        advanceScreen(current);
+}
 
-void Game::drawScreen(GameState current)
+void Game::draw()
+{
+    drawn_ = drawFrame(targets_, *mainProgram_, settings_, view_, FrameContent::Everything,
+                       passProbe_ ? &passProbe_ : nullptr);
+}
+
+DrawCounts Game::drawView(const FrameView& view) const
+{
+    return drawFrame(targets_, *mainProgram_, settings_, view);
+}
+
+void Game::endFrame() { stats_.frameEnd(drawn_); }
+
+DrawCounts Game::drawFloorFrame()
+{
+    return drawFrame(targets_, *mainProgram_, settings_, view_, FrameContent::PassesOnly,
+              passProbe_ ? &passProbe_ : nullptr);
+}
+
+void Game::advanceScreen(GameState current)
 {
     if (current == GameState::StartScreen) {
         blinkTimer_ += static_cast<float>(frameTime_);
@@ -130,33 +155,26 @@ void Game::drawScreen(GameState current)
             blinkTimer_ = 0;
         }
     }
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glViewport(0, 0, settings_.width, settings_.height);
-    gl::setInt(mainProgram_->program, "pass", static_cast<int>(PassId::ScreenImage));
-
+    const SceneObject* picture = nullptr;
     switch (current) {
     case GameState::StartScreen:
-        (showPlainScreen_ ? plainStartScreenPlane_ : startScreenPlane_)->draw();
+        picture = (showPlainScreen_ ? plainStartScreenPlane_ : startScreenPlane_).get();
         break;
-    case GameState::Lost: losePlane_->draw(); break;
-    case GameState::Won: winPlane_->draw(); break;
+    case GameState::Lost: picture = losePlane_.get(); break;
+    case GameState::Won: picture = winPlane_.get(); break;
     case GameState::Running: break;
     }
+    view_.kind = FrameView::Kind::Screen;
+    view_.screen = picture ? picture->item() : DrawItem{};
 }
 
-void Game::runningFrame()
+void Game::advanceRunning()
 {
-    const GLuint program = mainProgram_->program;
     if (modes_.duckSwapRequested) {
         meteors_->loadModel("duck.obj", mainProgram_.get(), textures_[DuckColours].get(),
                             textures_[DuckColours].get());
         modes_.duckSwapRequested = false;
     }
-    if (modes_.normalMappingDisabled != lastNoNormalsSent_) {
-        gl::setInt(program, "nonormals", modes_.normalMappingDisabled ? 1 : 0);
-        lastNoNormalsSent_ = modes_.normalMappingDisabled;
-    }
-    glPolygonMode(GL_FRONT_AND_BACK, modes_.wireframe ? GL_LINE : GL_FILL);
 
     if (ship_->probeZ <= level::finishLineZ) {
         if (!modes_.gameEnded) console::line("GAME END! Congratulations!");
@@ -170,35 +188,50 @@ void Game::runningFrame()
     }
     if (modes_.gameEnded) winTimer_ += static_cast<float>(frameTime_);
 
-    projection_ = cameraProjection();
-    view_ = cameraView(modes_, shipPosition_);
+    cameraProjection_ = cameraProjection();
+    cameraView_ = cameraView(modes_, shipPosition_);
 
-    const auto drawStart = std::chrono::steady_clock::now();
-    drawPasses(FrameContent::Everything);
-    timings_.draw = secondsSince(drawStart);
+    // Once per drawn frame, paused or not: the picture's model matrices, the
+    // markers' turn, the meteor window around the ship.
+    ship_->refreshModelMatrix();
+    levelSides_->refreshModelMatrix();
+    levelGround_->refreshModelMatrix();
+    band_->refreshModelMatrices();
+    livesIndicator_->placeMarkers(frameTime_, modes_.forwardSpeed);
+    meteors_->chooseInstances(modes_.cullingDisabled, shipPosition_.z, cullBehind, cullAhead);
+
+    fillRunningView();
+    // The light's view follows the ship one frame late: this frame's shadow
+    // is drawn and tested with the view the previous frame left.
+    lightView_ = lightViewAt(shipPosition_.z);
 }
 
-void Game::drawPasses(FrameContent content)
+void Game::fillRunningView()
 {
-    const FrameObjects objects{*mainProgram_, *textures_[GlowMap], *levelSides_, *levelGround_,
-                               *screenQuad_,   *ship_,              *meteors_,    *band_,
-                               *livesIndicator_};
-    FrameParams params{settings_, modes_, projection_, view_, lightProjection_, shipPosition_, frameTime_};
-    params.content = content;
-    params.afterPass = passProbe_ ? &passProbe_ : nullptr;
-    drawRunningFrame(targets_, objects, params, lightView_);
-}
+    FrameView& v = view_;
+    v.kind = FrameView::Kind::Running;
+    v.projection = cameraProjection_;
+    v.view = cameraView_;
+    v.lightProjection = lightProjection_;
+    v.lightView = lightView_;
+    v.lights = lights_;
+    v.switches = {modes_.wireframe, modes_.textureFilter, modes_.mipmapMode, modes_.transparencyDisabled,
+                  modes_.normalMappingDisabled};
 
-void Game::drawFloorFrame()
-{
-    glUseProgram(mainProgram_->program);
-    drawPasses(FrameContent::PassesOnly);
+    v.items.clear();
+    v.items.push_back(levelSides_->item(DrawItem::Glow::Glows, true));
+    v.items.push_back(levelGround_->item(DrawItem::Glow::None, true));
+    v.items.push_back(ship_->item(DrawItem::Glow::Covers));
+    band_->addItems(v.items);
+    v.instanced = meteors_->item();
+    v.overlay.clear();
+    livesIndicator_->addVisible(v.overlay);
+    v.screenQuad = screenQuad_->item();
+    v.glowMap = textures_[GlowMap].get();
 }
 
 void Game::update()
 {
-    const GLuint program = mainProgram_->program;
-
     // The side lamps keep 20 units ahead of the ship; light mode shifts them sideways.
     const float shipZ = ship_->translationMatrix.translation().z;
     lights_[1].z = shipZ - 20;
@@ -206,8 +239,6 @@ void Game::update()
     lights_[1].x -= modes_.lightShiftX;
     lights_[2].x += modes_.lightShiftX;
     modes_.lightShiftX = 0;
-    for (int i = 0; i < 3; ++i)
-        gl::setVec4(program, ("lights[" + std::to_string(i) + "]").c_str(), lights_[static_cast<std::size_t>(i)]);
 
     const FlightInputs inputs{modes_.steerRight, modes_.steerLeft, modes_.steerUp, modes_.steerDown,
                               modes_.forwardSpeed};
@@ -223,8 +254,8 @@ void Game::update()
     band_->step(frameTime_, ship_->probeZ);
 
     Vec4& t = ship_->translationMatrix[3];
-    t.x = std::clamp(t.x, -15.0f, 15.0f);
-    t.y = std::clamp(t.y, -15.0f, 8.0f);
+    t.x = std::clamp(t.x, FlightBounds::minX, FlightBounds::maxX);
+    t.y = std::clamp(t.y, FlightBounds::minY, FlightBounds::maxY);
     shipPosition_ = {t.x, t.y, t.z};
 
     if (!modes_.cameraMode && !modes_.gameEnded) modes_.cameraTarget = shipPosition_;

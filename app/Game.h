@@ -1,15 +1,22 @@
 #pragma once
 // The game itself, apart from the platform: it is built once a GL context is
 // current, then told each frame how much time has passed and fed key events
-// as plain calls. The window, the clock and the key callback live in main.cpp.
+// as plain calls. The window, the clock and the key callback are the
+// platform's (app/Platform).
+//
+// A frame is two halves. advance() is the game's step: the keys already
+// applied, the flight, hits, meteors, band, markers, the meteor window and the
+// next light view; it ends by filling a FrameView. draw() then draws that
+// view and changes nothing of the game (render/FramePasses).
 
 #include "app/FrameStats.h"
 #include "app/KeyHandler.h"
 #include "app/RenderModes.h"
 #include "config/GameSettings.h"
-#include "render/FramePasses.h"
-#include "render/RenderTargets.h"
 #include "core/Math.h"
+#include "render/FramePasses.h"
+#include "render/FrameView.h"
+#include "render/RenderTargets.h"
 #include "world/Random.h"
 
 #include <array>
@@ -42,13 +49,18 @@ public:
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
 
-    // One frame up to (not including) the buffer swap; frameTime in seconds.
+    // One frame up to (not including) the buffer swap: advance, then draw.
+    // frameTime in seconds.
     void frame(double frameTime);
-    // After the swap and event polling: closes the frame's draw count.
+    // The game's half of a frame: the step, ending with the frame's view.
+    void advance(double frameTime);
+    // The drawing half: the view of the last step, into the window.
+    void draw();
+    // After the swap and event polling: closes the frame's draw counts.
     void endFrame();
     // For measuring: the passes of the last running frame again, with every
     // draw call left out (the floor of a frame), up to the buffer swap.
-    void drawFloorFrame();
+    DrawCounts drawFloorFrame();
     // For measuring: called after each pass of every running frame.
     void setPassProbe(PassProbe probe) { passProbe_ = std::move(probe); }
     // A key event (GLFW key token and action).
@@ -59,18 +71,19 @@ public:
     // The state the next frame will show.
     GameState state() const;
 
-    // Read access for tests, the benchmark and the soak.
+    // Read-only views for tests, the benchmark and the soak.
     const GameSettings& settings() const { return settings_; }
-    RenderModes& modes() { return modes_; }
+    const RenderModes& modes() const { return modes_; }
     const FrameStats& frameStats() const { return stats_; }
-    RenderTargets& targets() { return targets_; }
-    Ship& ship() { return *ship_; }
-    Meteor& meteors() { return *meteors_; }
-    CrossingMeteors& band() { return *band_; }
-    LivesIndicator& livesIndicator() { return *livesIndicator_; }
-    SceneObject& levelSides() { return *levelSides_; }
-    SceneObject& levelGround() { return *levelGround_; }
+    const RenderTargets& targets() const { return targets_; }
+    const Ship& ship() const { return *ship_; }
+    const Meteor& meteors() const { return *meteors_; }
+    const CrossingMeteors& band() const { return *band_; }
+    const LivesIndicator& livesIndicator() const { return *livesIndicator_; }
+    const SceneObject& levelSides() const { return *levelSides_; }
+    const SceneObject& levelGround() const { return *levelGround_; }
     const ShaderProgram& program() const { return *mainProgram_; }
+    const FrameView& frameView() const { return view_; }
     Vec3 shipPosition() const { return shipPosition_; }
     const std::array<Vec4, 3>& lights() const { return lights_; }
     const Mat4& lightView() const { return lightView_; }
@@ -78,11 +91,14 @@ public:
     float winTimer() const { return winTimer_; }
     const FrameTimings& lastTimings() const { return timings_; }
 
+    // Draws a view other than the game's own (a test's variation of it).
+    DrawCounts drawView(const FrameView& view) const;
+
 private:
-    void drawScreen(GameState state);
-    void runningFrame();
+    void advanceScreen(GameState state);
+    void advanceRunning();
     void update();
-    void drawPasses(FrameContent content);
+    void fillRunningView();
 
     GameSettings settings_;
     RenderModes modes_;
@@ -102,15 +118,16 @@ private:
     std::unique_ptr<CrossingMeteors> band_;
 
     std::array<Vec4, 3> lights_;
-    Mat4 projection_, view_;
+    Mat4 cameraProjection_, cameraView_;
     Mat4 lightProjection_, lightView_;
     Vec3 shipPosition_;
     double frameTime_ = 0;
     FrameTimings timings_;
     PassProbe passProbe_;
+    FrameView view_;
+    DrawCounts drawn_;
 
     float blinkTimer_ = 0;
     float winTimer_ = 0;
     bool showPlainScreen_ = true;
-    bool lastNoNormalsSent_ = false;
 };

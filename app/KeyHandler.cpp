@@ -22,7 +22,6 @@ constexpr double cameraStep = 0.5;    // model units per press or repeat
 constexpr float steerInput = 0.8f;    // steering component while a key is held
 constexpr double speedUpStep = 0.1;   // forwardSpeed per Up
 constexpr double slowDownStep = 0.2;  // forwardSpeed per Down
-constexpr float topSpeed = -2.5f;     // Up below this snaps back to it
 
 }  // namespace
 
@@ -88,8 +87,74 @@ void KeyHandler::onKey(int key, int action)
     if (release) secretRelease(key);
 }
 
+namespace {
+
+// A switch that one key turns on and off, with what the console says each way.
+struct Toggle {
+    int key;
+    bool RenderModes::*field;
+    const char* onLines[2];  // the second may be null
+    const char* offLine;
+};
+
+const Toggle toggles[] = {
+    {GLFW_KEY_F2, &RenderModes::showFrameRate, {"FRAMERATE MODE ON.", "F2 TO END FRAMERATE MODE."}, "FRAMERATE MODE OFF."},
+    {GLFW_KEY_F3, &RenderModes::wireframe, {"WIREFRAME MODE ON.", "F3 TO END WIREFRAME MODE."}, "WIREFRAME MODE OFF."},
+    {GLFW_KEY_F6, &RenderModes::paused, {"GAME PAUSED.", "F6 TO CONTINUE."}, "GAME CONTINUES."},
+    {GLFW_KEY_F7, &RenderModes::cameraMode, {"CAMERA MODE ON.", "F7 TO END CAMERA MODE."}, "CAMERA MODE OFF."},
+    {GLFW_KEY_F8, &RenderModes::cullingDisabled,
+     {"VIEWFRUSTUM CULLING OFF.", "F8 TO ACTIVATE VIEWFRUSTRUM CULLING."}, "VIEWFRUSTUM CULLING ON."},
+    {GLFW_KEY_F9, &RenderModes::transparencyDisabled, {"TRANSPARENCY OFF.", "F9 TO ACTIVATE TRANSPARENCY."},
+     "TRANSPARENCY ON."},
+    {GLFW_KEY_F10, &RenderModes::lightMode, {"LIGHT MODUS ON.", "F10 TO DEACTIVATE LIGHT MODUS."}, "LIGHT MODUS OFF."},
+    {GLFW_KEY_F11, &RenderModes::normalMappingDisabled, {"NO NORMALMAPPING.", "F11 TO ACTIVATE NORMALMAPPING."},
+     "WALLNORMALMAP NORMALMAPPING."},
+};
+
+// F4: linear <-> nearest texels on the walls and the floor.
+void switchTextureFilter(RenderModes& modes)
+{
+    console::line("F4 CHANGE QUALITY");
+    const bool linear = modes.textureFilter == TextureFilter::Linear;
+    modes.textureFilter = linear ? TextureFilter::Nearest : TextureFilter::Linear;
+    console::line(linear ? "QUALITY: NEAREST" : "QUALITY: LINEAR");
+}
+
+// F5: mipmapping off -> nearest -> linear -> off.
+void switchMipmapping(RenderModes& modes)
+{
+    console::line("F5 CHANGE MIPMAPPING");
+    switch (modes.mipmapMode) {
+    case MipmapMode::Off: modes.mipmapMode = MipmapMode::Nearest; break;
+    case MipmapMode::Nearest: modes.mipmapMode = MipmapMode::Linear; break;
+    case MipmapMode::Linear: modes.mipmapMode = MipmapMode::Off; break;
+    }
+    console::line(modes.mipmapMode == MipmapMode::Nearest  ? "MIPMAP: NEAREST"
+                  : modes.mipmapMode == MipmapMode::Linear ? "MIPMAP: LINEAR"
+                                                           : "MIPMAP: OFF");
+}
+
+}  // namespace
+
 void KeyHandler::switches(int key)
 {
+    for (const Toggle& t : toggles) {
+        if (t.key != key) continue;
+        bool& on = modes_.*t.field;
+        on = !on;
+        if (key == GLFW_KEY_F7 && !on) {
+            // The eye returns behind the ship; the look-at point stays until
+            // the next updating frame makes it follow the ship again.
+            modes_.cameraOffset = RenderModes{}.cameraOffset;
+        }
+        if (on) {
+            for (const char* line : t.onLines)
+                if (line) console::line(line);
+        } else {
+            console::line(t.offLine);
+        }
+        return;
+    }
     switch (key) {
     case GLFW_KEY_SPACE:
         modes_.gameStarted = true;
@@ -99,96 +164,9 @@ void KeyHandler::switches(int key)
         closeRequested_ = true;
         console::line("PRESSED ESC: CLOSE THIS WINDOW NOW.");
         break;
-    case GLFW_KEY_F6:
-        modes_.paused = !modes_.paused;
-        if (modes_.paused) {
-            console::line("GAME PAUSED.");
-            console::line("F6 TO CONTINUE.");
-        } else {
-            console::line("GAME CONTINUES.");
-        }
-        break;
-    case GLFW_KEY_F7:
-        modes_.cameraMode = !modes_.cameraMode;
-        if (modes_.cameraMode) {
-            console::line("CAMERA MODE ON.");
-            console::line("F7 TO END CAMERA MODE.");
-        } else {
-            // The eye returns behind the ship; the look-at point stays until
-            // the next updating frame makes it follow the ship again.
-            modes_.cameraOffset = RenderModes{}.cameraOffset;
-            console::line("CAMERA MODE OFF.");
-        }
-        break;
-    case GLFW_KEY_F2:
-        modes_.showFrameRate = !modes_.showFrameRate;
-        if (modes_.showFrameRate) {
-            console::line("FRAMERATE MODE ON.");
-            console::line("F2 TO END FRAMERATE MODE.");
-        } else {
-            console::line("FRAMERATE MODE OFF.");
-        }
-        break;
-    case GLFW_KEY_F3:
-        modes_.wireframe = !modes_.wireframe;
-        if (modes_.wireframe) {
-            console::line("WIREFRAME MODE ON.");
-            console::line("F3 TO END WIREFRAME MODE.");
-        } else {
-            console::line("WIREFRAME MODE OFF.");
-        }
-        break;
-    case GLFW_KEY_F4:
-        console::line("F4 CHANGE QUALITY");
-        modes_.textureFilter = modes_.textureFilter == 0 ? 1 : 0;
-        console::line(modes_.textureFilter == 1 ? "QUALITY: LINEAR" : "QUALITY: NEAREST");
-        break;
-    case GLFW_KEY_F5:
-        console::line("F5 CHANGE MIPMAPPING");
-        // off -> nearest -> linear -> off
-        modes_.mipmapMode = modes_.mipmapMode == 0 ? 1 : modes_.mipmapMode == 1 ? 2 : 0;
-        console::line(modes_.mipmapMode == 1   ? "MIPMAP: NEAREST"
-                      : modes_.mipmapMode == 2 ? "MIPMAP: LINEAR"
-                                               : "MIPMAP: OFF");
-        break;
-    case GLFW_KEY_F8:
-        modes_.cullingDisabled = !modes_.cullingDisabled;
-        if (modes_.cullingDisabled) {
-            console::line("VIEWFRUSTUM CULLING OFF.");
-            console::line("F8 TO ACTIVATE VIEWFRUSTRUM CULLING.");
-        } else {
-            console::line("VIEWFRUSTUM CULLING ON.");
-        }
-        break;
-    case GLFW_KEY_F9:
-        modes_.transparencyDisabled = !modes_.transparencyDisabled;
-        if (modes_.transparencyDisabled) {
-            console::line("TRANSPARENCY OFF.");
-            console::line("F9 TO ACTIVATE TRANSPARENCY.");
-        } else {
-            console::line("TRANSPARENCY ON.");
-        }
-        break;
-    case GLFW_KEY_F10:
-        modes_.lightMode = !modes_.lightMode;
-        if (modes_.lightMode) {
-            console::line("LIGHT MODUS ON.");
-            console::line("F10 TO DEACTIVATE LIGHT MODUS.");
-        } else {
-            console::line("LIGHT MODUS OFF.");
-        }
-        break;
-    case GLFW_KEY_F11:
-        modes_.normalMappingDisabled = !modes_.normalMappingDisabled;
-        if (modes_.normalMappingDisabled) {
-            console::line("NO NORMALMAPPING.");
-            console::line("F11 TO ACTIVATE NORMALMAPPING.");
-        } else {
-            console::line("WALLNORMALMAP NORMALMAPPING.");
-        }
-        break;
-    default:
-        break;  // F1, F12 and every other key switch nothing
+    case GLFW_KEY_F4: switchTextureFilter(modes_); break;
+    case GLFW_KEY_F5: switchMipmapping(modes_); break;
+    default: break;  // F1, F12 and every other key switch nothing
     }
 }
 

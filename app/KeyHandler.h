@@ -9,6 +9,9 @@
 
 class KeyHandler {
 public:
+    // The forward speed the Up key reaches and never passes (towards -z).
+    static constexpr float topSpeed = -2.5f;
+
     explicit KeyHandler(RenderModes& modes) : modes_(modes) {}
 
     void onKey(int key, int action);

@@ -4,6 +4,7 @@
 // and only the collision reaction changes forwardSpeed besides the keys.
 
 #include "core/Math.h"
+#include "render/Texture.h"
 
 struct RenderModes {
     bool gameStarted = false;
@@ -11,8 +12,8 @@ struct RenderModes {
     bool cameraMode = false;
     bool showFrameRate = false;
     bool wireframe = false;
-    int textureFilter = 1;  // 1 linear, 0 nearest
-    int mipmapMode = 2;     // 2 linear, 1 nearest, 0 off
+    TextureFilter textureFilter = TextureFilter::Linear;
+    MipmapMode mipmapMode = MipmapMode::Linear;
     bool cullingDisabled = false;
     bool transparencyDisabled = false;
     bool lightMode = false;

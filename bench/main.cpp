@@ -335,7 +335,7 @@ int main(int argc, char** argv)
             game->endFrame();
             r.pollMs += msSince(endStart);
 
-            r.meteorsDrawn = meteorsDrawnCount;
+            r.meteorsDrawn = game->frameStats().meteorsDrawnCount;
             r.shipZ = game->shipPosition().z;
             r.lives = game->ship().lives;
             r.forwardSpeed = game->modes().forwardSpeed;

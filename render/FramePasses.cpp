@@ -1,33 +1,46 @@
 #include "render/FramePasses.h"
 
 #include "render/Gl.h"
+#include "render/Mesh.h"
 #include "render/ShaderInterface.h"
 #include "render/ShaderProgram.h"
 #include "render/Texture.h"
-#include "scene/SceneObject.h"
-#include "scene/Ship.h"
-#include "world/CrossingMeteors.h"
-#include "world/LivesIndicator.h"
-#include "world/Meteor.h"
+
+#include <string>
 
 Mat4 lightViewAt(float z) { return lookAt({0, 60, z}, {0, 0, z}, {0, 0, -1}); }
 
 namespace {
 
-void setPass(GLuint program, PassId pass) { gl::setInt(program, "pass", static_cast<int>(pass)); }
+GLuint nameOf(const Texture* texture) { return texture ? texture->get() : 0; }
 
-bool drawsObjects(const FrameParams& p) { return p.content == FrameContent::Everything; }
+// Everything one running frame's passes share.
+struct Frame {
+    const RenderTargets& targets;
+    GLuint program;
+    const GameSettings& settings;
+    const FrameView& view;
+    bool drawsObjects;
+    const PassProbe* afterPass;
+    DrawCounts counts;
 
-void probe(const FrameParams& p, const char* pass)
-{
-    if (p.afterPass) (*p.afterPass)(pass);
-}
-
-void setViewportSize(GLuint program, int width, int height)
-{
-    gl::setInt(program, "ViewPortWidth", width);
-    gl::setInt(program, "ViewPortHeight", height);
-}
+    void setPass(PassId pass) const { gl::setInt(program, "pass", static_cast<int>(pass)); }
+    void probe(const char* pass) const
+    {
+        if (afterPass) (*afterPass)(pass);
+    }
+    void setViewportSize(int width, int height) const
+    {
+        gl::setInt(program, "ViewPortWidth", width);
+        gl::setInt(program, "ViewPortHeight", height);
+    }
+    void draw(const DrawItem& item, const RenderSwitches* switches = nullptr)
+    {
+        drawItem(program, item, switches);
+        ++counts.objects;
+    }
+    void drawInstances(std::size_t count) { drawInstanced(program, view.instanced, count); }
+};
 
 // The texture units the shader samples.
 constexpr GLuint diffuseUnit = 0, shadowUnit = 1, normalUnit = sampler::normalUnit, glowInputUnit = 4,
@@ -41,63 +54,70 @@ constexpr GLuint sampledUnits[] = {diffuseUnit, shadowUnit, normalUnit, glowInpu
 void samplersForPass(const RenderTargets& t, std::initializer_list<GLuint> unreadUnits)
 {
     for (GLuint unit : sampledUnits) glBindSampler(unit, 0);
-    for (GLuint unit : unreadUnits) glBindSampler(unit, t.unreadUnits.sampler);
+    for (GLuint unit : unreadUnits) glBindSampler(unit, t.unreadUnits.get());
 }
 
 // The reduced targets are normalised RGBA8, so they are cleared with the float
 // form of the call: the unsigned-integer form is undefined for them.
-void clearReducedTargets(RenderTargets& t)
+void clearReducedTargets(const RenderTargets& t)
 {
     const GLfloat zero[4] = {0, 0, 0, 0};
-    for (RenderTarget* target : {&t.glowTarget, &t.filterTarget2, &t.filterTarget3, &t.filterTarget1}) {
-        glBindFramebuffer(GL_FRAMEBUFFER, target->framebuffer);
+    for (const RenderTarget* target : {&t.glowTarget, &t.filterTarget2, &t.filterTarget3, &t.filterTarget1}) {
+        glBindFramebuffer(GL_FRAMEBUFFER, target->framebuffer.get());
         glClearBufferfv(GL_COLOR, 0, zero);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+// The values every pass of the frame reads from the program.
+void setFrameUniforms(const Frame& f)
+{
+    const FrameView& v = f.view;
+    gl::setMat4(f.program, "lightProjectionMatrix", v.lightProjection);
+    gl::setMat4(f.program, "lightViewMatrix", v.lightView);
+    gl::setMat4(f.program, "projectionMatrix", v.projection);
+    gl::setMat4(f.program, "viewMatrix", v.view);
+    for (std::size_t i = 0; i < v.lights.size(); ++i)
+        gl::setVec4(f.program, ("lights[" + std::to_string(i) + "]").c_str(), v.lights[i]);
+    gl::setInt(f.program, "nonormals", v.switches.normalMappingDisabled ? 1 : 0);
+}
+
 // Walls glow; everything drawn after them covers their glow. The targets have
 // no depth buffer, so later draws always win.
-void glowSourcePass(RenderTargets& t, const FrameObjects& o, const FrameParams& p, const Mat4& lightView)
+void glowSourcePass(Frame& f)
 {
-    const GLuint program = o.program.program;
-    const int width = p.settings.reducedWidth();
-    const int height = p.settings.reducedHeight();
+    const int width = f.settings.reducedWidth();
+    const int height = f.settings.reducedHeight();
     glViewport(0, 0, width, height);
-    setPass(program, PassId::GlowSource);
-    gl::setMat4(program, "lightProjectionMatrix", p.lightProjection);
-    gl::setMat4(program, "lightViewMatrix", lightView);
-    gl::setMat4(program, "projectionMatrix", p.projection);
-    gl::setMat4(program, "viewMatrix", p.view);
-    setViewportSize(program, width, height);
+    f.setPass(PassId::GlowSource);
+    setFrameUniforms(f);
+    f.setViewportSize(width, height);
 
-    glBindFramebuffer(GL_FRAMEBUFFER, t.glowTarget.framebuffer);
-    samplersForPass(t, {diffuseUnit, normalUnit, glowInputUnit});
+    glBindFramebuffer(GL_FRAMEBUFFER, f.targets.glowTarget.framebuffer.get());
+    samplersForPass(f.targets, {diffuseUnit, normalUnit, glowInputUnit});
     glActiveTexture(GL_TEXTURE0 + sampler::glowMapUnit);
-    glBindTexture(GL_TEXTURE_2D, o.glowMap.id);
-    gl::setInt(program, "glowMap", sampler::glowMapUnit);
+    glBindTexture(GL_TEXTURE_2D, nameOf(f.view.glowMap));
+    gl::setInt(f.program, "glowMap", sampler::glowMapUnit);
 
-    if (drawsObjects(p)) {
-        gl::setInt(program, "isGlowing", 1);
-        o.levelSides.draw();
-        gl::setInt(program, "isGlowing", 0);
-        o.ship.draw();
-
-        if (p.modes.cullingDisabled)
-            o.meteors.drawAll(true);
-        else
-            o.meteors.drawCulled(p.shipPosition.z, 18.0f, 200.0f);
-
-        o.lives.placeMarkers(p.frameTime, p.modes.forwardSpeed);
-        o.lives.drawVisible();
+    if (f.drawsObjects) {
+        for (const DrawItem& item : f.view.items) {
+            if (item.glow == DrawItem::Glow::None) continue;
+            gl::setInt(f.program, "isGlowing", item.glow == DrawItem::Glow::Glows ? 1 : 0);
+            f.draw(item);
+            gl::setInt(f.program, "isGlowing", 0);
+        }
+        f.drawInstances(f.view.instanced.glowCount);
+        f.counts.instances = static_cast<int>(f.view.instanced.glowCount);
+        f.counts.drewInstanced = true;
+        for (const DrawItem& item : f.view.overlay) f.draw(item);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 // Three filter steps over the reduced targets; the viewport stays reduced.
-void filterPasses(RenderTargets& t, const FrameObjects& o, const FrameParams& p)
+void filterPasses(Frame& f)
 {
-    const GLuint program = o.program.program;
+    const RenderTargets& t = f.targets;
     struct Step {
         const RenderTarget& input;
         const RenderTarget& output;
@@ -109,100 +129,144 @@ void filterPasses(RenderTargets& t, const FrameObjects& o, const FrameParams& p)
         {t.filterTarget2, t.filterTarget3, PassId::GlowFilter3},
     };
     samplersForPass(t, {diffuseUnit, normalUnit, glowMapUnit});
+    const DrawItem& quad = f.view.screenQuad;
     for (const Step& step : steps) {
         glActiveTexture(GL_TEXTURE4);
-        glBindTexture(GL_TEXTURE_2D, step.input.colorTexture);
+        glBindTexture(GL_TEXTURE_2D, step.input.texture.get());
         glUniform1i(sampler::glowInputLocation, 4);
-        glBindFramebuffer(GL_FRAMEBUFFER, step.output.framebuffer);
-        setPass(program, step.pass);
-        if (drawsObjects(p)) o.screenQuad.draw();
+        glBindFramebuffer(GL_FRAMEBUFFER, step.output.framebuffer.get());
+        f.setPass(step.pass);
+        if (f.drawsObjects && quad.mesh) f.draw(quad);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
 }
 
-void shadowPass(RenderTargets& t, const FrameObjects& o, const FrameParams& p, Mat4& lightView)
+void shadowPass(Frame& f)
 {
-    const GLuint program = o.program.program;
-    const int width = p.settings.shadowWidth();
-    const int height = p.settings.shadowHeight();
+    const int width = f.settings.shadowWidth();
+    const int height = f.settings.shadowHeight();
     glViewport(0, 0, width, height);
-    setViewportSize(program, width, height);
+    f.setViewportSize(width, height);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(0.5f, 0.5f);
     glCullFace(GL_FRONT);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, t.shadowMap.framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, f.targets.shadowMap.framebuffer.get());
     glClear(GL_DEPTH_BUFFER_BIT);
     // The map must not be read while it is drawn; the scene pass binds it again.
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, 0);
-    samplersForPass(t, {diffuseUnit, normalUnit, glowInputUnit, glowMapUnit});
+    samplersForPass(f.targets, {diffuseUnit, normalUnit, glowInputUnit, glowMapUnit});
 
-    // Sent at the start of the next frame: this frame's depth and its shadow
-    // test both use the matrix sent in the glow-source pass.
-    lightView = lightViewAt(p.shipPosition.z);
-
-    setPass(program, PassId::ShadowDepth);
-    if (!drawsObjects(p)) return;
-    o.levelSides.draw();
-    o.levelGround.draw();
-    o.ship.draw();
-    o.band.drawAll();
-    o.meteors.drawAll(p.modes.cullingDisabled);
-    o.lives.drawVisible();
+    f.setPass(PassId::ShadowDepth);
+    if (!f.drawsObjects) return;
+    for (const DrawItem& item : f.view.items) f.draw(item);
+    f.drawInstances(f.view.instanced.count);
+    for (const DrawItem& item : f.view.overlay) f.draw(item);
 }
 
-void scenePass(RenderTargets& t, const FrameObjects& o, const FrameParams& p)
+void scenePass(Frame& f)
 {
-    const GLuint program = o.program.program;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, p.settings.width, p.settings.height);
-    setViewportSize(program, p.settings.width, p.settings.height);
+    glViewport(0, 0, f.settings.width, f.settings.height);
+    f.setViewportSize(f.settings.width, f.settings.height);
     glCullFace(GL_BACK);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    setPass(program, PassId::Scene);
+    f.setPass(PassId::Scene);
 
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, t.shadowMap.depthTexture);
+    glBindTexture(GL_TEXTURE_2D, f.targets.shadowMap.texture.get());
     glUniform1i(sampler::shadowLocation, 1);
     glActiveTexture(GL_TEXTURE4);
-    glBindTexture(GL_TEXTURE_2D, t.filterTarget3.colorTexture);
+    glBindTexture(GL_TEXTURE_2D, f.targets.filterTarget3.texture.get());
     glUniform1i(sampler::glowInputLocation, 4);
-    samplersForPass(t, {glowMapUnit});
+    samplersForPass(f.targets, {glowMapUnit});
 
-    if (drawsObjects(p)) {
-        o.levelSides.drawFiltered(p.modes.textureFilter, p.modes.mipmapMode);
-        o.levelGround.drawFiltered(p.modes.textureFilter, p.modes.mipmapMode);
-        o.ship.draw();
-        o.band.drawAll();
-        o.meteors.drawAll(p.modes.cullingDisabled);
+    if (f.drawsObjects) {
+        for (const DrawItem& item : f.view.items)
+            f.draw(item, item.switchedFiltering ? &f.view.switches : nullptr);
+        f.drawInstances(f.view.instanced.count);
     }
 
     // Only the spheres are see-through.
     glEnable(GL_BLEND);
-    setPass(program, p.modes.transparencyDisabled ? PassId::IndicatorOpaque : PassId::IndicatorBlended);
-    if (drawsObjects(p)) o.lives.drawVisible();
-    samplersForPass(t, {});
+    f.setPass(f.view.switches.transparencyDisabled ? PassId::IndicatorOpaque : PassId::IndicatorBlended);
+    if (f.drawsObjects)
+        for (const DrawItem& item : f.view.overlay) f.draw(item);
+    samplersForPass(f.targets, {});
 }
-
-}  // namespace
 
 // Everything up to the spheres writes alpha 1, so blending is off until
 // then: the picture is the same, and a software rasteriser skips reading back
 // the target. The frame leaves blending on, as the rest of the game expects,
 // and every texture unit with its texture's own sampling settings.
-void drawRunningFrame(RenderTargets& targets, const FrameObjects& objects, const FrameParams& params,
-                      Mat4& lightView)
+DrawCounts runningFrame(Frame& f)
 {
+    glUseProgram(f.program);
+    glPolygonMode(GL_FRONT_AND_BACK, f.view.switches.wireframe ? GL_LINE : GL_FILL);
+    if (f.drawsObjects && f.view.instanced.mesh)
+        f.view.instanced.mesh->upload(f.view.instanced.matrices, f.view.instanced.count);
     glDisable(GL_BLEND);
-    clearReducedTargets(targets);
-    probe(params, "clears");
-    glowSourcePass(targets, objects, params, lightView);
-    probe(params, "glow source");
-    filterPasses(targets, objects, params);
-    probe(params, "glow filters");
-    shadowPass(targets, objects, params, lightView);
-    probe(params, "shadow");
-    scenePass(targets, objects, params);
-    probe(params, "scene");
+    clearReducedTargets(f.targets);
+    f.probe("clears");
+    glowSourcePass(f);
+    f.probe("glow source");
+    filterPasses(f);
+    f.probe("glow filters");
+    shadowPass(f);
+    f.probe("shadow");
+    scenePass(f);
+    f.probe("scene");
+    return f.counts;
+}
+
+DrawCounts screenFrame(Frame& f)
+{
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glViewport(0, 0, f.settings.width, f.settings.height);
+    f.setPass(PassId::ScreenImage);
+    if (f.drawsObjects && f.view.screen.mesh) f.draw(f.view.screen);
+    return f.counts;
+}
+
+}  // namespace
+
+DrawCounts drawFrame(const RenderTargets& targets, const ShaderProgram& program, const GameSettings& settings,
+                     const FrameView& view, FrameContent content, const PassProbe* afterPass)
+{
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    Frame f{targets, program.get(), settings, view, content == FrameContent::Everything, afterPass, {}};
+    return view.kind == FrameView::Kind::Running ? runningFrame(f) : screenFrame(f);
+}
+
+void drawItem(GLuint program, const DrawItem& item, const RenderSwitches* switches)
+{
+    glUseProgram(program);
+    if (switches && item.diffuse) {
+        item.diffuse->bind(switches->textureFilter, switches->mipmapMode);
+    } else {
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, nameOf(item.diffuse));
+    }
+    glUniform1i(sampler::diffuseLocation, 0);
+
+    glActiveTexture(GL_TEXTURE0 + sampler::normalUnit);
+    glBindTexture(GL_TEXTURE_2D, nameOf(item.normalMap));
+    gl::setInt(program, "normalTexture", sampler::normalUnit);
+    gl::setMat4(program, "modelMatrix", item.model);
+    if (item.mesh) item.mesh->draw();
+}
+
+void drawInstanced(GLuint program, const InstancedItem& item, std::size_t count)
+{
+    glUseProgram(program);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, nameOf(item.diffuse));
+    glUniform1i(sampler::diffuseLocation, 0);
+    glActiveTexture(GL_TEXTURE0 + sampler::normalUnit);
+    glBindTexture(GL_TEXTURE_2D, nameOf(item.normalMap));
+    gl::setInt(program, "normalTexture", sampler::normalUnit);
+    gl::setInt(program, "drawingInstanced", 1);
+    if (item.mesh) item.mesh->draw(static_cast<GLsizei>(count));
+    gl::setInt(program, "drawingInstanced", 0);
 }

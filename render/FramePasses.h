@@ -1,34 +1,19 @@
 #pragma once
-// The seven passes of a running frame, all with the one program:
+// How a frame flows. The game first takes its step (keys already applied:
+// flight, hits, meteors, band, markers, the meteor window, the next light
+// view) and ends it by filling a FrameView. Then drawFrame draws that view and
+// changes nothing of the game: a screen frame is one whole-window picture; a
+// running frame is seven passes with the one program:
 // glow source -> three filter steps at reduced size -> shadow depth from the
 // light -> the lit scene with the glow added -> the lives spheres.
 
-#include "app/RenderModes.h"
 #include "config/GameSettings.h"
+#include "render/FrameView.h"
 #include "render/RenderTargets.h"
-#include "core/Math.h"
 
 #include <functional>
 
 class ShaderProgram;
-class Texture;
-class SceneObject;
-class Ship;
-class Meteor;
-class CrossingMeteors;
-class LivesIndicator;
-
-struct FrameObjects {
-    const ShaderProgram& program;
-    const Texture& glowMap;
-    SceneObject& levelSides;
-    SceneObject& levelGround;
-    SceneObject& screenQuad;
-    Ship& ship;
-    Meteor& meteors;
-    CrossingMeteors& band;
-    LivesIndicator& lives;
-};
 
 // What a frame draws: everything, or only the passes' own work (targets,
 // viewports, clears, uniforms and texture binds) without a single draw call,
@@ -39,22 +24,24 @@ enum class FrameContent { Everything, PassesOnly };
 // measurement can wait for the pass and time it.
 using PassProbe = std::function<void(const char* pass)>;
 
-struct FrameParams {
-    const GameSettings& settings;
-    const RenderModes& modes;
-    Mat4 projection;
-    Mat4 view;
-    Mat4 lightProjection;
-    Vec3 shipPosition;
-    double frameTime;
-    FrameContent content = FrameContent::Everything;
-    const PassProbe* afterPass = nullptr;  // none: no probing
+// What a frame drew, for the frame-rate line.
+struct DrawCounts {
+    int objects = 0;             // single draws
+    int instances = 0;           // instances drawn in the glow source
+    bool drewInstanced = false;  // a running frame with content
 };
 
 // Light's view: straight down from 60 above onto the track at z, ahead is up.
 Mat4 lightViewAt(float z);
 
-// Draws one running frame into the window. lightView is sent as it stands and
-// then recomputed for the ship's z, to be sent at the start of the next frame.
-void drawRunningFrame(RenderTargets& targets, const FrameObjects& objects,
-                      const FrameParams& params, Mat4& lightView);
+// Draws one frame into the window.
+DrawCounts drawFrame(const RenderTargets& targets, const ShaderProgram& program, const GameSettings& settings,
+                     const FrameView& view, FrameContent content = FrameContent::Everything,
+                     const PassProbe* afterPass = nullptr);
+
+// One item with the current program, as every pass draws it: diffuse on unit 0
+// (through the texture switches when `switches` is given), normal map on unit 2,
+// its model matrix. Leaves unit 2 active and no vertex array bound.
+void drawItem(GLuint program, const DrawItem& item, const RenderSwitches* switches = nullptr);
+// The instanced item's first `count` instances, as uploaded.
+void drawInstanced(GLuint program, const InstancedItem& item, std::size_t count);

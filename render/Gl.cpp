@@ -2,12 +2,27 @@
 
 namespace gl {
 
-GLuint createBuffer(GLenum target, const void* data, std::size_t bytes, GLenum usage)
+namespace {
+template <typename Owner, typename Generate>
+Owner generated(Generate generate)
 {
     GLuint name = 0;
-    glGenBuffers(1, &name);
-    fillBuffer(target, name, data, bytes, usage);
-    return name;
+    generate(1, &name);
+    return Owner(name);
+}
+}  // namespace
+
+Buffer newBuffer() { return generated<Buffer>(glGenBuffers); }
+VertexArray newVertexArray() { return generated<VertexArray>(glGenVertexArrays); }
+TextureName newTexture() { return generated<TextureName>(glGenTextures); }
+Sampler newSampler() { return generated<Sampler>(glGenSamplers); }
+Framebuffer newFramebuffer() { return generated<Framebuffer>(glGenFramebuffers); }
+
+Buffer createBuffer(GLenum target, const void* data, std::size_t bytes, GLenum usage)
+{
+    Buffer buffer = newBuffer();
+    fillBuffer(target, buffer.get(), data, bytes, usage);
+    return buffer;
 }
 
 void fillBuffer(GLenum target, GLuint buffer, const void* data, std::size_t bytes, GLenum usage)
@@ -25,30 +40,6 @@ void floatAttribute(GLuint program, const char* name, GLuint buffer, int compone
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
     glEnableVertexAttribArray(static_cast<GLuint>(location));
     glVertexAttribPointer(static_cast<GLuint>(location), components, GL_FLOAT, GL_FALSE, 0, nullptr);
-}
-
-void deleteBuffer(GLuint& name)
-{
-    if (name != 0) glDeleteBuffers(1, &name);
-    name = 0;
-}
-
-void deleteVertexArray(GLuint& name)
-{
-    if (name != 0) glDeleteVertexArrays(1, &name);
-    name = 0;
-}
-
-void deleteTexture(GLuint& name)
-{
-    if (name != 0) glDeleteTextures(1, &name);
-    name = 0;
-}
-
-void deleteFramebuffer(GLuint& name)
-{
-    if (name != 0) glDeleteFramebuffers(1, &name);
-    name = 0;
 }
 
 void setInt(GLuint program, const char* name, int value)

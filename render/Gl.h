@@ -2,23 +2,24 @@
 // The one place that pulls in the GL entry points, and the small helpers that
 // every drawing class uses to upload buffers and set uniforms.
 // Uniform and attribute locations are looked up by name each time a value is
-// set: there is one program, and a name the program lacks is silently ignored.
+// set, and a name the program lacks is silently ignored.
 
 #include <GL/glew.h>
+
+#include "core/Math.h"
+#include "render/GlName.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "core/Math.h"
-
 namespace gl {
 
-// Creates a buffer, fills it once and unbinds it. Returns the new name.
-GLuint createBuffer(GLenum target, const void* data, std::size_t bytes, GLenum usage);
+// Creates a buffer, fills it once and unbinds it.
+Buffer createBuffer(GLenum target, const void* data, std::size_t bytes, GLenum usage);
 template <typename T>
-GLuint createBuffer(GLenum target, const std::vector<T>& v, GLenum usage)
+Buffer createBuffer(GLenum target, const std::vector<T>& v, GLenum usage)
 {
     return createBuffer(target, v.data(), v.size() * sizeof(T), usage);
 }
@@ -28,12 +29,6 @@ void fillBuffer(GLenum target, GLuint buffer, const void* data, std::size_t byte
 // Binds buffer as the array buffer and points attribute `name` of `program`
 // at tightly packed floats of `components` each. Skipped when the program lacks it.
 void floatAttribute(GLuint program, const char* name, GLuint buffer, int components);
-
-// Deletes the name if it is not 0 and sets it to 0: safe to call twice.
-void deleteBuffer(GLuint& name);
-void deleteVertexArray(GLuint& name);
-void deleteTexture(GLuint& name);
-void deleteFramebuffer(GLuint& name);
 
 // Uniforms on the current program, looked up by name in `program`.
 void setInt(GLuint program, const char* name, int value);

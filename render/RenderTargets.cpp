@@ -20,37 +20,29 @@ bool reportCompleteness()
 
 }  // namespace
 
-bool RenderTarget::create(int width, int height)
+bool RenderTarget::createColour(int width, int height)
 {
-    release();  // a second create must not leak the first target
-    glGenFramebuffers(1, &framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    framebuffer = gl::newFramebuffer();
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer.get());
 
-    glGenTextures(1, &colorTexture);
-    glBindTexture(GL_TEXTURE_2D, colorTexture);
+    texture = gl::newTexture();
+    glBindTexture(GL_TEXTURE_2D, texture.get());
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
 
-    glFramebufferTexture(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, colorTexture, 0);
+    glFramebufferTexture(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, texture.get(), 0);
     const GLenum drawBuffers[] = {GL_COLOR_ATTACHMENT0};
     glDrawBuffers(1, drawBuffers);
 
     return reportCompleteness();
 }
 
-void RenderTarget::release()
+bool RenderTarget::createShadowMap(int width, int height)
 {
-    gl::deleteFramebuffer(framebuffer);
-    gl::deleteTexture(colorTexture);
-}
-
-bool ShadowMapTarget::create(int width, int height)
-{
-    release();
-    glGenFramebuffers(1, &framebuffer);
-    glGenTextures(1, &depthTexture);
-    glBindTexture(GL_TEXTURE_2D, depthTexture);
+    framebuffer = gl::newFramebuffer();
+    texture = gl::newTexture();
+    glBindTexture(GL_TEXTURE_2D, texture.get());
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT, width, height, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -62,40 +54,22 @@ bool ShadowMapTarget::create(int width, int height)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LESS);
 
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depthTexture, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer.get());
+    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture.get(), 0);
     glDrawBuffer(GL_NONE);
     glReadBuffer(GL_NONE);
 
     return reportCompleteness();
 }
 
-void ShadowMapTarget::release()
-{
-    gl::deleteFramebuffer(framebuffer);
-    gl::deleteTexture(depthTexture);
-}
-
-void UnreadUnitSampler::create()
-{
-    release();
-    glGenSamplers(1, &sampler);
-    glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-}
-
-void UnreadUnitSampler::release()
-{
-    if (sampler != 0) glDeleteSamplers(1, &sampler);
-    sampler = 0;
-}
-
 void RenderTargets::create(const GameSettings& settings)
 {
-    shadowMap.create(settings.shadowWidth(), settings.shadowHeight());
-    glowTarget.create(settings.reducedWidth(), settings.reducedHeight());
-    filterTarget2.create(settings.reducedWidth(), settings.reducedHeight());
-    filterTarget3.create(settings.reducedWidth(), settings.reducedHeight());
-    filterTarget1.create(settings.reducedWidth(), settings.reducedHeight());
-    unreadUnits.create();
+    shadowMap.createShadowMap(settings.shadowWidth(), settings.shadowHeight());
+    glowTarget.createColour(settings.reducedWidth(), settings.reducedHeight());
+    filterTarget2.createColour(settings.reducedWidth(), settings.reducedHeight());
+    filterTarget3.createColour(settings.reducedWidth(), settings.reducedHeight());
+    filterTarget1.createColour(settings.reducedWidth(), settings.reducedHeight());
+    unreadUnits = gl::newSampler();
+    glSamplerParameteri(unreadUnits.get(), GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glSamplerParameteri(unreadUnits.get(), GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 }

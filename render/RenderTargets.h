@@ -7,56 +7,32 @@
 
 struct GameSettings;
 
+// A framebuffer with one texture attached: colour for the glow chain, depth
+// for the shadow map. A second create replaces the first without leaking it.
 struct RenderTarget {
-    GLuint framebuffer = 0;
-    GLuint colorTexture = 0;
+    gl::Framebuffer framebuffer;
+    gl::TextureName texture;
 
-    RenderTarget() = default;
-    ~RenderTarget() { release(); }
-    RenderTarget(const RenderTarget&) = delete;
-    RenderTarget& operator=(const RenderTarget&) = delete;
-
-    bool create(int width, int height);  // true when complete; leaves the framebuffer bound
-    void release();                      // safe to call twice
-};
-
-struct ShadowMapTarget {
-    GLuint framebuffer = 0;
-    GLuint depthTexture = 0;
-
-    ShadowMapTarget() = default;
-    ~ShadowMapTarget() { release(); }
-    ShadowMapTarget(const ShadowMapTarget&) = delete;
-    ShadowMapTarget& operator=(const ShadowMapTarget&) = delete;
-
-    bool create(int width, int height);  // depth compare GL_LESS, border depth 1
-    void release();
-};
-
-// A sampler object with nearest filtering and no mipmaps. The passes bind it
-// over texture units they do not read: a software rasteriser runs every
-// texture read of the one shader in every pass, and a nearest read is cheap.
-struct UnreadUnitSampler {
-    GLuint sampler = 0;
-
-    UnreadUnitSampler() = default;
-    ~UnreadUnitSampler() { release(); }
-    UnreadUnitSampler(const UnreadUnitSampler&) = delete;
-    UnreadUnitSampler& operator=(const UnreadUnitSampler&) = delete;
-
-    void create();   // a second create does not leak the first sampler
-    void release();  // safe to call twice
+    bool createColour(int width, int height);  // RGBA8, linear; true when complete
+    bool createShadowMap(int width, int height);  // depth compare GL_LESS, border depth 1
+    void release()                                // safe to call twice
+    {
+        framebuffer.reset();
+        texture.reset();
+    }
 };
 
 // The five targets, created in this order: shadow map, glow, filter 2, filter 3, filter 1;
-// then the sampler for unread units.
+// then the sampler for unread units: nearest filtering and no mipmaps, which
+// the passes bind over texture units they do not read, since a software
+// rasteriser runs every texture read of the one shader in every pass.
 struct RenderTargets {
-    ShadowMapTarget shadowMap;
+    RenderTarget shadowMap;
     RenderTarget glowTarget;
     RenderTarget filterTarget2;
     RenderTarget filterTarget3;
     RenderTarget filterTarget1;
-    UnreadUnitSampler unreadUnits;
+    gl::Sampler unreadUnits;
 
     void create(const GameSettings& settings);
 };

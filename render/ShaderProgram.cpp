@@ -49,34 +49,23 @@ void consolePause()
 }
 
 ShaderProgram::ShaderProgram(const std::string& vertexFile, const std::string& fragmentFile)
+    : program_(glCreateProgram())
 {
-    program = glCreateProgram();
-    if (program == 0) fatal("Didn't get a valid program handle!");
-    compileStage(vertexFile, GL_VERTEX_SHADER, vertexShader);
-    compileStage(fragmentFile, GL_FRAGMENT_SHADER, fragmentShader);
+    if (!program_) fatal("Didn't get a valid program handle!");
+    compileStage(vertexFile, GL_VERTEX_SHADER, vertexShader_);
+    compileStage(fragmentFile, GL_FRAGMENT_SHADER, fragmentShader_);
     linkProgram();
 }
 
-ShaderProgram::~ShaderProgram()
-{
-    // GL keeps a current program alive until another one is used: let go of it first.
-    GLint current = 0;
-    glGetIntegerv(GL_CURRENT_PROGRAM, &current);
-    if (program != 0 && static_cast<GLuint>(current) == program) glUseProgram(0);
-    if (program != 0) glDeleteProgram(program);
-    if (vertexShader != 0) glDeleteShader(vertexShader);
-    if (fragmentShader != 0) glDeleteShader(fragmentShader);
-    program = vertexShader = fragmentShader = 0;
-}
-
-void ShaderProgram::compileStage(const std::string& file, GLenum type, GLuint& destination)
+void ShaderProgram::compileStage(const std::string& file, GLenum type, gl::ShaderName& stage)
 {
     std::ifstream in(file);
     if (in.fail()) fatal("fail to open file: " + file);
     const std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     in.close();
 
-    destination = glCreateShader(type);
+    stage.reset(glCreateShader(type));
+    const GLuint destination = stage.get();
     if (destination == 0) fatal(file + ": Failed to create shader ");
 
     const GLchar* text = source.c_str();
@@ -93,8 +82,9 @@ void ShaderProgram::compileStage(const std::string& file, GLenum type, GLuint& d
 
 void ShaderProgram::linkProgram()
 {
-    glAttachShader(program, vertexShader);
-    glAttachShader(program, fragmentShader);
+    const GLuint program = program_.get();
+    glAttachShader(program, vertexShader_.get());
+    glAttachShader(program, fragmentShader_.get());
     glBindFragDataLocation(program, 0, "fragShader");
     glLinkProgram(program);
 

@@ -10,17 +10,19 @@
 class ShaderProgram {
 public:
     ShaderProgram(const std::string& vertexFile, const std::string& fragmentFile);
-    ~ShaderProgram();
     ShaderProgram(const ShaderProgram&) = delete;
     ShaderProgram& operator=(const ShaderProgram&) = delete;
 
-    GLuint program = 0;
-    GLuint vertexShader = 0;
-    GLuint fragmentShader = 0;
+    GLuint get() const { return program_.get(); }
 
 private:
-    void compileStage(const std::string& file, GLenum type, GLuint& destination);
+    void compileStage(const std::string& file, GLenum type, gl::ShaderName& destination);
     void linkProgram();
+
+    // The stages go first, then the program (let go of first if it is current).
+    gl::ProgramName program_;
+    gl::ShaderName vertexShader_;
+    gl::ShaderName fragmentShader_;
 };
 
 // The console pause before a fatal exit: waits for Enter when standard input

@@ -102,32 +102,20 @@ bool isPlainColour(FIBITMAP* dib)
 
 }  // namespace
 
-Texture::Texture(const std::string& file)
+Texture::Texture(const std::string& file) : Texture(file, MinFilter::Mipmap) {}
+
+Texture::Texture(const std::string& file, MinFilter minFilter) : name_(gl::newTexture())
 {
-    glGenTextures(1, &id);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, id);
+    glBindTexture(GL_TEXTURE_2D, name_.get());
     if (!load(true, file)) console::line(file + ": Texture couldn't be loaded!");
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-}
-
-Texture::Texture(const std::string& file, const std::string& filterMode)
-{
-    glGenTextures(1, &id);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, id);
-    const bool loaded = load(true, file);
-    if (!loaded) console::line(file + ": Texture couldn't be loaded!");
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    if (filterMode == "mipmap") glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    if (filterMode == "linear") glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    if (filterMode == "nearest") glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     // load has built the mipmaps already.
+    const GLint filter = minFilter == MinFilter::Mipmap ? GL_LINEAR_MIPMAP_LINEAR
+                         : minFilter == MinFilter::Linear ? GL_LINEAR
+                                                          : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
 }
-
-Texture::~Texture() { gl::deleteTexture(id); }
 
 bool Texture::load(bool generateMipmaps, const std::string& file)
 {
@@ -197,22 +185,20 @@ bool Texture::load(bool generateMipmaps, const std::string& file)
     return true;
 }
 
-void Texture::bind(int textureFilter, int mipmapMode) const
+void Texture::bind(TextureFilter filter, MipmapMode mipmap) const
 {
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, id);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(minFilterFor(textureFilter, mipmapMode)));
+    glBindTexture(GL_TEXTURE_2D, name_.get());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(minFilterFor(filter, mipmap)));
 }
 
-GLenum minFilterFor(int textureFilter, int mipmapMode)
+GLenum minFilterFor(TextureFilter filter, MipmapMode mipmap)
 {
-    const bool linear = textureFilter != 0;
-    switch (mipmapMode) {
-    case 1:
-        return linear ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
-    case 2:
-        return linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR;
-    default:
-        return linear ? GL_LINEAR : GL_NEAREST;
+    const bool linear = filter == TextureFilter::Linear;
+    switch (mipmap) {
+    case MipmapMode::Nearest: return linear ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
+    case MipmapMode::Linear: return linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR;
+    case MipmapMode::Off: break;
     }
+    return linear ? GL_LINEAR : GL_NEAREST;
 }

@@ -4,31 +4,39 @@
 // A file that cannot be read prints its lines and leaves an empty texture.
 
 #include "render/Gl.h"
+#include "render/GlName.h"
 
 #include <string>
+
+// The run-time texture switches of the walls and the floor.
+enum class TextureFilter { Nearest = 0, Linear = 1 };
+enum class MipmapMode { Off = 0, Nearest = 1, Linear = 2 };
+
+// The minifying filter a texture is made with.
+enum class MinFilter { Nearest, Linear, Mipmap };
 
 class Texture {
 public:
     explicit Texture(const std::string& file);  // trilinear mipmapped
-    // filterMode "mipmap", "linear" or "nearest" picks the minifying filter; anything else nearest.
-    Texture(const std::string& file, const std::string& filterMode);
-    ~Texture();
+    Texture(const std::string& file, MinFilter minFilter);
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
 
     // Loads Textures/<file> into the texture bound on the active unit.
     bool load(bool generateMipmaps, const std::string& file);
 
-    // Unit 0, binds, and sets the minifying filter from the texture-filter
-    // (1 linear, 0 nearest) and mipmap (2 linear, 1 nearest, 0 off) modes.
-    void bind(int textureFilter, int mipmapMode) const;
+    // Unit 0, binds, and sets the minifying filter from the two switches.
+    void bind(TextureFilter filter, MipmapMode mipmap) const;
 
-    GLuint id = 0;
+    GLuint get() const { return name_.get(); }
     int width = 0;
     int height = 0;
     int bitsPerPixel = 0;
     GLenum pixelFormat = 0;
+
+private:
+    gl::TextureName name_;
 };
 
 // Minifying filter chosen by bind.
-GLenum minFilterFor(int textureFilter, int mipmapMode);
+GLenum minFilterFor(TextureFilter filter, MipmapMode mipmap);

@@ -1,7 +1,6 @@
 #include "scene/ModelImport.h"
 
 #include "core/Console.h"
-#include "render/ShaderProgram.h"
 
 #include <assimp/Importer.hpp>
 #include <assimp/mesh.h>
@@ -92,53 +91,10 @@ bool importMesh(const std::string& file, unsigned flags, float scale,
     return true;
 }
 
-void MeshBuffers::releaseGl()
+MeshData importMeshData(const std::string& file, unsigned flags, float scale, bool withTangents)
 {
-    gl::deleteVertexArray(vertexArray);
-    gl::deleteBuffer(positionBuffer);
-    gl::deleteBuffer(normalBuffer);
-    gl::deleteBuffer(uvBuffer);
-    gl::deleteBuffer(indexBuffer);
-    gl::deleteBuffer(tangentBuffer);
-}
-
-void createBuffers(MeshBuffers& mesh, const ShaderProgram& shader, bool withTangents)
-{
-    // The names held before are deleted once the new ones exist, so a reload
-    // leaks nothing and never hands the old names straight back.
-    GLuint replaced[] = {mesh.vertexArray, mesh.positionBuffer, mesh.normalBuffer,
-                         mesh.uvBuffer, mesh.indexBuffer, mesh.tangentBuffer};
-    mesh.vertexArray = mesh.positionBuffer = mesh.normalBuffer = 0;
-    mesh.uvBuffer = mesh.indexBuffer = mesh.tangentBuffer = 0;
-    // No vertex array may be bound while the index buffer is filled and unbound,
-    // or that vertex array would lose its own index buffer.
-    glBindVertexArray(0);
-
-    // A stream shorter than the positions (a mesh built by hand, or imported
-    // without tangents) is padded with zeros so no draw reads past a buffer.
-    const std::size_t vertices = mesh.positions.size() / 3;
-    if (mesh.normals.size() < 3 * vertices) mesh.normals.resize(3 * vertices);
-    if (mesh.uvs.size() < 2 * vertices) mesh.uvs.resize(2 * vertices);
-    if (withTangents && mesh.tangents.size() < 3 * vertices) mesh.tangents.resize(3 * vertices);
-
-    mesh.positionBuffer = gl::createBuffer(GL_ARRAY_BUFFER, mesh.positions, GL_STATIC_DRAW);
-    mesh.normalBuffer = gl::createBuffer(GL_ARRAY_BUFFER, mesh.normals, GL_STATIC_DRAW);
-    mesh.uvBuffer = gl::createBuffer(GL_ARRAY_BUFFER, mesh.uvs, GL_STATIC_DRAW);
-    mesh.indexBuffer = gl::createBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indices, GL_STATIC_DRAW);
-    if (withTangents) mesh.tangentBuffer = gl::createBuffer(GL_ARRAY_BUFFER, mesh.tangents, GL_STATIC_DRAW);
-
-    glGenVertexArrays(1, &mesh.vertexArray);
-    glBindVertexArray(mesh.vertexArray);
-    gl::floatAttribute(shader.program, "position", mesh.positionBuffer, 3);
-    gl::floatAttribute(shader.program, "normal", mesh.normalBuffer, 3);
-    gl::floatAttribute(shader.program, "uv", mesh.uvBuffer, 2);
-    if (withTangents) gl::floatAttribute(shader.program, "tangent", mesh.tangentBuffer, 3);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
-
-    glBindVertexArray(0);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-
-    gl::deleteVertexArray(replaced[0]);
-    for (int i = 1; i < 6; ++i) gl::deleteBuffer(replaced[i]);
+    MeshData data;
+    importMesh(file, flags, scale, data.indices, data.positions, data.uvs, data.normals,
+               withTangents ? &data.tangents : nullptr);
+    return data;
 }

@@ -1,8 +1,10 @@
 #pragma once
 // A drawable model in the world: an imported mesh with a diffuse texture, a
-// normal map and the program that draws it, placed by its Pose.
+// normal map and the program it is drawn with, placed by its Pose.
 // The program and textures belong to the caller and must outlive the object.
 
+#include "render/FrameView.h"
+#include "render/Mesh.h"
 #include "scene/ModelImport.h"
 #include "scene/Pose.h"
 
@@ -10,9 +12,6 @@
 
 class ShaderProgram;
 class Texture;
-
-// Raised by every object draw; the frame loop takes and resets it each frame.
-extern int drawnObjectCount;
 
 class SceneObject : public Pose {
 public:
@@ -26,22 +25,18 @@ public:
     SceneObject(const SceneObject&) = delete;
     SceneObject& operator=(const SceneObject&) = delete;
 
-    virtual void update(double frameTime) { (void)frameTime; }
-    // Diffuse texture bound as it is.
-    virtual void draw();
-    // Diffuse texture bound through Texture::bind, which applies the filter modes.
-    virtual void drawFiltered(int textureFilter, int mipmapMode);
+    // Takes the pose as it stands into modelMatrix, for the next picture.
+    void refreshModelMatrix() { modelMatrix = composed(); }
+    // What a frame draws of this object, with the model matrix last refreshed.
+    DrawItem item(DrawItem::Glow glow = DrawItem::Glow::None, bool switchedFiltering = false) const;
     // Replaces model and textures; the new vertex array has no tangent stream.
-    virtual void loadModel(const std::string& file, const ShaderProgram* shader,
-                           const Texture* texture, const Texture* normalMap);
+    void loadModel(const std::string& file, const ShaderProgram* shader, const Texture* texture,
+                   const Texture* normalMap);
 
-    Mat4 modelMatrix;  // uploaded as "modelMatrix"; translation x rotation after any draw
+    Mat4 modelMatrix;  // translation x rotation as last refreshed; the constructor's matrix before
     float scale = 1;
-    MeshBuffers mesh;
+    Mesh mesh;
     const ShaderProgram* shader = nullptr;
     const Texture* texture = nullptr;
     const Texture* normalMap = nullptr;
-
-private:
-    void drawWith(GLuint diffuseTexture, bool bindThroughTexture, int textureFilter, int mipmapMode);
 };

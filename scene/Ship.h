@@ -8,7 +8,6 @@ class Ship : public SceneObject, public ShipFlight {
 public:
     Ship(const Mat4& initialModel, const ShaderProgram* shader, const Texture* texture,
          const Texture* normalMap);
-    ~Ship() override = default;
 
     void updateFlight(const FlightInputs& in, float t) { ShipFlight::updateFlight(*this, in, t); }
 };

@@ -3,8 +3,8 @@
 namespace {
 
 constexpr float moveRate = 40.0f;  // units per second per unit of input
-constexpr float minX = -15.0f, maxX = 15.0f;
-constexpr float minY = -15.0f, maxY = 8.0f;
+constexpr float minX = FlightBounds::minX, maxX = FlightBounds::maxX;
+constexpr float minY = FlightBounds::minY, maxY = FlightBounds::maxY;
 constexpr float levelSnap = 0.1f;  // below this an accumulator snaps back to 0
 
 enum class Axis { X, Z };

@@ -7,6 +7,12 @@
 #include "scene/Pose.h"
 
 
+// Where the ship may be: the corridor's free space, in world units.
+struct FlightBounds {
+    static constexpr float minX = -15.0f, maxX = 15.0f;
+    static constexpr float minY = -15.0f, maxY = 8.0f;
+};
+
 struct FlightInputs {
     Vec3 steerRight, steerLeft, steerUp, steerDown;  // 0.8 on one component while held
     float forwardSpeed = 0;                          // never positive

@@ -13,8 +13,8 @@ namespace {
 struct Frame {
     double seconds;      // measured time since the previous frame start
     bool showFrameRate;
-    int meteorsDrawn;
-    int objectsDrawn;    // SceneObject draws during the frame
+    int meteorsDrawn;    // meteors drawn by the last frame that drew the field, as the frame starts
+    int objectsDrawn;    // single draws during the frame
 };
 
 struct StatsCase {
@@ -56,15 +56,28 @@ TEST(FrameStats, ReportLines)
         FrameStats stats;
         console::Capture capture;
         for (const Frame& f : c.frames) {
-            stats.frameStart(f.seconds, f.showFrameRate, f.meteorsDrawn);
+            stats.meteorsDrawnCount = f.meteorsDrawn;
+            stats.frameStart(f.seconds, f.showFrameRate);
             EXPECT_EQ(stats.frameTime, f.seconds);
-            int drawnObjectCount = f.objectsDrawn;
-            stats.frameEnd(drawnObjectCount);
-            EXPECT_EQ(drawnObjectCount, 0);
-            EXPECT_EQ(stats.lastFrameObjectCount, f.objectsDrawn);
+            stats.frameEnd(DrawCounts{f.objectsDrawn, 0, false});
+            EXPECT_EQ(stats.drawnObjectCount, f.objectsDrawn);
+            EXPECT_EQ(stats.meteorsDrawnCount, f.meteorsDrawn) << "a frame without the field keeps the count";
         }
         EXPECT_EQ(capture.text(), c.console);
     }
+}
+
+// The meteors drawn stay those of the last running frame: the screens draw none.
+TEST(FrameStats, MeteorCountComesFromTheLastFrameThatDrewTheField)
+{
+    FrameStats stats;
+    stats.frameEnd(DrawCounts{50, 120, true});
+    EXPECT_EQ(stats.meteorsDrawnCount, 120);
+    stats.frameEnd(DrawCounts{1, 0, false});
+    EXPECT_EQ(stats.meteorsDrawnCount, 120);
+    EXPECT_EQ(stats.drawnObjectCount, 1);
+    stats.frameEnd(DrawCounts{50, 0, true});
+    EXPECT_EQ(stats.meteorsDrawnCount, 0) << "an empty window is drawn as none";
 }
 
 }  // namespace

@@ -67,7 +67,12 @@ void CrossingMeteors::step(double frameTime, float shipProbeZ)
     }
 }
 
-void CrossingMeteors::drawAll()
+void CrossingMeteors::refreshModelMatrices()
 {
-    for (auto& meteor : crossingMeteors) meteor->draw();
+    for (auto& meteor : crossingMeteors) meteor->refreshModelMatrix();
+}
+
+void CrossingMeteors::addItems(std::vector<DrawItem>& items) const
+{
+    for (const auto& meteor : crossingMeteors) items.push_back(meteor->item());
 }

@@ -21,7 +21,10 @@ public:
     // Moves the band, throws back meteors past x = -130, recycles at most one.
     void step(double frameTime, float shipProbeZ);
 
-    void drawAll();  // each meteor's plain draw, front first
+    // Takes every meteor's pose into its model matrix, for the next picture.
+    void refreshModelMatrices();
+    // Adds what a frame draws of the band to `items`, front first.
+    void addItems(std::vector<DrawItem>& items) const;
 
     std::deque<std::unique_ptr<SceneObject>> crossingMeteors;  // front first
     std::vector<Vec3> crossingSpawns;                          // the first 40 places

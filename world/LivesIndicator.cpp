@@ -27,11 +27,12 @@ void LivesIndicator::placeMarkers(double frameTime, float forwardSpeed)
         // Written directly, so the markers' tracked positions stay as they are.
         markers[k]->translationMatrix = base;
         markers[k]->rotationMatrix = spin * translate(Mat4(), markerOffsets[k]);
+        markers[k]->refreshModelMatrix();
     }
 }
 
-void LivesIndicator::drawVisible()
+void LivesIndicator::addVisible(std::vector<DrawItem>& items) const
 {
     for (std::size_t k = 0; k < markers.size(); ++k)
-        if (ship->lives > static_cast<int>(k)) markers[k]->draw();
+        if (ship->lives > static_cast<int>(k)) items.push_back(markers[k]->item(DrawItem::Glow::Covers));
 }

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 class Ship;
 
@@ -14,11 +15,12 @@ class LivesIndicator {
 public:
     LivesIndicator(const Ship* ship, const ShaderProgram* shader);
 
-    // Once per rendered running frame, after the ship's draw has refreshed its model matrix.
+    // Once per drawn running frame, after the ship's model matrix is refreshed:
+    // turns the square by one frame of frameTime seconds and places the markers.
     void placeMarkers(double frameTime, float forwardSpeed);
 
-    // Draws marker k while the ship's lives exceed k.
-    void drawVisible();
+    // Adds marker k to `items` while the ship's lives exceed k.
+    void addVisible(std::vector<DrawItem>& items) const;
 
     const Ship* ship;
     const ShaderProgram* shader;

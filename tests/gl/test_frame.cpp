@@ -189,7 +189,7 @@ protected:
     }
 
     Game& game() { return *game_; }
-    GLuint program() { return game_->program().program; }
+    GLuint program() { return game_->program().get(); }
 
     // Window pixel of the ship's origin, with the camera matrices the frame used.
     // The ship's origin sits just behind its exhausts (where the lives spheres
@@ -211,19 +211,19 @@ std::unique_ptr<Game> RunningFrameTest::game_;
 
 TEST_F(RunningFrameTest, ReducedTargetsStartEveryFrameFromZero)
 {
-    RenderTargets& t = game().targets();
+    const RenderTargets& t = game().targets();
     const std::array<const RenderTarget*, 4> reduced = {&t.glowTarget, &t.filterTarget1, &t.filterTarget2,
                                                         &t.filterTarget3};
     // Opaque white first, so whatever the frame does not clear stays visible.
     glClearColor(1, 1, 1, 1);
     for (const RenderTarget* target : reduced) {
-        glBindFramebuffer(GL_FRAMEBUFFER, target->framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, target->framebuffer.get());
         glClear(GL_COLOR_BUFFER_BIT);
     }
     glClearColor(0, 0, 0, 0);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     for (const RenderTarget* target : reduced)
-        ASSERT_EQ(fractionWhere(colourTexture(target->colorTexture), [](const unsigned char* p) { return p[3] == 255; }),
+        ASSERT_EQ(fractionWhere(colourTexture(target->texture.get()), [](const unsigned char* p) { return p[3] == 255; }),
                   1.0);
 
     // In wireframe every pass draws only edges, so most of each target keeps the frame's clear.
@@ -233,7 +233,7 @@ TEST_F(RunningFrameTest, ReducedTargetsStartEveryFrameFromZero)
 
     const char* names[] = {"glowTarget", "filterTarget1", "filterTarget2", "filterTarget3"};
     for (std::size_t i = 0; i < reduced.size(); ++i) {
-        const double cleared = fractionWhere(colourTexture(reduced[i]->colorTexture), [](const unsigned char* p) {
+        const double cleared = fractionWhere(colourTexture(reduced[i]->texture.get()), [](const unsigned char* p) {
             return p[0] == 0 && p[1] == 0 && p[2] == 0 && p[3] == 0;
         });
         EXPECT_GT(cleared, 0.5) << names[i];
@@ -243,7 +243,7 @@ TEST_F(RunningFrameTest, ReducedTargetsStartEveryFrameFromZero)
 
 TEST_F(RunningFrameTest, GlowSourceIsTheWallsAtTheSides)
 {
-    const Image source = colourTexture(game().targets().glowTarget.colorTexture);
+    const Image source = colourTexture(game().targets().glowTarget.texture.get());
     const int w = source.width;
     const int h = source.height;
     int left = 0, right = 0, centre = 0;
@@ -261,16 +261,17 @@ TEST_F(RunningFrameTest, GlowSourceIsTheWallsAtTheSides)
     EXPECT_EQ(centre, 0);
 
     // Without the walls in view nothing glows at all.
-    game().levelSides().translate(0.0, 1000.0, 0.0);
-    runFrame(game(), 0);
-    game().levelSides().translate(0.0, -1000.0, 0.0);
-    EXPECT_EQ(fractionWhere(colourTexture(game().targets().glowTarget.colorTexture), glows), 0.0);
+    FrameView view = game().frameView();
+    for (DrawItem& item : view.items)
+        if (item.glow == DrawItem::Glow::Glows) item.model = translate(Mat4(), {0, 1000, 0}) * item.model;
+    game().drawView(view);
+    EXPECT_EQ(fractionWhere(colourTexture(game().targets().glowTarget.texture.get()), glows), 0.0);
 }
 
 TEST_F(RunningFrameTest, FilteredGlowIsWiderAndSofterThanItsSource)
 {
-    const Image source = colourTexture(game().targets().glowTarget.colorTexture);
-    const Image filtered = colourTexture(game().targets().filterTarget3.colorTexture);
+    const Image source = colourTexture(game().targets().glowTarget.texture.get());
+    const Image filtered = colourTexture(game().targets().filterTarget3.texture.get());
     const double sourceArea = fractionWhere(source, glows);
     ASSERT_GT(sourceArea, 0.0);
     EXPECT_GT(fractionWhere(filtered, glows), 1.5 * sourceArea);
@@ -279,7 +280,7 @@ TEST_F(RunningFrameTest, FilteredGlowIsWiderAndSofterThanItsSource)
 
 TEST_F(RunningFrameTest, ShadowMapHoldsTheShipAndTheMeteorsFromAbove)
 {
-    const DepthImage map = depthTexture(game().targets().shadowMap.depthTexture);
+    const DepthImage map = depthTexture(game().targets().shadowMap.texture.get());
     ASSERT_EQ(testgl::drainErrors(), 0);
     const Mat4 projection = uniformMatrix(program(), "lightProjectionMatrix");
     const Mat4 view = uniformMatrix(program(), "lightViewMatrix");
@@ -337,15 +338,13 @@ TEST_F(RunningFrameTest, FloorFrameRunsEveryPassAndDrawsNothing)
     EXPECT_LT(fractionWhere(windowImage(), allZero), 0.2) << "a running frame draws a picture";
 
     passes.clear();
-    drawnObjectCount = 0;
-    meteorsDrawnCount = 0;
-    game().drawFloorFrame();
+    const DrawCounts floor = game().drawFloorFrame();
     game().setPassProbe(nullptr);
     EXPECT_EQ(passes, expected) << "the floor";
-    EXPECT_EQ(drawnObjectCount, 0);
-    EXPECT_EQ(meteorsDrawnCount, 0);
+    EXPECT_EQ(floor.objects, 0);
+    EXPECT_EQ(floor.drewInstanced ? floor.instances : 0, 0);
     EXPECT_EQ(fractionWhere(windowImage(), allZero), 1.0) << "the window is cleared and nothing drawn on it";
-    EXPECT_EQ(fractionWhere(colourTexture(game().targets().filterTarget3.colorTexture), allZero), 1.0);
+    EXPECT_EQ(fractionWhere(colourTexture(game().targets().filterTarget3.texture.get()), allZero), 1.0);
     EXPECT_EQ(testgl::drainErrors(), 0);
 }
 
@@ -398,20 +397,20 @@ struct Before {
     int meteorsDrawn;
 };
 
-using Effect = std::function<void(Game&, const Before&)>;
+using Effect = std::function<void(const Game&, const Before&)>;
 
 Effect minFilterOfLevelTexture(GLint expected)
 {
-    return [expected](Game& game, const Before&) {
-        const GLint filter = testgl::texParameter(game.levelGround().texture->id, GL_TEXTURE_MIN_FILTER);
+    return [expected](const Game& game, const Before&) {
+        const GLint filter = testgl::texParameter(game.levelGround().texture->get(), GL_TEXTURE_MIN_FILTER);
         EXPECT_EQ(filter, expected) << "minifying filter of the floor and wall texture";
     };
 }
 
 Effect uniformIs(const char* name, GLint expected)
 {
-    return [name, expected](Game& game, const Before&) {
-        EXPECT_EQ(uniformInt(game.program().program, name), expected) << "uniform " << name;
+    return [name, expected](const Game& game, const Before&) {
+        EXPECT_EQ(uniformInt(game.program().get(), name), expected) << "uniform " << name;
     };
 }
 
@@ -431,9 +430,9 @@ TEST_F(RunningFrameTest, EachSwitchChangesThePictureWhereItShould)
     const std::vector<Case> cases = {
         {"nothing pressed", {}, {}, Region::Nowhere, 0, Region::Everywhere, nullptr},
         {"F3 wireframe", {GLFW_KEY_F3}, {GLFW_KEY_F3}, Region::Everywhere, 0.5, Region::Nowhere,
-         [](Game& game, const Before&) {
+         [](const Game& game, const Before&) {
              // The filter passes draw only the screen quad's edges.
-             EXPECT_LT(fractionWhere(colourTexture(game.targets().filterTarget3.colorTexture), glows), 0.05);
+             EXPECT_LT(fractionWhere(colourTexture(game.targets().filterTarget3.texture.get()), glows), 0.05);
          }},
         {"F4 nearest texels", {GLFW_KEY_F4}, {GLFW_KEY_F4}, Region::Floor, 0.05, Region::ShipHull,
          minFilterOfLevelTexture(GL_NEAREST_MIPMAP_LINEAR)},
@@ -442,15 +441,15 @@ TEST_F(RunningFrameTest, EachSwitchChangesThePictureWhereItShould)
         {"F5 F5 nearest mipmap", {GLFW_KEY_F5, GLFW_KEY_F5}, {GLFW_KEY_F5}, Region::Floor, 0.01, Region::ShipHull,
          minFilterOfLevelTexture(GL_LINEAR_MIPMAP_NEAREST)},
         {"F8 culling off", {GLFW_KEY_F8}, {GLFW_KEY_F8}, Region::Everywhere, 0.001, Region::NearShip,
-         [](Game&, const Before& before) {
+         [](const Game& game, const Before& before) {
              EXPECT_LT(before.meteorsDrawn, static_cast<int>(meteorCountInField));
-             EXPECT_EQ(meteorsDrawnCount, static_cast<int>(meteorCountInField));
+             EXPECT_EQ(game.frameStats().meteorsDrawnCount, static_cast<int>(meteorCountInField));
          }},
         {"F9 transparency off", {GLFW_KEY_F9}, {GLFW_KEY_F9}, Region::NearShip, 0.002, Region::AwayFromShip,
          uniformIs("pass", 8)},
         {"F10 light mode, 1 three times", {GLFW_KEY_F10, GLFW_KEY_1, GLFW_KEY_1, GLFW_KEY_1},
          {GLFW_KEY_2, GLFW_KEY_2, GLFW_KEY_2, GLFW_KEY_F10}, Region::Everywhere, 0.05, Region::Nowhere,
-         [](Game& game, const Before& before) {
+         [](const Game& game, const Before& before) {
              EXPECT_NEAR(game.lights()[1].x, before.lights[1].x - 0.3f, 1e-4);
              EXPECT_NEAR(game.lights()[2].x, before.lights[2].x + 0.3f, 1e-4);
          }},
@@ -465,7 +464,7 @@ TEST_F(RunningFrameTest, EachSwitchChangesThePictureWhereItShould)
     const Regions regions{{ship[0] - 150, 0, ship[0] + 150, 150}, boxAround(ship[0], ship[1], 40),
                           boxAround(hull[0], hull[1], 6)};
     const Image still = windowImage();
-    const Before before{game().lights(), meteorsDrawnCount};
+    const Before before{game().lights(), game().frameStats().meteorsDrawnCount};
     EXPECT_EQ(uniformInt(program(), "pass"), 7);
 
     for (const Case& c : cases) {

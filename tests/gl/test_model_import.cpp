@@ -184,20 +184,20 @@ TEST_F(ModelImportTest, UnreadableFilesLeaveAnEmptyMeshThatDrawsNothing)
 
     for (const std::string file : {"missing.obj", "empty.obj", "garbage.obj"}) {
         SCOPED_TRACE(file);
-        MeshBuffers mesh;
-        mesh.indices = {9, 9, 9};
-        mesh.positions = mesh.normals = mesh.tangents = {9, 9, 9};
-        mesh.uvs = {9, 9};
+        MeshData data;
+        data.indices = {9, 9, 9};
+        data.positions = data.normals = data.tangents = {9, 9, 9};
+        data.uvs = {9, 9};
         console::Capture capture;
-        EXPECT_FALSE(importMesh(file, fullImportFlags, 1.0f, mesh.indices, mesh.positions, mesh.uvs,
-                                mesh.normals, &mesh.tangents));
+        EXPECT_FALSE(importMesh(file, fullImportFlags, 1.0f, data.indices, data.positions, data.uvs,
+                                data.normals, &data.tangents));
         EXPECT_EQ(capture.text(), file + ": Model couldn't be loaded!\n");
-        EXPECT_TRUE(mesh.indices.empty() && mesh.positions.empty() && mesh.uvs.empty() &&
-                    mesh.normals.empty() && mesh.tangents.empty());
+        EXPECT_TRUE(data.indices.empty() && data.positions.empty() && data.uvs.empty() &&
+                    data.normals.empty() && data.tangents.empty());
 
-        createBuffers(mesh, shader, true);
-        glUseProgram(shader.program);
-        glBindVertexArray(mesh.vertexArray);
+        const Mesh mesh(data, shader, true);
+        glUseProgram(shader.get());
+        glBindVertexArray(mesh.vertexArray());
         glDrawElements(GL_TRIANGLES, mesh.indexCount(), GL_UNSIGNED_INT, nullptr);
         glBindVertexArray(0);
         EXPECT_EQ(testgl::drainErrors(), 0);
@@ -213,10 +213,10 @@ TEST_F(ModelImportTest, UploadedBuffersAndVertexArray)
     for (const Case& c : {Case{"streams.vert", true}, Case{"streams.vert", false}, Case{"partial.vert", true}}) {
         SCOPED_TRACE(c.vertexFile + (c.withTangents ? " with tangents" : " without tangents"));
         ShaderProgram shader(c.vertexFile, "colour.frag");
-        MeshBuffers mesh;
-        ASSERT_TRUE(importMesh("triangle.obj", fullImportFlags, 0.5f, mesh.indices, mesh.positions, mesh.uvs,
-                               mesh.normals, &mesh.tangents));
-        createBuffers(mesh, shader, c.withTangents);
+        MeshData data;
+        ASSERT_TRUE(importMesh("triangle.obj", fullImportFlags, 0.5f, data.indices, data.positions, data.uvs,
+                               data.normals, &data.tangents));
+        Mesh mesh(data, shader, c.withTangents);
         EXPECT_EQ(testgl::drainErrors(), 0);
 
         GLint binding = -1;
@@ -225,27 +225,27 @@ TEST_F(ModelImportTest, UploadedBuffersAndVertexArray)
         glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &binding);
         EXPECT_EQ(binding, 0);
 
-        EXPECT_EQ(bufferContents<float>(GL_ARRAY_BUFFER, mesh.positionBuffer, 9), mesh.positions);
-        EXPECT_EQ(bufferContents<float>(GL_ARRAY_BUFFER, mesh.normalBuffer, 9), mesh.normals);
-        EXPECT_EQ(bufferContents<float>(GL_ARRAY_BUFFER, mesh.uvBuffer, 6), mesh.uvs);
-        EXPECT_EQ(bufferContents<std::uint32_t>(GL_ARRAY_BUFFER, mesh.indexBuffer, 3), mesh.indices);
+        EXPECT_EQ(bufferContents<float>(GL_ARRAY_BUFFER, mesh.positionBuffer(), 9), mesh.data().positions);
+        EXPECT_EQ(bufferContents<float>(GL_ARRAY_BUFFER, mesh.normalBuffer(), 9), mesh.data().normals);
+        EXPECT_EQ(bufferContents<float>(GL_ARRAY_BUFFER, mesh.uvBuffer(), 6), mesh.data().uvs);
+        EXPECT_EQ(bufferContents<std::uint32_t>(GL_ARRAY_BUFFER, mesh.indexBuffer(), 3), mesh.data().indices);
         if (c.withTangents) {
-            EXPECT_EQ(bufferContents<float>(GL_ARRAY_BUFFER, mesh.tangentBuffer, 9), mesh.tangents);
+            EXPECT_EQ(bufferContents<float>(GL_ARRAY_BUFFER, mesh.tangentBuffer(), 9), mesh.data().tangents);
         } else {
-            EXPECT_EQ(mesh.tangentBuffer, 0u);
+            EXPECT_EQ(mesh.tangentBuffer(), 0u);
         }
 
-        glBindVertexArray(mesh.vertexArray);
+        glBindVertexArray(mesh.vertexArray());
         glGetIntegerv(GL_ELEMENT_ARRAY_BUFFER_BINDING, &binding);
-        EXPECT_EQ(GLuint(binding), mesh.indexBuffer) << "the vertex array records the index buffer";
+        EXPECT_EQ(GLuint(binding), mesh.indexBuffer()) << "the vertex array records the index buffer";
         struct Attribute {
             const char* name;
             GLuint buffer;
             GLint components;
         };
-        for (const Attribute& a : {Attribute{"position", mesh.positionBuffer, 3}, Attribute{"normal", mesh.normalBuffer, 3},
-                                   Attribute{"uv", mesh.uvBuffer, 2}, Attribute{"tangent", mesh.tangentBuffer, 3}}) {
-            const GLint location = glGetAttribLocation(shader.program, a.name);
+        for (const Attribute& a : {Attribute{"position", mesh.positionBuffer(), 3}, Attribute{"normal", mesh.normalBuffer(), 3},
+                                   Attribute{"uv", mesh.uvBuffer(), 2}, Attribute{"tangent", mesh.tangentBuffer(), 3}}) {
+            const GLint location = glGetAttribLocation(shader.get(), a.name);
             if (location < 0) continue;
             GLint enabled = 0, buffer = 0, size = 0;
             glGetVertexAttribiv(GLuint(location), GL_VERTEX_ATTRIB_ARRAY_ENABLED, &enabled);
@@ -261,10 +261,10 @@ TEST_F(ModelImportTest, UploadedBuffersAndVertexArray)
         glBindVertexArray(0);
 
         // Uploading again replaces every name and deletes the old ones.
-        const std::vector<GLuint> oldBuffers = {mesh.positionBuffer, mesh.normalBuffer, mesh.uvBuffer,
-                                                mesh.indexBuffer, mesh.tangentBuffer};
-        const GLuint oldArray = mesh.vertexArray;
-        createBuffers(mesh, shader, c.withTangents);
+        const std::vector<GLuint> oldBuffers = {mesh.positionBuffer(), mesh.normalBuffer(), mesh.uvBuffer(),
+                                                mesh.indexBuffer(), mesh.tangentBuffer()};
+        const GLuint oldArray = mesh.vertexArray();
+        mesh = Mesh(data, shader, c.withTangents);
         EXPECT_EQ(glIsVertexArray(oldArray), GL_FALSE);
         for (GLuint old : oldBuffers) EXPECT_EQ(glIsBuffer(old), GL_FALSE) << old;
         EXPECT_EQ(testgl::drainErrors(), 0);

@@ -68,12 +68,12 @@ TEST_F(RenderTargetsTest, SizesFollowTheWindow)
         targets.create(settingsFor(c.width, c.height));
         EXPECT_EQ(capture.text(), "");
 
-        EXPECT_EQ(textureSize(targets.shadowMap.depthTexture), c.shadow);
-        EXPECT_EQ(statusOf(targets.shadowMap.framebuffer), GLenum(GL_FRAMEBUFFER_COMPLETE));
+        EXPECT_EQ(textureSize(targets.shadowMap.texture.get()), c.shadow);
+        EXPECT_EQ(statusOf(targets.shadowMap.framebuffer.get()), GLenum(GL_FRAMEBUFFER_COMPLETE));
         for (const RenderTarget* t :
              {&targets.glowTarget, &targets.filterTarget2, &targets.filterTarget3, &targets.filterTarget1}) {
-            EXPECT_EQ(textureSize(t->colorTexture), c.reduced);
-            EXPECT_EQ(statusOf(t->framebuffer), GLenum(GL_FRAMEBUFFER_COMPLETE));
+            EXPECT_EQ(textureSize(t->texture.get()), c.reduced);
+            EXPECT_EQ(statusOf(t->framebuffer.get()), GLenum(GL_FRAMEBUFFER_COMPLETE));
         }
         EXPECT_EQ(testgl::drainErrors(), 0);
     }
@@ -82,33 +82,33 @@ TEST_F(RenderTargetsTest, SizesFollowTheWindow)
 TEST_F(RenderTargetsTest, TargetState)
 {
     RenderTarget glow;
-    ShadowMapTarget shadow;
-    ASSERT_TRUE(glow.create(20, 10));
-    ASSERT_TRUE(shadow.create(40, 30));
+    RenderTarget shadow;
+    ASSERT_TRUE(glow.createColour(20, 10));
+    ASSERT_TRUE(shadow.createShadowMap(40, 30));
 
     GLint value = 0;
-    glBindFramebuffer(GL_FRAMEBUFFER, glow.framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, glow.framebuffer.get());
     glGetIntegerv(GL_DRAW_BUFFER0, &value);
     EXPECT_EQ(value, GL_COLOR_ATTACHMENT0);
     glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
                                           GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &value);
-    EXPECT_EQ(GLuint(value), glow.colorTexture);
-    EXPECT_EQ(testgl::texParameter(glow.colorTexture, GL_TEXTURE_MIN_FILTER), GL_LINEAR);
-    EXPECT_EQ(testgl::texParameter(glow.colorTexture, GL_TEXTURE_MAG_FILTER), GL_LINEAR);
-    glBindTexture(GL_TEXTURE_2D, glow.colorTexture);
+    EXPECT_EQ(GLuint(value), glow.texture.get());
+    EXPECT_EQ(testgl::texParameter(glow.texture.get(), GL_TEXTURE_MIN_FILTER), GL_LINEAR);
+    EXPECT_EQ(testgl::texParameter(glow.texture.get(), GL_TEXTURE_MAG_FILTER), GL_LINEAR);
+    glBindTexture(GL_TEXTURE_2D, glow.texture.get());
     glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_ALPHA_SIZE, &value);
     EXPECT_GT(value, 0) << "RGBA";
 
-    glBindFramebuffer(GL_FRAMEBUFFER, shadow.framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadow.framebuffer.get());
     glGetIntegerv(GL_DRAW_BUFFER0, &value);
     EXPECT_EQ(value, GL_NONE);
     glGetIntegerv(GL_READ_BUFFER, &value);
     EXPECT_EQ(value, GL_NONE);
     glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT,
                                           GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &value);
-    EXPECT_EQ(GLuint(value), shadow.depthTexture);
+    EXPECT_EQ(GLuint(value), shadow.texture.get());
 
-    const GLuint depth = shadow.depthTexture;
+    const GLuint depth = shadow.texture.get();
     EXPECT_EQ(testgl::texParameter(depth, GL_TEXTURE_COMPARE_MODE), GL_COMPARE_REF_TO_TEXTURE);
     EXPECT_EQ(testgl::texParameter(depth, GL_TEXTURE_COMPARE_FUNC), GL_LESS);
     EXPECT_EQ(testgl::texParameter(depth, GL_TEXTURE_WRAP_S), GL_CLAMP_TO_BORDER);
@@ -122,11 +122,11 @@ TEST_F(RenderTargetsTest, TargetState)
     EXPECT_GT(value, 0) << "a depth texture";
 
     // Release deletes both names, and a second release does nothing.
-    const GLuint framebuffer = shadow.framebuffer;
+    const GLuint framebuffer = shadow.framebuffer.get();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     shadow.release();
-    EXPECT_EQ(shadow.framebuffer, 0u);
-    EXPECT_EQ(shadow.depthTexture, 0u);
+    EXPECT_EQ(shadow.framebuffer.get(), 0u);
+    EXPECT_EQ(shadow.texture.get(), 0u);
     EXPECT_EQ(glIsFramebuffer(framebuffer), GL_FALSE);
     EXPECT_EQ(glIsTexture(depth), GL_FALSE);
     shadow.release();
@@ -139,13 +139,13 @@ TEST_F(RenderTargetsTest, NarrowWindowReportsEachEmptyColourTarget)
     RenderTargets targets;
     targets.create(settingsFor(3, 600));  // colour targets 0 x 150, shadow map 6 x 1200
 
-    const GLenum status = statusOf(targets.glowTarget.framebuffer);
+    const GLenum status = statusOf(targets.glowTarget.framebuffer.get());
     ASSERT_NE(status, GLenum(GL_FRAMEBUFFER_COMPLETE));
     char line[64];
     std::snprintf(line, sizeof line, "FB error, status: 0x%x\n", status);
     std::string expected;
     for (int i = 0; i < 4; ++i) expected += line;
     EXPECT_EQ(capture.text(), expected);
-    EXPECT_EQ(statusOf(targets.shadowMap.framebuffer), GLenum(GL_FRAMEBUFFER_COMPLETE));
+    EXPECT_EQ(statusOf(targets.shadowMap.framebuffer.get()), GLenum(GL_FRAMEBUFFER_COMPLETE));
     testgl::drainErrors();
 }

@@ -71,7 +71,7 @@ struct TraceHash {
 std::uint64_t frameHash(Game& game)
 {
     TraceHash h;
-    Ship& ship = game.ship();
+    const Ship& ship = game.ship();
     h.add(ship.probePosition());
     h.add(ship.translationMatrix);
     h.add(ship.rotationMatrix);
@@ -358,11 +358,9 @@ TEST_F(Replay, SecretSequenceSwapsInTheDuckDuringPlay)
     }
     keys_->releaseAll();
 
-    std::vector<std::uint32_t> duckIndices;
-    std::vector<float> positions, uvs, normals;
-    game().meteors().importModel("duck.obj", duckIndices, positions, uvs, normals);
+    const std::vector<std::uint32_t> duckIndices = game().meteors().importModel("duck.obj").indices;
     ASSERT_FALSE(duckIndices.empty());
-    const std::vector<std::uint32_t> meteorIndices = game().meteors().indices;
+    const std::vector<std::uint32_t> meteorIndices = game().meteors().model().indices;
     ASSERT_NE(meteorIndices, duckIndices) << "the duck should not be the meteor model";
     const std::vector<Vec3> centres = game().meteors().centres;
 
@@ -370,10 +368,10 @@ TEST_F(Replay, SecretSequenceSwapsInTheDuckDuringPlay)
                     GLFW_KEY_UP, GLFW_KEY_DOWN, GLFW_KEY_UP, GLFW_KEY_X, GLFW_KEY_S})
         tap(key);
     EXPECT_EQ(countOf(console.text(), "KONAMI!\n"), 1u) << console.text();
-    EXPECT_EQ(game().meteors().indices, meteorIndices) << "the swap waits for the next running frame";
+    EXPECT_EQ(game().meteors().model().indices, meteorIndices) << "the swap waits for the next running frame";
 
     step();
-    EXPECT_EQ(game().meteors().indices, duckIndices);
+    EXPECT_EQ(game().meteors().model().indices, duckIndices);
     EXPECT_FALSE(game().modes().duckSwapRequested);
     EXPECT_EQ(testgl::drainErrors(), 0) << "GL errors in the frame of the swap";
 
@@ -387,7 +385,7 @@ TEST_F(Replay, SecretSequenceSwapsInTheDuckDuringPlay)
         if (game().meteors().centres[i].y > 100) continue;  // hit on the way
         EXPECT_EQ(game().meteors().centres[i], centres[i]) << "meteor " << i;
     }
-    EXPECT_EQ(game().meteors().indices, duckIndices);
+    EXPECT_EQ(game().meteors().model().indices, duckIndices);
     EXPECT_EQ(countOf(console.text(), "KONAMI!\n"), 1u);
 }
 

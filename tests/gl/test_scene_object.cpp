@@ -3,6 +3,7 @@
 
 #include "GlContext.h"
 
+#include "render/FramePasses.h"
 #include "render/ShaderProgram.h"
 #include "render/Texture.h"
 #include "scene/SceneObject.h"
@@ -64,7 +65,7 @@ GLint boundTexture(GLenum unit)
     return bound;
 }
 
-GLint minFilter(const Texture& t) { return testgl::texParameter(t.id, GL_TEXTURE_MIN_FILTER); }
+GLint minFilter(const Texture& t) { return testgl::texParameter(t.get(), GL_TEXTURE_MIN_FILTER); }
 
 class SceneObjectTest : public GlTest {
 protected:
@@ -101,6 +102,13 @@ protected:
     std::optional<Texture> red_, blue_, green_;
 };
 
+// Draws the object as a frame's pass does: its pose taken first, then its item.
+void drawObject(SceneObject& object, const RenderSwitches* switches = nullptr)
+{
+    object.refreshModelMatrix();
+    drawItem(object.shader->get(), object.item(), switches);
+}
+
 }  // namespace
 
 TEST_F(SceneObjectTest, DrawSetsItsStateAndDraws)
@@ -118,29 +126,27 @@ TEST_F(SceneObjectTest, DrawSetsItsStateAndDraws)
     glClear(GL_COLOR_BUFFER_BIT);
     glActiveTexture(GL_TEXTURE5);
 
-    const int before = drawnObjectCount;
-    object.draw();
-    object.draw();
-    EXPECT_EQ(drawnObjectCount, before + 2);
+    drawObject(object);
+    drawObject(object);
     EXPECT_EQ(object.modelMatrix, object.translationMatrix * object.rotationMatrix);
     EXPECT_EQ(testgl::drainErrors(), 0);
 
     GLint value = 0;
     glGetIntegerv(GL_CURRENT_PROGRAM, &value);
-    EXPECT_EQ(GLuint(value), shader_->program);
+    EXPECT_EQ(GLuint(value), shader_->get());
     glGetIntegerv(GL_ACTIVE_TEXTURE, &value);
     EXPECT_EQ(value, GL_TEXTURE2) << "unit 2 stays active";
     glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &value);
     EXPECT_EQ(value, 0);
-    glGetUniformiv(shader_->program, 1, &value);
+    glGetUniformiv(shader_->get(), 1, &value);
     EXPECT_EQ(value, 0);
-    glGetUniformiv(shader_->program, glGetUniformLocation(shader_->program, "normalTexture"), &value);
+    glGetUniformiv(shader_->get(), glGetUniformLocation(shader_->get(), "normalTexture"), &value);
     EXPECT_EQ(value, 2);
     Mat4 uploaded(0.0f);
-    glGetUniformfv(shader_->program, glGetUniformLocation(shader_->program, "modelMatrix"), uploaded.data());
+    glGetUniformfv(shader_->get(), glGetUniformLocation(shader_->get(), "modelMatrix"), uploaded.data());
     EXPECT_EQ(uploaded, object.modelMatrix);
-    EXPECT_EQ(GLuint(boundTexture(GL_TEXTURE0)), red_->id);
-    EXPECT_EQ(GLuint(boundTexture(GL_TEXTURE2)), blue_->id);
+    EXPECT_EQ(GLuint(boundTexture(GL_TEXTURE0)), red_->get());
+    EXPECT_EQ(GLuint(boundTexture(GL_TEXTURE2)), blue_->get());
 
     // The turned, moved square still covers the middle: half red plus half blue.
     const auto pixel = testgl::readPixels(testgl::windowWidth / 2, testgl::windowHeight / 2, 1, 1);
@@ -156,23 +162,27 @@ TEST_F(SceneObjectTest, OnlyTheFilteredDrawSetsTheTextureFilter)
 
     struct Step {
         bool filtered;
-        int textureFilter, mipmapMode;
+        TextureFilter textureFilter;
+        MipmapMode mipmapMode;
         GLint expected;
     };
+    using F = TextureFilter;
+    using M = MipmapMode;
     const std::vector<Step> steps = {
-        {false, 0, 0, GL_LINEAR_MIPMAP_LINEAR},  // the plain draw leaves the filter
-        {true, 0, 0, GL_NEAREST},
-        {false, 1, 2, GL_NEAREST},  // the filter belongs to the texture and stays
-        {true, 1, 1, GL_LINEAR_MIPMAP_NEAREST},
+        {false, F::Nearest, M::Off, GL_LINEAR_MIPMAP_LINEAR},  // the plain draw leaves the filter
+        {true, F::Nearest, M::Off, GL_NEAREST},
+        {false, F::Linear, M::Linear, GL_NEAREST},  // the filter belongs to the texture and stays
+        {true, F::Linear, M::Nearest, GL_LINEAR_MIPMAP_NEAREST},
     };
     for (const Step& s : steps) {
-        const int before = drawnObjectCount;
-        if (s.filtered) object.drawFiltered(s.textureFilter, s.mipmapMode);
-        else object.draw();
-        EXPECT_EQ(drawnObjectCount, before + 1);
-        EXPECT_EQ(GLuint(boundTexture(GL_TEXTURE0)), red_->id);
-        EXPECT_EQ(minFilter(*red_), s.expected) << (s.filtered ? "drawFiltered " : "draw ") << s.textureFilter
-                                                << "/" << s.mipmapMode;
+        RenderSwitches switches;
+        switches.textureFilter = s.textureFilter;
+        switches.mipmapMode = s.mipmapMode;
+        drawObject(object, s.filtered ? &switches : nullptr);
+        EXPECT_EQ(GLuint(boundTexture(GL_TEXTURE0)), red_->get());
+        EXPECT_EQ(minFilter(*red_), s.expected) << (s.filtered ? "filtered draw " : "draw ")
+                                                << static_cast<int>(s.textureFilter) << "/"
+                                                << static_cast<int>(s.mipmapMode);
     }
     EXPECT_EQ(testgl::drainErrors(), 0);
 }
@@ -184,35 +194,35 @@ TEST_F(SceneObjectTest, LoadModelReplacesMeshAndTextures)
     {
         SceneObject object("triangle.obj", 0.5f, Mat4(), &*shader_, &*red_, &*blue_);
         ASSERT_EQ(object.mesh.indexCount(), 3);
-        oldNames = {object.mesh.positionBuffer, object.mesh.normalBuffer, object.mesh.uvBuffer,
-                    object.mesh.indexBuffer, object.mesh.tangentBuffer};
-        const GLuint oldArray = object.mesh.vertexArray;
+        oldNames = {object.mesh.positionBuffer(), object.mesh.normalBuffer(), object.mesh.uvBuffer(),
+                    object.mesh.indexBuffer(), object.mesh.tangentBuffer()};
+        const GLuint oldArray = object.mesh.vertexArray();
 
         object.loadModel("screen.obj", &*shader_, nullptr, &*green_);
         EXPECT_EQ(object.texture, nullptr);
         EXPECT_EQ(object.normalMap, &*green_);
         EXPECT_EQ(object.mesh.indexCount(), 6);
-        for (std::size_t i = 0; i < object.mesh.positions.size(); ++i)
-            EXPECT_EQ(std::fabs(object.mesh.positions[i]), i % 3 == 2 ? 0.0f : 0.5f) << "same scale, entry " << i;
+        for (std::size_t i = 0; i < object.mesh.data().positions.size(); ++i)
+            EXPECT_EQ(std::fabs(object.mesh.data().positions[i]), i % 3 == 2 ? 0.0f : 0.5f) << "same scale, entry " << i;
         EXPECT_EQ(glIsVertexArray(oldArray), GL_FALSE);
         for (GLuint old : oldNames) EXPECT_EQ(glIsBuffer(old), GL_FALSE) << old;
 
         // The new vertex array has no tangent stream.
-        glBindVertexArray(object.mesh.vertexArray);
+        glBindVertexArray(object.mesh.vertexArray());
         GLint enabled = 1;
-        glGetVertexAttribiv(GLuint(glGetAttribLocation(shader_->program, "tangent")),
+        glGetVertexAttribiv(GLuint(glGetAttribLocation(shader_->get(), "tangent")),
                             GL_VERTEX_ATTRIB_ARRAY_ENABLED, &enabled);
         EXPECT_EQ(enabled, 0);
         glBindVertexArray(0);
 
-        object.draw();  // no diffuse texture: unit 0 gets none
+        drawObject(object);  // no diffuse texture: unit 0 gets none
         EXPECT_EQ(boundTexture(GL_TEXTURE0), 0);
-        EXPECT_EQ(GLuint(boundTexture(GL_TEXTURE2)), green_->id);
+        EXPECT_EQ(GLuint(boundTexture(GL_TEXTURE2)), green_->get());
         EXPECT_EQ(testgl::drainErrors(), 0);
 
-        arrayName = object.mesh.vertexArray;
-        oldNames = {object.mesh.positionBuffer, object.mesh.normalBuffer, object.mesh.uvBuffer,
-                    object.mesh.indexBuffer};
+        arrayName = object.mesh.vertexArray();
+        oldNames = {object.mesh.positionBuffer(), object.mesh.normalBuffer(), object.mesh.uvBuffer(),
+                    object.mesh.indexBuffer()};
     }
     EXPECT_EQ(glIsVertexArray(arrayName), GL_FALSE) << "released with the object";
     for (GLuint old : oldNames) EXPECT_EQ(glIsBuffer(old), GL_FALSE) << old;
@@ -224,10 +234,10 @@ TEST_F(SceneObjectTest, BuildsFromAnImportedMesh)
     ASSERT_TRUE(importMesh("triangle.obj", fullImportFlags, 0.3f, imported.indices, imported.positions,
                            imported.uvs, imported.normals, &imported.tangents));
     SceneObject object(imported, 0.3f, Mat4(), &*shader_, &*red_, &*blue_);
-    EXPECT_EQ(object.mesh.positions, imported.positions);
-    EXPECT_EQ(object.mesh.indices, imported.indices);
+    EXPECT_EQ(object.mesh.data().positions, imported.positions);
+    EXPECT_EQ(object.mesh.data().indices, imported.indices);
     EXPECT_EQ(object.position, (Vec3{1, 1, 1}));
-    EXPECT_NE(object.mesh.tangentBuffer, 0u);
-    object.draw();
+    EXPECT_NE(object.mesh.tangentBuffer(), 0u);
+    drawObject(object);
     EXPECT_EQ(testgl::drainErrors(), 0);
 }

@@ -64,10 +64,14 @@ TEST_F(ShaderProgramTest, GoodPairLinksAndOwnsItsObjects)
     GLuint program = 0, vertex = 0, fragment = 0;
     {
         ShaderProgram shader("good.vert", "good.frag");
-        program = shader.program;
-        vertex = shader.vertexShader;
-        fragment = shader.fragmentShader;
+        program = shader.get();
         ASSERT_NE(program, 0u);
+        GLuint attached[2] = {};
+        GLsizei count = 0;
+        glGetAttachedShaders(program, 2, &count, attached);
+        ASSERT_EQ(count, 2);
+        vertex = attached[0];
+        fragment = attached[1];
         EXPECT_EQ(glIsShader(vertex), GL_TRUE);
         EXPECT_EQ(glIsShader(fragment), GL_TRUE);
         EXPECT_EQ(glGetFragDataLocation(program, "fragShader"), 0);

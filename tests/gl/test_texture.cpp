@@ -192,12 +192,12 @@ TEST_F(TextureTest, UploadsEachPixelLayout)
         EXPECT_EQ(texture.height, H);
         EXPECT_EQ(texture.bitsPerPixel, c.bitsPerPixel);
         EXPECT_EQ(texture.pixelFormat, c.pixelFormat);
-        glBindTexture(GL_TEXTURE_2D, texture.id);
+        glBindTexture(GL_TEXTURE_2D, texture.get());
         GLint internal = 0;
         glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_INTERNAL_FORMAT, &internal);
         EXPECT_EQ(GLenum(internal), c.internalFormat);
         EXPECT_EQ(texels(GL_RGBA, 4), c.rgba);
-        EXPECT_GT(levelWidth(texture.id, 1), 0) << "mipmaps generated";
+        EXPECT_GT(levelWidth(texture.get(), 1), 0) << "mipmaps generated";
         EXPECT_EQ(testgl::drainErrors(), 0);
     }
 }
@@ -227,8 +227,8 @@ TEST_F(TextureTest, UnreadableFilesPrintTheirLinesAndLeaveAnEmptyTexture)
         console::Capture capture;
         GLuint id = 0;
         {
-            Texture texture(c.file, "linear");
-            id = texture.id;
+            Texture texture(c.file, MinFilter::Linear);
+            id = texture.get();
             EXPECT_EQ(capture.text(), c.lines);
             EXPECT_NE(id, 0u);
             EXPECT_EQ(levelWidth(id, 0), 0) << "no image";
@@ -242,23 +242,21 @@ TEST_F(TextureTest, ConstructorFilters)
 {
     writeColour("Textures/t.bmp", FIF_BMP, 24);
     struct Case {
-        std::optional<std::string> mode;  // none: the one-argument constructor
+        std::optional<MinFilter> mode;  // none: the one-argument constructor
         GLint minFilter;
     };
     const std::vector<Case> cases = {
         {std::nullopt, GL_LINEAR_MIPMAP_LINEAR},
-        {std::string("mipmap"), GL_LINEAR_MIPMAP_LINEAR},
-        {std::string("linear"), GL_LINEAR},
-        {std::string("nearest"), GL_NEAREST},
-        {std::string("Linear"), GL_NEAREST},
-        {std::string(""), GL_NEAREST},
+        {MinFilter::Mipmap, GL_LINEAR_MIPMAP_LINEAR},
+        {MinFilter::Linear, GL_LINEAR},
+        {MinFilter::Nearest, GL_NEAREST},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.mode.value_or("<one argument>"));
+        SCOPED_TRACE(c.mode ? static_cast<int>(*c.mode) : -1);
         const Texture texture = c.mode ? Texture("t.bmp", *c.mode) : Texture("t.bmp");
-        EXPECT_EQ(testgl::texParameter(texture.id, GL_TEXTURE_MIN_FILTER), c.minFilter);
-        EXPECT_EQ(testgl::texParameter(texture.id, GL_TEXTURE_MAG_FILTER), GL_LINEAR);
-        EXPECT_GT(levelWidth(texture.id, 1), 0) << "mipmaps generated";
+        EXPECT_EQ(testgl::texParameter(texture.get(), GL_TEXTURE_MIN_FILTER), c.minFilter);
+        EXPECT_EQ(testgl::texParameter(texture.get(), GL_TEXTURE_MAG_FILTER), GL_LINEAR);
+        EXPECT_GT(levelWidth(texture.get(), 1), 0) << "mipmaps generated";
     }
 }
 
@@ -269,15 +267,20 @@ TEST_F(TextureTest, BindPicksTheMinifyingFilterFromTheModes)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
     struct Case {
-        int textureFilter, mipmapMode;
+        TextureFilter textureFilter;
+        MipmapMode mipmapMode;
         GLint minFilter;
     };
+    using F = TextureFilter;
+    using M = MipmapMode;
     const std::vector<Case> cases = {
-        {1, 0, GL_LINEAR}, {1, 1, GL_LINEAR_MIPMAP_NEAREST}, {1, 2, GL_LINEAR_MIPMAP_LINEAR},
-        {0, 0, GL_NEAREST}, {0, 1, GL_NEAREST_MIPMAP_NEAREST}, {0, 2, GL_NEAREST_MIPMAP_LINEAR},
+        {F::Linear, M::Off, GL_LINEAR},   {F::Linear, M::Nearest, GL_LINEAR_MIPMAP_NEAREST},
+        {F::Linear, M::Linear, GL_LINEAR_MIPMAP_LINEAR},  {F::Nearest, M::Off, GL_NEAREST},
+        {F::Nearest, M::Nearest, GL_NEAREST_MIPMAP_NEAREST}, {F::Nearest, M::Linear, GL_NEAREST_MIPMAP_LINEAR},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "filter " << c.textureFilter << ", mipmap " << c.mipmapMode);
+        SCOPED_TRACE(::testing::Message() << "filter " << static_cast<int>(c.textureFilter) << ", mipmap "
+                                          << static_cast<int>(c.mipmapMode));
         EXPECT_EQ(GLint(minFilterFor(c.textureFilter, c.mipmapMode)), c.minFilter);
         glActiveTexture(GL_TEXTURE3);
         glBindTexture(GL_TEXTURE_2D, 0);
@@ -286,8 +289,8 @@ TEST_F(TextureTest, BindPicksTheMinifyingFilterFromTheModes)
         glGetIntegerv(GL_ACTIVE_TEXTURE, &unit);
         glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
         EXPECT_EQ(unit, GL_TEXTURE0);
-        EXPECT_EQ(GLuint(bound), texture.id);
-        EXPECT_EQ(testgl::texParameter(texture.id, GL_TEXTURE_MIN_FILTER), c.minFilter);
-        EXPECT_EQ(testgl::texParameter(texture.id, GL_TEXTURE_MAG_FILTER), GL_NEAREST) << "bind leaves magnification";
+        EXPECT_EQ(GLuint(bound), texture.get());
+        EXPECT_EQ(testgl::texParameter(texture.get(), GL_TEXTURE_MIN_FILTER), c.minFilter);
+        EXPECT_EQ(testgl::texParameter(texture.get(), GL_TEXTURE_MAG_FILTER), GL_NEAREST) << "bind leaves magnification";
     }
 }

@@ -120,7 +120,7 @@ TEST_F(TextureMipmapTest, LevelsAreMeansOfTheTexelsTheyCover)
         Texture texture(f.name);
 
         int w = 0, h = 0;
-        const std::vector<Rgba> level1 = readLevel(texture.id, 1, w, h);
+        const std::vector<Rgba> level1 = readLevel(texture.get(), 1, w, h);
         ASSERT_EQ(w, std::max(1, f.width / 2));
         ASSERT_EQ(h, std::max(1, f.height / 2));
         for (int y = 0; y < h; ++y) {
@@ -137,7 +137,7 @@ TEST_F(TextureMipmapTest, LevelsAreMeansOfTheTexelsTheyCover)
         int level = 1, lw = w, lh = h;
         std::vector<Rgba> above = level1;
         while (lw > 1 || lh > 1) {
-            std::vector<Rgba> next = readLevel(texture.id, ++level, w, h);
+            std::vector<Rgba> next = readLevel(texture.get(), ++level, w, h);
             ASSERT_EQ(w, std::max(1, lw / 2)) << "level " << level;
             ASSERT_EQ(h, std::max(1, lh / 2)) << "level " << level;
             if (w == 1 && h == 1) {

@@ -4,6 +4,7 @@
 #include "GlContext.h"
 
 #include "core/Console.h"
+#include "render/FramePasses.h"
 #include "render/ShaderProgram.h"
 #include "render/Texture.h"
 #include "scene/Ship.h"
@@ -127,6 +128,29 @@ void expectNear(const Mat4& a, const Mat4& b, float tolerance)
 
 float zTurn(const Mat4& m) { return std::atan2(m[0].y, m[0].x); }
 
+// The field as a running frame draws it: the chosen instances uploaded, the
+// glow source drawing the window, the later passes what was uploaded.
+void chooseAndUpload(Meteor& field, bool cullingDisabled, float referenceZ)
+{
+    field.chooseInstances(cullingDisabled, referenceZ, 18.0f, 200.0f);
+    const InstancedItem item = field.item();
+    item.mesh->upload(item.matrices, item.count);
+}
+void drawGlowWindow(const Meteor& field)
+{
+    drawInstanced(field.shader->get(), field.item(), field.item().glowCount);
+}
+void drawUploaded(const Meteor& field) { drawInstanced(field.shader->get(), field.item(), field.item().count); }
+GLuint instanceBuffer(const Meteor& field) { return field.mesh.instanceBuffer(); }
+int meteorsDrawn(const Meteor& field) { return static_cast<int>(field.item().glowCount); }
+
+// Draws a scene object as a frame's pass does: its pose taken first, then its item.
+void drawObject(SceneObject& object)
+{
+    object.refreshModelMatrix();
+    drawItem(object.shader->get(), object.item());
+}
+
 class WorldGl : public GlTest {
 protected:
     void SetUp() override
@@ -202,11 +226,11 @@ TEST_F(WorldGl, FieldIsLaidOutTheSameOnEveryBuild)
     for (std::size_t k = 0; k < 5; ++k) EXPECT_TRUE(a->spinRates[k] == layout.spinRates[k]) << k;
 
     // The model at a fifth of its size, and every identity matrix in the instance buffer.
-    EXPECT_EQ(a->indices.size(), 3 * tetrahedronTriangles);
-    for (float p : a->positions) EXPECT_FLOAT_EQ(std::fabs(p), 0.2f);
-    EXPECT_EQ(bufferSize(a->positionBuffer), static_cast<GLint>(a->positions.size() * sizeof(float)));
-    EXPECT_EQ(bufferSize(a->instanceBuffer), static_cast<GLint>(fieldSize) * matrixBytes);
-    for (const Mat4& m : bufferMatrices(a->instanceBuffer)) EXPECT_TRUE(m == Mat4());
+    EXPECT_EQ(a->model().indices.size(), 3 * tetrahedronTriangles);
+    for (float p : a->model().positions) EXPECT_FLOAT_EQ(std::fabs(p), 0.2f);
+    EXPECT_EQ(bufferSize(a->mesh.mesh().positionBuffer()), static_cast<GLint>(a->model().positions.size() * sizeof(float)));
+    EXPECT_EQ(bufferSize(instanceBuffer(*a)), static_cast<GLint>(fieldSize) * matrixBytes);
+    for (const Mat4& m : bufferMatrices(instanceBuffer(*a))) EXPECT_TRUE(m == Mat4());
 
     // The band goes on with the very next random number.
     for (int i = 0; i < 4 * 640 + 15; ++i) reference();
@@ -246,49 +270,53 @@ TEST_F(WorldGl, CulledAndFullDrawsUploadWhatTheyDraw)
     field->update(0.016);
 
     // The window at the start: rows 1 to 9 and part of row 10.
-    const GLuint culled = trianglesDrawn([&] { field->drawCulled(-5.0f, 18.0f, 200.0f); });
-    const GLuint n = static_cast<GLuint>(meteorsDrawnCount);
+    chooseAndUpload(*field, false, -5.0f);
+    const GLuint culled = trianglesDrawn([&] { drawGlowWindow(*field); });
+    const GLuint n = static_cast<GLuint>(meteorsDrawn(*field));
     EXPECT_EQ(n, field->visibleMatrices.size());
     EXPECT_GE(n, 81u);
     EXPECT_LE(n, 90u);
     EXPECT_EQ(culled, n * tetrahedronTriangles);
-    EXPECT_EQ(bufferSize(field->instanceBuffer), static_cast<GLint>(n) * matrixBytes);
-    const std::vector<Mat4> uploaded = bufferMatrices(field->instanceBuffer);
+    EXPECT_EQ(bufferSize(instanceBuffer(*field)), static_cast<GLint>(n) * matrixBytes);
+    const std::vector<Mat4> uploaded = bufferMatrices(instanceBuffer(*field));
     for (std::size_t i = 0; i < uploaded.size(); ++i)
         EXPECT_TRUE(uploaded[i] == field->modelMatrices[field->firstVisible + i]) << i;
 
     // The later passes draw the same window.
-    EXPECT_EQ(trianglesDrawn([&] { field->drawAll(false); }), n * tetrahedronTriangles);
-    EXPECT_EQ(static_cast<GLuint>(meteorsDrawnCount), n);
+    EXPECT_EQ(trianglesDrawn([&] { drawUploaded(*field); }), n * tetrahedronTriangles);
+    EXPECT_EQ(static_cast<GLuint>(meteorsDrawn(*field)), n);
 
     // Culling off: everything uploaded and drawn.
-    EXPECT_EQ(trianglesDrawn([&] { field->drawAll(true); }), fieldSize * tetrahedronTriangles);
-    EXPECT_EQ(static_cast<GLuint>(meteorsDrawnCount), fieldSize);
-    EXPECT_EQ(bufferSize(field->instanceBuffer), static_cast<GLint>(fieldSize) * matrixBytes);
+    chooseAndUpload(*field, true, -5.0f);
+    EXPECT_EQ(trianglesDrawn([&] { drawGlowWindow(*field); }), fieldSize * tetrahedronTriangles);
+    EXPECT_EQ(static_cast<GLuint>(meteorsDrawn(*field)), fieldSize);
+    EXPECT_EQ(bufferSize(instanceBuffer(*field)), static_cast<GLint>(fieldSize) * matrixBytes);
 
     // Back on: the window again.
-    field->drawCulled(-5.0f, 18.0f, 200.0f);
-    EXPECT_EQ(static_cast<GLuint>(meteorsDrawnCount), n);
-    EXPECT_EQ(bufferSize(field->instanceBuffer), static_cast<GLint>(n) * matrixBytes);
+    chooseAndUpload(*field, false, -5.0f);
+    EXPECT_EQ(static_cast<GLuint>(meteorsDrawn(*field)), n);
+    EXPECT_EQ(bufferSize(instanceBuffer(*field)), static_cast<GLint>(n) * matrixBytes);
 
     // An empty window uploads and draws nothing; the buffer keeps the last window,
     // and a full draw never asks for more instances than it holds.
-    EXPECT_EQ(trianglesDrawn([&] { field->drawCulled(300.0f, 18.0f, 200.0f); }), 0u);
-    EXPECT_EQ(meteorsDrawnCount, 0);
-    EXPECT_EQ(bufferSize(field->instanceBuffer), static_cast<GLint>(n) * matrixBytes);
-    EXPECT_EQ(trianglesDrawn([&] { field->drawAll(false); }), n * tetrahedronTriangles);
+    chooseAndUpload(*field, false, 300.0f);
+    EXPECT_EQ(trianglesDrawn([&] { drawGlowWindow(*field); }), 0u);
+    EXPECT_EQ(meteorsDrawn(*field), 0);
+    EXPECT_EQ(bufferSize(instanceBuffer(*field)), static_cast<GLint>(n) * matrixBytes);
+    EXPECT_EQ(trianglesDrawn([&] { drawUploaded(*field); }), n * tetrahedronTriangles);
 
     // Further down the level the window starts later, and never goes back.
-    field->drawCulled(-400.0f, 18.0f, 200.0f);
+    chooseAndUpload(*field, false, -400.0f);
     const unsigned later = field->firstVisible;
     EXPECT_GT(later, 0u);
-    field->drawAll(true);
-    field->drawCulled(-5.0f, 18.0f, 200.0f);
+    chooseAndUpload(*field, true, -400.0f);
+    chooseAndUpload(*field, false, -5.0f);
     EXPECT_EQ(field->firstVisible, later);
 
     // Past the end of the level the last meteor is still in the window.
-    EXPECT_EQ(trianglesDrawn([&] { field->drawCulled(-1700.0f, 18.0f, 200.0f); }), tetrahedronTriangles);
-    EXPECT_EQ(meteorsDrawnCount, 1);
+    chooseAndUpload(*field, false, -1700.0f);
+    EXPECT_EQ(trianglesDrawn([&] { drawGlowWindow(*field); }), tetrahedronTriangles);
+    EXPECT_EQ(meteorsDrawn(*field), 1);
     EXPECT_EQ(field->firstVisible, fieldSize - 1);
     EXPECT_EQ(testgl::drainErrors(), 0);
 }
@@ -310,8 +338,8 @@ TEST_F(WorldGl, ParkedMeteorMovesUpAndKeepsItsSpin)
     expected[3].y += 1000.0f;
     expectNear(field->modelMatrices[3], expected, 1e-3f);
 
-    field->drawAll(true);
-    const std::vector<Mat4> drawn = bufferMatrices(field->instanceBuffer);
+    chooseAndUpload(*field, true, 0.0f);
+    const std::vector<Mat4> drawn = bufferMatrices(instanceBuffer(*field));
     ASSERT_EQ(drawn.size(), fieldSize);
     EXPECT_TRUE(drawn[3] == field->modelMatrices[3]);
 }
@@ -323,7 +351,7 @@ TEST_F(WorldGl, SwappingTheModelReplacesTheGlObjects)
         Random rand;
         auto field = makeField(rand);
         field->update(0.1);
-        field->drawCulled(-400.0f, 18.0f, 200.0f);
+        chooseAndUpload(*field, false, -400.0f);
         const unsigned firstVisible = field->firstVisible;
         const std::vector<Mat4> placed(field->modelMatrices);
         const LiveNames withField = liveNames();
@@ -335,13 +363,13 @@ TEST_F(WorldGl, SwappingTheModelReplacesTheGlObjects)
             EXPECT_TRUE(liveNames() == withField) << "swap " << swap;
         }
         // The duck stands where the meteors were, every instance uploaded again.
-        EXPECT_EQ(field->indices.size(), 3u * 8u);
-        EXPECT_EQ(field->positions.size(), 3u * 6u);
-        for (float p : field->positions) EXPECT_TRUE(p == 0.0f || std::fabs(p) == 0.2f) << p;
+        EXPECT_EQ(field->model().indices.size(), 3u * 8u);
+        EXPECT_EQ(field->model().positions.size(), 3u * 6u);
+        for (float p : field->model().positions) EXPECT_TRUE(p == 0.0f || std::fabs(p) == 0.2f) << p;
         EXPECT_EQ(field->normalMap, texture_.get());
         EXPECT_EQ(field->firstVisible, firstVisible);
-        EXPECT_EQ(bufferSize(field->instanceBuffer), static_cast<GLint>(fieldSize) * matrixBytes);
-        EXPECT_EQ(trianglesDrawn([&] { field->drawAll(false); }), fieldSize * 8u);
+        EXPECT_EQ(bufferSize(instanceBuffer(*field)), static_cast<GLint>(fieldSize) * matrixBytes);
+        EXPECT_EQ(trianglesDrawn([&] { drawUploaded(*field); }), fieldSize * 8u);
         EXPECT_TRUE(field->modelMatrices == placed);
     }
     EXPECT_TRUE(liveNames() == empty);
@@ -367,9 +395,11 @@ TEST_F(WorldGl, BandStartsAheadOfTheShipOverhead)
         EXPECT_TRUE(band->crossingMeteors[j]->translationMatrix.translation() == spawn);
         EXPECT_TRUE((band->crossingMeteors[j]->position == spawn + Vec3{1, 1, 1}));
     }
-    const int before = drawnObjectCount;
-    band->drawAll();
-    EXPECT_EQ(drawnObjectCount - before, 40);
+    band->refreshModelMatrices();
+    std::vector<DrawItem> items;
+    band->addItems(items);
+    EXPECT_EQ(items.size(), 40u);
+    for (const DrawItem& item : items) drawItem(program_->get(), item);
     EXPECT_TRUE(band->crossingMeteors[5]->modelMatrix.translation() == band->crossingSpawns[5]);
 
     // Two draws per meteor after the field's.
@@ -440,7 +470,7 @@ TEST_F(WorldGl, LivesSquareSitsBehindTheShipAndTurns)
     ship.translate(3.0, -1.0, -5.0);
     ship.rotateZ(0.2, 1.0);  // the ship's attitude does not tilt the square
     ship.rotateX(-0.1, 1.0);
-    ship.draw();
+    ship.refreshModelMatrix();
     LivesIndicator lives(&ship, program_.get());
 
     const Vec3 centre{3, -1, -4.8f};
@@ -489,15 +519,17 @@ TEST_F(WorldGl, OneSphereHiddenForEveryLifeLost)
     };
     for (const auto& c : cases) {
         ship.lives = c.lives;
-        for (auto& m : lives.markers) m->modelMatrix = Mat4(0.0f);  // a draw overwrites it
-        const int before = drawnObjectCount;
-        lives.drawVisible();
+        std::vector<DrawItem> items;
+        lives.addVisible(items);
         int expectedDraws = 0;
         for (std::size_t k = 0; k < 4; ++k) {
-            EXPECT_EQ(!(lives.markers[k]->modelMatrix == Mat4(0.0f)), c.drawn[k]) << "lives " << c.lives << " marker " << k;
+            const bool drawn = std::any_of(items.begin(), items.end(),
+                                           [&](const DrawItem& item) { return item.mesh == &lives.markers[k]->mesh; });
+            EXPECT_EQ(drawn, c.drawn[k]) << "lives " << c.lives << " marker " << k;
             expectedDraws += c.drawn[k] ? 1 : 0;
         }
-        EXPECT_EQ(drawnObjectCount - before, expectedDraws) << "lives " << c.lives;
+        EXPECT_EQ(static_cast<int>(items.size()), expectedDraws) << "lives " << c.lives;
+        for (const DrawItem& item : items) drawItem(program_->get(), item);
     }
     EXPECT_EQ(testgl::drainErrors(), 0);
 }
@@ -514,11 +546,11 @@ TEST(WorldWithGameData, InstanceStreamMatchesTheGameProgram)
     Texture meteorTexture("meteor.jpg"), meteorNormals("meteor_NRM.jpg"), duck("duck.png");
     Random rand;
     Meteor field(&program, &meteorTexture, &meteorNormals, rand);
-    ASSERT_FALSE(field.indices.empty());
+    ASSERT_FALSE(field.model().indices.empty());
 
-    const GLint location = glGetAttribLocation(program.program, "modelMat");
+    const GLint location = glGetAttribLocation(program.get(), "modelMat");
     ASSERT_GE(location, 0);
-    glBindVertexArray(field.vertexArray);
+    glBindVertexArray(field.mesh.mesh().vertexArray());
     for (GLuint k = 0; k < 4; ++k) {
         const GLuint column = static_cast<GLuint>(location) + k;
         GLint enabled = 0, divisor = 0, stride = 0, buffer = 0;
@@ -531,25 +563,30 @@ TEST(WorldWithGameData, InstanceStreamMatchesTheGameProgram)
         EXPECT_EQ(enabled, GL_TRUE) << k;
         EXPECT_EQ(divisor, 1) << k;
         EXPECT_EQ(stride, matrixBytes) << k;
-        EXPECT_EQ(static_cast<GLuint>(buffer), field.instanceBuffer) << k;
+        EXPECT_EQ(static_cast<GLuint>(buffer), instanceBuffer(field)) << k;
         EXPECT_EQ(reinterpret_cast<std::uintptr_t>(offset), 16u * k) << k;
     }
     glBindVertexArray(0);
 
     field.update(0.016);
-    field.drawCulled(-5.0f, 18.0f, 200.0f);
-    field.drawAll(false);
+    chooseAndUpload(field, false, -5.0f);
+    drawGlowWindow(field);
+    drawUploaded(field);
     field.loadModel("duck.obj", &program, &duck, &duck);
-    field.drawAll(true);
+    chooseAndUpload(field, true, -5.0f);
+    drawUploaded(field);
 
     CrossingMeteors band(&program, &meteorTexture, &meteorNormals, rand);
     band.step(0.016, -5.0f);
-    band.drawAll();
+    band.refreshModelMatrices();
+    std::vector<DrawItem> items;
+    band.addItems(items);
     Ship ship(Mat4(), &program, &meteorTexture, &meteorNormals);
     LivesIndicator lives(&ship, &program);
-    ship.draw();
+    drawObject(ship);
     lives.placeMarkers(0.016, 0.0f);
-    lives.drawVisible();
+    lives.addVisible(items);
+    for (const DrawItem& item : items) drawItem(program.get(), item);
 
     EXPECT_EQ(testgl::drainErrors(), 0);
     EXPECT_EQ(lines.text(), "");  // every model and image was found

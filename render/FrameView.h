@@ -1,0 +1,66 @@
+#pragma once
+// What one frame draws, as plain data: the game fills it at the end of its
+// step and the passes draw from it without changing anything. Pointers refer
+// to meshes and textures the game owns; they stay valid until its next step.
+
+#include "core/Math.h"
+#include "render/Texture.h"
+
+#include <array>
+#include <cstddef>
+#include <vector>
+
+class Mesh;
+class InstancedMesh;
+
+// One mesh drawn once, with its textures and model matrix.
+struct DrawItem {
+    // Its part in the glow source: none, a glowing surface, or a surface that
+    // covers the glow of what was drawn before it.
+    enum class Glow { None, Glows, Covers };
+
+    const Mesh* mesh = nullptr;
+    const Texture* diffuse = nullptr;    // unit 0; none binds no texture
+    const Texture* normalMap = nullptr;  // unit 2
+    Mat4 model;
+    Glow glow = Glow::None;
+    bool switchedFiltering = false;  // the texture switches set its diffuse filter in the scene
+};
+
+// One mesh drawn once per model matrix, in one call.
+struct InstancedItem {
+    const InstancedMesh* mesh = nullptr;
+    const Texture* diffuse = nullptr;
+    const Texture* normalMap = nullptr;
+    const Mat4* matrices = nullptr;  // uploaded once a frame, drawn by the shadow and scene passes
+    std::size_t count = 0;
+    std::size_t glowCount = 0;       // the first glowCount are drawn in the glow source too
+};
+
+// The run-time switches that change how a frame is drawn.
+struct RenderSwitches {
+    bool wireframe = false;
+    TextureFilter textureFilter = TextureFilter::Linear;
+    MipmapMode mipmapMode = MipmapMode::Linear;
+    bool transparencyDisabled = false;
+    bool normalMappingDisabled = false;
+};
+
+struct FrameView {
+    enum class Kind { Screen, Running };
+    Kind kind = Kind::Screen;
+
+    // A screen frame: one whole-window picture.
+    DrawItem screen;
+
+    // A running frame.
+    Mat4 projection, view;           // the camera
+    Mat4 lightProjection, lightView;  // the sun's shadow camera
+    std::array<Vec4, 3> lights{};     // the sun (a direction) and two lamps
+    RenderSwitches switches;
+    std::vector<DrawItem> items;      // in draw order: all cast shadows and are lit in the scene
+    InstancedItem instanced;          // drawn after the items in every pass
+    std::vector<DrawItem> overlay;    // drawn last; see-through in the scene
+    DrawItem screenQuad;               // the filter passes' full-target quad
+    const Texture* glowMap = nullptr;  // where the glowing surfaces glow
+};
