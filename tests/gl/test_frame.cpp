@@ -336,6 +336,10 @@ TEST_F(RunningFrameTest, FloorFrameRunsEveryPassAndDrawsNothing)
     runFrame(game(), 0);
     EXPECT_EQ(passes, expected) << "a running frame";
     EXPECT_LT(fractionWhere(windowImage(), allZero), 0.2) << "a running frame draws a picture";
+    // Single draws the frame-rate line counts: walls, ship and four spheres in
+    // the glow source, three filter quads, and walls, floor, ship, the band's 40
+    // and the spheres in both the shadow and the scene.
+    EXPECT_EQ(game().frameStats().drawnObjectCount, 6 + 3 + 2 * (3 + 40 + 4));
 
     passes.clear();
     const DrawCounts floor = game().drawFloorFrame();
