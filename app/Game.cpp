@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <string>
 
 namespace {
@@ -176,14 +177,20 @@ void Game::advanceRunning()
         modes_.duckSwapRequested = false;
     }
 
-    if (ship_->probeZ <= level::finishLineZ) {
-        if (!modes_.gameEnded) console::line("GAME END! Congratulations!");
-        modes_.gameEnded = true;
-    }
-
-    if (!modes_.paused) {
+    if (modes_.paused) {
+        checkFinishLine();
+    } else {
+        // The rules advance in short steps however long the frame took, so a
+        // slow or stalled frame plays as the same stretch of 60-fps frames
+        // would: no rock is passed over, no turn overshoots. A frame of 1/60 s
+        // or less is one step.
         const auto updateStart = std::chrono::steady_clock::now();
-        update();
+        const int steps = subSteps(frameTime_);
+        const double step = frameTime_ / steps;
+        for (int i = 0; i < steps && ship_->lives > 0; ++i) {
+            checkFinishLine();
+            update(step);
+        }
         timings_.update = secondsSince(updateStart);
     }
     if (modes_.gameEnded) winTimer_ += static_cast<float>(frameTime_);
@@ -230,7 +237,22 @@ void Game::fillRunningView()
     v.glowMap = textures_[GlowMap].get();
 }
 
-void Game::update()
+int subSteps(double frameTime)
+{
+    if (!(frameTime > maxStep) || !std::isfinite(frameTime)) return 1;  // also zero, negative, NaN
+    const double steps = std::ceil(frameTime / maxStep - 1e-9);  // 1e-9: 0.05 s is 3 steps, not 4
+    return steps < 2147483647.0 ? static_cast<int>(steps) : 2147483647;
+}
+
+void Game::checkFinishLine()
+{
+    if (ship_->probeZ <= level::finishLineZ) {
+        if (!modes_.gameEnded) console::line("GAME END! Congratulations!");
+        modes_.gameEnded = true;
+    }
+}
+
+void Game::update(double step)
 {
     // The side lamps keep 20 units ahead of the ship; light mode shifts them sideways.
     const float shipZ = ship_->translationMatrix.translation().z;
@@ -242,7 +264,7 @@ void Game::update()
 
     const FlightInputs inputs{modes_.steerRight, modes_.steerLeft, modes_.steerUp, modes_.steerDown,
                               modes_.forwardSpeed};
-    ship_->updateFlight(inputs, static_cast<float>(frameTime_));
+    ship_->updateFlight(inputs, static_cast<float>(step));
 
     const int hit = hitTest(*ship_, meteors_->centres);
     if (hit != -1) {
@@ -250,8 +272,8 @@ void Game::update()
         modes_.forwardSpeed = speedAfterHit(modes_.forwardSpeed);
     }
 
-    meteors_->update(frameTime_);
-    band_->step(frameTime_, ship_->probeZ);
+    meteors_->update(step);
+    band_->step(step, ship_->probeZ);
 
     Vec4& t = ship_->translationMatrix[3];
     t.x = std::clamp(t.x, FlightBounds::minX, FlightBounds::maxX);

@@ -33,6 +33,11 @@ class CrossingMeteors;
 
 enum class GameState { StartScreen, Lost, Won, Running };
 
+// The longest step the game's rules take, in seconds: a longer frame is cut
+// into subSteps(frameTime) equal steps.
+constexpr double maxStep = 1.0 / 60.0;
+int subSteps(double frameTime);
+
 // Where the last running frame spent its time, in seconds: the update and
 // the submission of the seven passes. Zero for screen frames.
 struct FrameTimings {
@@ -97,7 +102,8 @@ public:
 private:
     void advanceScreen(GameState state);
     void advanceRunning();
-    void update();
+    void checkFinishLine();
+    void update(double step);
     void fillRunningView();
 
     GameSettings settings_;

@@ -13,6 +13,7 @@
 #include "world/LivesIndicator.h"
 #include "world/Meteor.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -28,9 +29,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// At top speed a frame moves the ship 4 units, less than the 5-unit depth of a
-// hit box, so no meteor can be flown through between two frames.
-constexpr double frameTime = 0.04;
+// Frames of 1/60 s: each is one step of the game's rules, so what a frame
+// shows is what the rules did. At top speed a frame moves the ship 1.7 units,
+// less than the 5-unit depth of a hit box.
+constexpr double frameTime = 1.0 / 60.0;
 constexpr float topSpeed = -2.5f;
 constexpr float finishLineZ = -1600.0f;
 
@@ -144,6 +146,31 @@ protected:
 
     Game& game() { return *game_; }
 
+    // A new game in place of the fixture's, started.
+    void newGame()
+    {
+        game_ = std::make_unique<Game>(GameSettings());
+        tap(GLFW_KEY_SPACE);
+    }
+
+    // Flies straight on at top speed in frames of `seconds` until the game is
+    // no longer running; returns the meteors parked, in the order they were hit.
+    std::vector<int> straightFlight(double seconds, int maxFrames)
+    {
+        const Autopilot throttle;
+        std::vector<int> hits;
+        for (int frame = 0; frame < maxFrames && game().state() == GameState::Running; ++frame) {
+            FlightDecision speedOnly;
+            speedOnly.tap = throttle.speedTap(game().modes().forwardSpeed);
+            keys_->apply(speedOnly);
+            const std::vector<Vec3> before = game().meteors().centres;
+            step(seconds);
+            for (std::size_t i = 0; i < before.size(); ++i)
+                if (game().meteors().centres[i] != before[i]) hits.push_back(static_cast<int>(i));
+        }
+        return hits;
+    }
+
     void tap(int key)
     {
         game_->onKey(key, GLFW_PRESS);
@@ -151,9 +178,9 @@ protected:
     }
 
     // One frame as the platform runs it: the frame, the swap, the end of the frame.
-    void step()
+    void step(double seconds = frameTime)
     {
-        game_->frame(frameTime);
+        game_->frame(seconds);
         glfwSwapBuffers(testgl::window());
         game_->endFrame();
         ++frames_;
@@ -181,7 +208,7 @@ TEST_F(Replay, StraightAtTopSpeedIsLostAfterFourDifferentHits)
     };
     std::vector<Hit> hits;
     int lostFrame = -1;
-    for (int frame = 0; frame < 600 && game().state() == GameState::Running; ++frame) {
+    for (int frame = 0; frame < 1500 && game().state() == GameState::Running; ++frame) {
         FlightDecision speedOnly;
         speedOnly.tap = throttle.speedTap(game().modes().forwardSpeed);
         keys_->apply(speedOnly);
@@ -240,6 +267,93 @@ TEST_F(Replay, StraightAtTopSpeedIsLostAfterFourDifferentHits)
     EXPECT_EQ(game().ship().lives, 0);
 }
 
+// The meteors whose hit boxes lie on the straight line x = 0, y = -1, in the
+// order a ship flying towards -z from z0 reaches them.
+std::vector<int> boxesOnTheStraightLine(const std::vector<Vec3>& centres, float z0)
+{
+    std::vector<int> onLine;
+    for (std::size_t i = 0; i < centres.size(); ++i)
+        if (inHitBox(centres[i], {0, -1, centres[i].z}) && centres[i].z - 1.0f <= z0) onLine.push_back(static_cast<int>(i));
+    std::sort(onLine.begin(), onLine.end(), [&](int a, int b) { return centres[a].z + 4 > centres[b].z + 4; });
+    return onLine;
+}
+
+// However long the frames, the rules advance in steps of at most 1/60 s: the
+// ship meets the same rocks, each one it really reached, none it flew through.
+TEST_F(Replay, LongFramesHitTheMeteorsOnThePathAndNoOthers)
+{
+    const std::vector<int> path = boxesOnTheStraightLine(game().meteors().centres, game().ship().probeZ);
+    ASSERT_GE(path.size(), 4u);
+    const std::vector<int> firstFour(path.begin(), path.begin() + 4);
+    for (double seconds : {1.0 / 60.0, 0.05, 0.3}) {
+        SCOPED_TRACE(::testing::Message() << "frames of " << seconds << " s");
+        newGame();
+        const std::vector<int> hits = straightFlight(seconds, static_cast<int>(60 / seconds));
+        EXPECT_EQ(game().state(), GameState::Lost);
+        EXPECT_EQ(hits, firstFour) << "the first four rocks on the ship's line, in order";
+        EXPECT_FLOAT_EQ(game().ship().probePosition().x, 0.0f);
+        EXPECT_FLOAT_EQ(game().ship().probePosition().y, -1.0f);
+    }
+}
+
+// A stall of 20 s is flown through step by step: it ends on the rocks, never past the finish.
+TEST_F(Replay, ATwentySecondStallIsNeverAWin)
+{
+    console::Capture console;
+    tap(GLFW_KEY_SPACE);
+    for (int i = 0; i < 30; ++i) tap(GLFW_KEY_UP);
+    step();
+    step(20.0);
+    EXPECT_EQ(game().state(), GameState::Lost);
+    EXPECT_EQ(game().ship().lives, 0);
+    EXPECT_EQ(countOf(console.text(), "GAME END!"), 0u) << console.text();
+    EXPECT_LE(game().band().crossingMeteors.front()->position.z, game().ship().probeZ)
+        << "the band kept up through the stall";
+}
+
+// The roll stops at its limit at any frame rate (as at 60 fps, within one
+// step's turn past it), and letting go levels the ship without swinging past.
+TEST_F(Replay, RollStaysWithinItsLimitAtAnyFrameRate)
+{
+    const float limit = 0.2f;
+    const float oneStep = limit * 10.0f / 60.0f;  // the turn of one 1/60-s step
+    for (double seconds : {0.016, 0.05, 0.12, 0.3}) {
+        SCOPED_TRACE(::testing::Message() << "frames of " << seconds << " s");
+        newGame();
+        game().onKey(GLFW_KEY_A, GLFW_PRESS);
+        float largest = 0;
+        const int frames = static_cast<int>(std::ceil(0.6 / seconds));
+        for (int i = 0; i < frames; ++i) {
+            step(seconds);
+            largest = std::max(largest, game().ship().rollLeft);
+            EXPECT_LE(game().ship().rollLeft, limit + oneStep + 1e-6f);
+        }
+        EXPECT_GE(largest, limit) << "the ship does bank";
+        game().onKey(GLFW_KEY_A, GLFW_RELEASE);
+        for (int i = 0; i < 2 * frames; ++i) {
+            step(seconds);
+            EXPECT_GE(game().ship().rollLeft, 0.0f) << "swung past level";
+            EXPECT_GE(zAngle(game().ship().rotationMatrix), -1e-4f) << "drawn banked the other way";
+        }
+    }
+}
+
+// The band overhead keeps its front ahead of the ship, however long the frames.
+TEST_F(Replay, BandStaysAheadOfTheShipAtLongFrames)
+{
+    // The dodging pilot, deciding for frames of 0.3 s, until its flight ends.
+    tap(GLFW_KEY_SPACE);
+    const Autopilot pilot;
+    int frames = 0;
+    for (; frames < 200 && game().state() == GameState::Running && game().ship().probeZ > -1650; ++frames) {
+        flyWithAutopilot(game(), pilot, *keys_, 0.3);
+        step(0.3);
+        EXPECT_LE(game().band().crossingMeteors.front()->position.z, game().ship().probeZ) << "frame " << frames;
+    }
+    std::printf("[ replay   ] band check over %d frames of 0.3 s, to z %.0f\n", frames, game().ship().probeZ);
+    EXPECT_LT(game().ship().probeZ, -300.0f) << "the check covers a good stretch of the level";
+}
+
 TEST_F(Replay, AutopilotReachesTheFinishAndWinsThreeSecondsLater)
 {
     const Autopilot pilot;
@@ -252,7 +366,7 @@ TEST_F(Replay, AutopilotReachesTheFinishAndWinsThreeSecondsLater)
     double timeSinceFinish = 0;
     Vec3 frozenTarget;
     float lastShipZ = 0;
-    for (int frame = 0; frame < 1000 && wonFrame < 0; ++frame) {
+    for (int frame = 0; frame < 2000 && wonFrame < 0; ++frame) {
         const GameState before = game().state();
         ASSERT_EQ(before, GameState::Running) << "frame " << frame << ", lives " << game().ship().lives;
         const float probeZBefore = game().ship().probeZ;
