@@ -22,7 +22,6 @@ constexpr double cameraStep = 0.5;    // model units per press or repeat
 constexpr float steerInput = 0.8f;    // steering component while a key is held
 constexpr double speedUpStep = 0.1;   // forwardSpeed per Up
 constexpr double slowDownStep = 0.2;  // forwardSpeed per Down
-constexpr float topSpeed = -2.5f;     // Up below this snaps back to it
 
 }  // namespace
 

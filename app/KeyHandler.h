@@ -18,6 +18,8 @@ public:
 
     // The ten-key secret: Right Right Left Left Down Up Down Up X S.
     static const std::vector<int> secretSequence;
+    // forwardSpeed at full speed: Up never takes the ship faster.
+    static constexpr float topSpeed = -2.5f;
     const std::vector<int>& recordedKeys() const { return recordedKeys_; }
 
 private:

@@ -1,4 +1,4 @@
-#include "support/FlightKeys.h"
+#include "tools/autopilot/FlightKeys.h"
 
 #include "app/Game.h"
 #include "scene/Ship.h"

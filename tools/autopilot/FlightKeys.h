@@ -3,7 +3,7 @@
 // does the rest: a steering key is pressed when it becomes held and released
 // when it stops being held; a speed change is a press and release of Up or Down.
 
-#include "support/Autopilot.h"
+#include "tools/autopilot/Autopilot.h"
 
 #include <functional>
 
