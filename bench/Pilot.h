@@ -1,34 +1,32 @@
 #pragma once
-// Flies the benchmark's ship at full speed. With the test support built it is
-// the dodging autopilot, which sends real key events through Game::onKey;
-// without it the ship flies straight on, tapping Up whenever it is slower
-// than top speed.
+// Flies the benchmark's ship at full speed: with the dodging autopilot, which
+// sends real key events through Game::onKey, or straight on, tapping Up
+// whenever the ship is slower than top speed.
 
-#include <memory>
+#include "tools/autopilot/Autopilot.h"
+#include "tools/autopilot/FlightKeys.h"
 
 class Game;
 
 class Pilot {
 public:
-    // straightOn: fly straight on even when the autopilot is built.
-    explicit Pilot(bool straightOn = false);
-    ~Pilot();
-    Pilot(const Pilot&) = delete;
-    Pilot& operator=(const Pilot&) = delete;
+    // straightOn: no dodging, full speed straight ahead.
+    Pilot(Game& game, bool straightOn);
 
     // Called once per running frame, after event polling: sends this frame's
     // key events. frameTime: the step the next frame is expected to take, seconds.
-    void drive(Game& game, double frameTime);
+    void drive(double frameTime);
 
     // Lets go of every steering key and types the ten-key sequence that swaps
     // the meteors for the duck.
-    void typeDuckSequence(Game& game);
+    void typeDuckSequence();
 
     // True when the autopilot steers around the meteors.
-    bool dodges() const;
+    bool dodges() const { return !straightOn_; }
 
 private:
-    struct Autopilot;
+    Game& game_;
     bool straightOn_;
-    std::unique_ptr<Autopilot> autopilot_;
+    Autopilot autopilot_;
+    FlightKeys keys_;
 };

@@ -22,6 +22,7 @@
 #include "Pilot.h"
 
 #include "app/Game.h"
+#include "app/Platform.h"
 #include "config/GameSettings.h"
 #include "render/Gl.h"
 #include "scene/Ship.h"
@@ -39,6 +40,7 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -220,154 +222,179 @@ void printPassTimes(const FrameLog& log, const char* phase, std::size_t skip)
         printSummary(passNames[i], summarise(log.passValues(phase, i, skip)));
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
-{
-    Options opt;
-    if (!parse(argc, argv, opt)) {
-        std::fprintf(stderr,
-                     "usage: talvix_bench [--culling-off] [--straight-on] [--duck-at Z | --no-duck] [--csv FILE] [--floor-frames N] [--max-seconds S]\n"
-                     "                    [--max-frames N] [--fixed-step S] [--samples N] [--pass-times] [--snapshot Z|start|end:FILE]...\n");
-        return 2;
-    }
-
-    if (!glfwInit()) return -1;
-    GameSettings settings;
-    glfwWindowHint(GLFW_SAMPLES, opt.samples);
-    glfwWindowHint(GLFW_REFRESH_RATE, settings.refreshRate);
-    GLFWwindow* window = glfwCreateWindow(settings.width, settings.height, "Talvix",
-                                          settings.fullscreen ? glfwGetPrimaryMonitor() : nullptr, nullptr);
-    if (!window) {
-        glfwTerminate();
-        return -1;
-    }
-    glfwMakeContextCurrent(window);
-    glfwSwapInterval(0);
-    glewExperimental = GL_TRUE;
-    if (glewInit() != GLEW_OK) return -1;
-    const double windowReadyMs = msSince(mainEntry);
-
+// What a run measured besides its frames.
+struct Run {
     FrameLog log;
-    double startupMs = 0, startupSinceMainMs = 0, gameBuildMs = 0;
     std::string outcome = "time limit";
-    GLint samples = 0;
-    bool dodges = false;
-    glGetIntegerv(GL_SAMPLES, &samples);
+    int samples = 0;                // of the window's framebuffer, as GL reports them
+    bool dodges = false;            // the autopilot flew
+    double windowReadyMs = 0;       // since main: window, context and GL entry points
+    double gameBuildMs = 0;         // the game's objects
+    double startupMs = 0;           // to the first presented frame, since the process started
+    double startupSinceMainMs = 0;  // the same, since main
+};
+
+// The flight: the game's own frame loop, the player's keys pressed by the
+// pilot, every frame recorded, and the snapshots taken on the way.
+class Flight {
+public:
+    Flight(Platform& platform, Game& game, const GameSettings& settings, Options& opt, PassClock& passClock,
+           Run& run)
+        : platform_(platform), game_(game), settings_(settings), opt_(opt), passClock_(passClock), run_(run),
+          pilot_(game, opt.straightOn)
     {
-        const auto buildStart = Clock::now();
-        auto game = std::make_unique<Game>(settings);
-        gameBuildMs = msSince(buildStart);
-        PassClock passClock;
-        if (opt.passTimes) game->setPassProbe([&passClock](const char* pass) { passClock.passDone(pass); });
-        Pilot pilot(opt.straightOn);
-        dodges = pilot.dodges();
-
-        double previous = 0;  // GLFW's timer starts at 0 with glfwInit
-        bool started = false;
-        bool duckTyped = false;
-        int frames = 0;
-        while (!glfwWindowShouldClose(window)) {
-            const double now = glfwGetTime();
-            if (!log.frames().empty())
-                log.frames().back().totalMs = (now - previous) * 1000.0 - log.frames().back().pilotMs;
-            const GameState state = game->state();
-            if (state == GameState::Won || state == GameState::Lost) {
-                outcome = state == GameState::Won ? "won" : "lost";
-                takeSnapshots(opt.snapshots, Snapshot::At::End, [&] { game->frame(0); }, settings);
-                break;
-            }
-            if (started && now > opt.maxSeconds) break;
-            if (opt.maxFrames > 0 && frames >= opt.maxFrames) {
-                outcome = "stopped after " + std::to_string(frames) + " frames";
-                break;
-            }
-
-            FrameRecord r;
-            r.phase = state == GameState::Running ? "running" : "start";
-            r.startS = now;
-            const double step = opt.fixedStep > 0 && frames > 0 ? opt.fixedStep : now - previous;
-            previous = now;
-            if (opt.passTimes) passClock.startFrame(r);
-            game->frame(step);
-            r.updateMs = game->lastTimings().update * 1000.0;
-            r.passMs[0] = std::max(0.0, r.passMs[0] - r.updateMs);  // the clears' figure included the update
-            r.drawMs = game->lastTimings().draw * 1000.0;
-
-            if (state == GameState::StartScreen) takeSnapshots(opt.snapshots, Snapshot::At::Start, [] {}, settings);
-            for (Snapshot& s : opt.snapshots) {
-                if (!s.taken && s.at == Snapshot::At::ShipZ && state == GameState::Running &&
-                    game->shipPosition().z <= s.z) {
-                    s.taken = true;
-                    if (!writeBackBuffer(s.file, settings.width, settings.height))
-                        std::fprintf(stderr, "cannot write %s\n", s.file.c_str());
-                }
-            }
-
-            const auto swapStart = Clock::now();
-            glfwSwapBuffers(window);
-            r.swapMs = msSince(swapStart);
-            if (frames == 0) {
-                startupMs = msSinceProcessStart();
-                startupSinceMainMs = msSince(mainEntry);
-            }
-
-            const auto pollStart = Clock::now();
-            glfwPollEvents();
-            if (!started) {
-                // The player presses Space on the first start screen (and F8 for the run without culling).
-                press(*game, GLFW_KEY_SPACE);
-                if (opt.cullingOff) press(*game, GLFW_KEY_F8);
-                started = true;
-            }
-            r.pollMs = msSince(pollStart);
-            if (state == GameState::Running) {
-                const auto pilotStart = Clock::now();
-                if (opt.duck && !duckTyped && game->shipPosition().z <= opt.duckAtZ) {
-                    pilot.typeDuckSequence(*game);
-                    duckTyped = true;
-                    r.duckTyped = true;
-                }
-                pilot.drive(*game, opt.fixedStep > 0 ? opt.fixedStep : step);
-                r.pilotMs = msSince(pilotStart);
-            }
-            const auto endStart = Clock::now();
-            game->endFrame();
-            r.pollMs += msSince(endStart);
-
-            r.meteorsDrawn = game->frameStats().meteorsDrawnCount;
-            r.shipZ = game->shipPosition().z;
-            r.lives = game->ship().lives;
-            r.forwardSpeed = game->modes().forwardSpeed;
-            log.add(r);
-            ++frames;
-        }
-        if (!log.frames().empty() && log.frames().back().totalMs == 0)
-            log.frames().back().totalMs = (glfwGetTime() - previous) * 1000.0;
-
-        // The floor, in the same window and context, right after the flight.
-        for (int i = 0; i < opt.floorFrames; ++i) {
-            FrameRecord r;
-            r.phase = "floor";
-            const auto start = Clock::now();
-            r.startS = glfwGetTime();
-            if (opt.passTimes) passClock.startFrame(r);
-            game->drawFloorFrame();
-            r.drawMs = msSince(start);
-            const auto swapStart = Clock::now();
-            glfwSwapBuffers(window);
-            r.swapMs = msSince(swapStart);
-            const auto pollStart = Clock::now();
-            glfwPollEvents();
-            r.pollMs = msSince(pollStart);
-            r.totalMs = msSince(start);
-            log.add(r);
-        }
+        run_.dodges = pilot_.dodges();
     }
-    glfwTerminate();
 
-    // Figures. The first running frame builds the shader variants of the
-    // passes and is reported on its own; the rest are the flight.
+    void fly()
+    {
+        FrameHooks hooks;
+        hooks.beginFrame = [this](double now, double measured) { return begin(now, measured); };
+        hooks.beforeSwap = [this] { drawn(); };
+        hooks.afterSwap = [this] { presented(); };
+        hooks.afterPoll = [this] { polled(); };
+        hooks.afterFrame = [this] { ended(); };
+        runFrames(platform_, game_, hooks);
+        auto& frames = run_.log.frames();
+        if (!frames.empty() && frames.back().totalMs == 0)
+            frames.back().totalMs = (platform_.time() - frames.back().startS) * 1000.0;
+    }
+
+private:
+    // Books the previous frame's total, stops when the flight is over, and
+    // otherwise starts this frame's record. Returns the step the game is told.
+    std::optional<double> begin(double now, double measured)
+    {
+        auto& frames = run_.log.frames();
+        if (!frames.empty()) frames.back().totalMs = measured * 1000.0 - frames.back().pilotMs;
+        state_ = game_.state();
+        if (state_ == GameState::Won || state_ == GameState::Lost) {
+            run_.outcome = state_ == GameState::Won ? "won" : "lost";
+            takeSnapshots(opt_.snapshots, Snapshot::At::End, [this] { game_.frame(0); }, settings_);
+            return std::nullopt;
+        }
+        if (started_ && now > opt_.maxSeconds) return std::nullopt;
+        if (opt_.maxFrames > 0 && frameCount_ >= opt_.maxFrames) {
+            run_.outcome = "stopped after " + std::to_string(frameCount_) + " frames";
+            return std::nullopt;
+        }
+
+        r_ = FrameRecord{};
+        r_.phase = state_ == GameState::Running ? "running" : "start";
+        r_.startS = now;
+        step_ = opt_.fixedStep > 0 && frameCount_ > 0 ? opt_.fixedStep : measured;
+        if (opt_.passTimes) passClock_.startFrame(r_);
+        return step_;
+    }
+
+    // The frame is drawn: its timings and the snapshots of this frame.
+    void drawn()
+    {
+        r_.updateMs = game_.lastTimings().update * 1000.0;
+        r_.passMs[0] = std::max(0.0, r_.passMs[0] - r_.updateMs);  // the clears' figure included the update
+        r_.drawMs = game_.lastTimings().draw * 1000.0;
+
+        if (state_ == GameState::StartScreen) takeSnapshots(opt_.snapshots, Snapshot::At::Start, [] {}, settings_);
+        for (Snapshot& s : opt_.snapshots) {
+            if (!s.taken && s.at == Snapshot::At::ShipZ && state_ == GameState::Running &&
+                game_.shipPosition().z <= s.z) {
+                s.taken = true;
+                if (!writeBackBuffer(s.file, settings_.width, settings_.height))
+                    std::fprintf(stderr, "cannot write %s\n", s.file.c_str());
+            }
+        }
+        swapStart_ = Clock::now();
+    }
+
+    void presented()
+    {
+        r_.swapMs = msSince(swapStart_);
+        if (frameCount_ == 0) {
+            run_.startupMs = msSinceProcessStart();
+            run_.startupSinceMainMs = msSince(mainEntry);
+        }
+        pollStart_ = Clock::now();
+    }
+
+    // The player's keys: Space on the first start screen (and F8 for the run
+    // without culling), then the pilot's, and the duck sequence once.
+    void polled()
+    {
+        if (!started_) {
+            press(game_, GLFW_KEY_SPACE);
+            if (opt_.cullingOff) press(game_, GLFW_KEY_F8);
+            started_ = true;
+        }
+        r_.pollMs = msSince(pollStart_);
+        if (state_ == GameState::Running) {
+            const auto pilotStart = Clock::now();
+            if (opt_.duck && !duckTyped_ && game_.shipPosition().z <= opt_.duckAtZ) {
+                pilot_.typeDuckSequence();
+                duckTyped_ = true;
+                r_.duckTyped = true;
+            }
+            pilot_.drive(opt_.fixedStep > 0 ? opt_.fixedStep : step_);
+            r_.pilotMs = msSince(pilotStart);
+        }
+        endStart_ = Clock::now();
+    }
+
+    void ended()
+    {
+        r_.pollMs += msSince(endStart_);
+        r_.meteorsDrawn = game_.frameStats().meteorsDrawnCount;
+        r_.shipZ = game_.shipPosition().z;
+        r_.lives = game_.ship().lives;
+        r_.forwardSpeed = game_.modes().forwardSpeed;
+        run_.log.add(r_);
+        ++frameCount_;
+    }
+
+    Platform& platform_;
+    Game& game_;
+    const GameSettings& settings_;
+    Options& opt_;
+    PassClock& passClock_;
+    Run& run_;
+    Pilot pilot_;
+
+    FrameRecord r_;           // the frame being recorded
+    GameState state_ = GameState::StartScreen;  // what the frame shows
+    double step_ = 0;         // what the game was told, seconds
+    bool started_ = false;    // Space was pressed
+    bool duckTyped_ = false;
+    int frameCount_ = 0;
+    Clock::time_point swapStart_, pollStart_, endStart_;
+};
+
+// The floor, in the same window and context, right after the flight: the
+// passes' clears and state changes with nothing drawn, and the swap.
+void measureFloor(Platform& platform, Game& game, const Options& opt, PassClock& passClock, FrameLog& log)
+{
+    for (int i = 0; i < opt.floorFrames; ++i) {
+        FrameRecord r;
+        r.phase = "floor";
+        const auto start = Clock::now();
+        r.startS = platform.time();
+        if (opt.passTimes) passClock.startFrame(r);
+        game.drawFloorFrame();
+        r.drawMs = msSince(start);
+        const auto swapStart = Clock::now();
+        platform.swapBuffers();
+        r.swapMs = msSince(swapStart);
+        const auto pollStart = Clock::now();
+        platform.pollEvents();
+        r.pollMs = msSince(pollStart);
+        r.totalMs = msSince(start);
+        log.add(r);
+    }
+}
+
+// The figures. The first running frame builds the shader variants of the
+// passes and is reported on its own; the rest are the flight.
+void printFigures(const Options& opt, const GameSettings& settings, const Run& run)
+{
+    const FrameLog& log = run.log;
     const auto running = log.values("running", &FrameRecord::totalMs, 1);
     const auto firstRunning = log.values("running", &FrameRecord::totalMs);
     const Summary flight = summarise(running);
@@ -382,14 +409,14 @@ int main(int argc, char** argv)
     for (double ms : running) flightSeconds += ms / 1000.0;
 
     std::printf("\n== talvix_bench: %dx%d, %d samples, culling %s, %s, %s, %s%s ==\n", settings.width,
-                settings.height, samples, opt.cullingOff ? "OFF" : "on",
-                dodges ? "autopilot" : "straight on, no dodging",
-                opt.duck ? "duck typed" : "no duck", outcome.c_str(),
+                settings.height, run.samples, opt.cullingOff ? "OFF" : "on",
+                run.dodges ? "autopilot" : "straight on, no dodging",
+                opt.duck ? "duck typed" : "no duck", run.outcome.c_str(),
                 opt.fixedStep > 0 ? " (fixed step: timing figures are not the game's)" : "");
     std::printf("  start-up to first presented frame: %.1f ms since process start, %.1f ms since main\n"
                 "    (window and context %.1f ms, game objects %.1f ms, first frame %.1f ms)\n",
-                startupMs, startupSinceMainMs, windowReadyMs, gameBuildMs,
-                startupSinceMainMs - windowReadyMs - gameBuildMs);
+                run.startupMs, run.startupSinceMainMs, run.windowReadyMs, run.gameBuildMs,
+                run.startupSinceMainMs - run.windowReadyMs - run.gameBuildMs);
     if (!firstRunning.empty()) std::printf("  first running frame: %.1f ms\n", firstRunning.front());
     printSummary("frame", flight);
     printSummary("  game update", update);
@@ -417,12 +444,50 @@ int main(int argc, char** argv)
     std::printf("  p99 <= 1.5 x median       %s (%.2f ms <= %.2f ms)\n",
                 verdict(flight.p99 <= 1.5 * flight.median), flight.p99, 1.5 * flight.median);
     std::printf("  no frame over 50 ms       %s (max %.2f ms)\n", verdict(flight.max <= 50), flight.max);
-    std::printf("  start-up <= 500 ms        %s (%.1f ms)\n", verdict(startupMs >= 0 && startupMs <= 500), startupMs);
+    std::printf("  start-up <= 500 ms        %s (%.1f ms)\n", verdict(run.startupMs >= 0 && run.startupMs <= 500),
+                run.startupMs);
     std::printf("  update <= 0.1 ms          %s (median %.4f ms, max %.4f ms)\n", verdict(update.median <= 0.1),
                 update.median, update.max);
+}
 
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    Options opt;
+    if (!parse(argc, argv, opt)) {
+        std::fprintf(stderr,
+                     "usage: talvix_bench [--culling-off] [--straight-on] [--duck-at Z | --no-duck] [--csv FILE] [--floor-frames N] [--max-seconds S]\n"
+                     "                    [--max-frames N] [--fixed-step S] [--samples N] [--pass-times] [--snapshot Z|start|end:FILE]...\n");
+        return 2;
+    }
+
+    // The game's own window, but for the samples when asked.
+    auto platform = Platform::start();
+    if (!platform) return -1;
+    const GameSettings settings;
+    WindowSpec window = WindowSpec::forGame(settings);
+    window.samples = opt.samples;
+    if (!platform->openWindow(window) || !platform->glewReady()) return -1;
+
+    Run run;
+    run.windowReadyMs = msSince(mainEntry);
+    glGetIntegerv(GL_SAMPLES, &run.samples);
+    {
+        const auto buildStart = Clock::now();
+        auto game = std::make_unique<Game>(settings);
+        run.gameBuildMs = msSince(buildStart);
+        PassClock passClock;
+        if (opt.passTimes) game->setPassProbe([&passClock](const char* pass) { passClock.passDone(pass); });
+
+        Flight(*platform, *game, settings, opt, passClock, run).fly();
+        measureFloor(*platform, *game, opt, passClock, run.log);
+    }  // every GL object is released here, while the context exists
+    platform.reset();
+
+    printFigures(opt, settings, run);
     if (!opt.csv.empty()) {
-        if (!log.writeCsv(opt.csv)) {
+        if (!run.log.writeCsv(opt.csv)) {
             std::fprintf(stderr, "cannot write %s\n", opt.csv.c_str());
             return 1;
         }

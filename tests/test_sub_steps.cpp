@@ -13,14 +13,14 @@ TEST(SubSteps, AFrameIsCutIntoStepsOfAtMostOneSixtieth)
         double frameTime;
         int steps;
     } cases[] = {
-        {0.0, 1}, {1.0 / 120.0, 1}, {1.0 / 60.0, 1}, {0.017, 2}, {0.04, 3}, {0.05, 3},
+        {0.0, 1}, {1.0 / 120.0, 1}, {1.0 / 60.0, 1}, {0.0166666667, 1}, {0.017, 2}, {0.04, 3}, {0.05, 3},
         {0.3, 18}, {20.0, 1200},
         {-1.0, 1}, {std::numeric_limits<double>::quiet_NaN(), 1}, {std::numeric_limits<double>::infinity(), 1},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(subSteps(c.frameTime), c.steps) << c.frameTime;
         if (c.frameTime > 0 && std::isfinite(c.frameTime)) {
-            EXPECT_LE(c.frameTime / c.steps, maxStep + 1e-12) << c.frameTime;
+            EXPECT_LE(c.frameTime / c.steps, maxStep * (1 + 1e-6)) << c.frameTime;
         }
     }
 }

@@ -11,10 +11,8 @@
 #include "GlDriver.h"
 #include "SoakRun.h"
 
+#include "app/Platform.h"
 #include "config/GameSettings.h"
-#include "render/Gl.h"
-
-#include <GLFW/glfw3.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -57,39 +55,35 @@ int main(int argc, char** argv)
     // LP_NUM_THREADS already set is left as it is.
     setenv("LP_NUM_THREADS", "0", 0);
 
-    if (!glfwInit()) {
+    auto platform = Platform::start();
+    if (!platform) {
         std::fprintf(stderr, "soak: GLFW did not start (no display?)\n");
         return 2;
     }
     // The same window as the game's own: its size, samples and refresh rate.
     const GameSettings settings;
-    glfwWindowHint(GLFW_SAMPLES, 16);
-    glfwWindowHint(GLFW_REFRESH_RATE, settings.refreshRate);
-    GLFWwindow* window = glfwCreateWindow(settings.width, settings.height, "Talvix soak", nullptr, nullptr);
-    if (!window) {
+    WindowSpec spec = WindowSpec::forGame(settings);
+    spec.title = "Talvix soak";
+    spec.fullscreen = false;
+    spec.glewStatus = false;
+    if (!platform->openWindow(spec)) {
         std::fprintf(stderr, "soak: no window\n");
-        glfwTerminate();
         return 2;
     }
-    glfwMakeContextCurrent(window);
-    glfwSwapInterval(0);
     glDriver::keepLoaded();
-    glewExperimental = GL_TRUE;
-    if (glewInit() != GLEW_OK) {
+    if (!platform->glewReady()) {
         std::fprintf(stderr, "soak: GLEW did not initialise\n");
-        glfwTerminate();
         return 2;
     }
     std::printf("soak: LP_NUM_THREADS=%s\n", std::getenv("LP_NUM_THREADS"));
 
     std::vector<std::string> failures;
     {
-        SoakRun run(options, window);
+        SoakRun run(options, *platform);
         run.playAll();
         failures = run.report();
     }
-    glfwDestroyWindow(window);
-    glfwTerminate();
+    platform.reset();
 
     for (const auto& f : failures) std::printf("FAIL: %s\n", f.c_str());
     std::printf(failures.empty() ? "PASS\n" : "soak FAILED\n");

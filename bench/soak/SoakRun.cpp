@@ -6,14 +6,14 @@
 
 #include "core/Console.h"
 #include "app/Game.h"
+#include "app/Platform.h"
 #include "config/GameSettings.h"
 #include "render/Gl.h"
-
-#include <GLFW/glfw3.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -50,8 +50,8 @@ std::string SoakRun::Clock::describe() const
     return text;
 }
 
-SoakRun::SoakRun(const SoakOptions& options, GLFWwindow* window)
-    : options_(options), window_(window),
+SoakRun::SoakRun(const SoakOptions& options, Platform& platform)
+    : options_(options), platform_(platform),
       gameCap_(options.gameCap > 0 ? options.gameCap : std::clamp(options.seconds / 10, 3.0, 40.0)),
       start_(std::chrono::steady_clock::now()), rng_(options.seed)
 {
@@ -151,29 +151,31 @@ void SoakRun::playGame()
                        if (game->closeRequested()) escaped = true;
                    });
 
-    double lastFrameStart = gameStart, nextSample = gameStart + 1.0, finalSince = -1, slowest = 0;
+    double lastFrameStart = gameStart, frameStart = gameStart, wall = 0;
+    double nextSample = gameStart + 1.0, finalSince = -1, slowest = 0;
     long frames = 0;
-    std::string ending = "cap";
-    while (true) {
-        const double now = elapsed();
-        const double wall = now - lastFrameStart;
-        lastFrameStart = now;
+    std::string ending;  // why the game is over; empty while it goes on
+    FrameHooks hooks;
+    hooks.beginFrame = [&](double, double) -> std::optional<double> {
+        if (!ending.empty()) return std::nullopt;
+        frameStart = elapsed();
+        wall = frameStart - lastFrameStart;
+        lastFrameStart = frameStart;
         if (frames > 0) slowest = std::max(slowest, wall);
         double dt = wall;
         if (style.clock.mode == Clock::Fixed) dt = style.clock.step;
         if (style.clock.mode == Clock::Jittered)
             dt = unit(rng_) < 0.01 ? 0.5 + 1.5 * unit(rng_) : style.clock.step * unit(rng_);
         // The first frame spans the whole start-up, as in the real program.
-        if (frames == 0) dt = now - gameStart;
-
-        game->frame(dt);
-        glfwSwapBuffers(window_);
-        glfwPollEvents();
-        storm.poll(game->state(), wall);
-        game->endFrame();
+        if (frames == 0) dt = frameStart - gameStart;
+        return dt;
+    };
+    hooks.afterPoll = [&] { storm.poll(game->state(), wall); };
+    hooks.afterFrame = [&] {
         ++frames;
         checkGl("in frame " + std::to_string(frames) + tag + " (" + stateName(game->state()) + ")");
 
+        const double now = frameStart;
         if (now >= nextSample) {
             sampleMidGame();
             nextSample = now + options_.sampleEvery;
@@ -181,18 +183,20 @@ void SoakRun::playGame()
 
         if (escaped) {
             ending = finalSince >= 0 ? "escape on a final screen" : "escape";
-            break;
+            return;
         }
         const GameState s = game->state();
         if (s == GameState::Lost || s == GameState::Won) {
             if (finalSince < 0) finalSince = now;
             if (now - finalSince > style.linger) {
                 ending = stateName(s);
-                break;
+                return;
             }
         }
-        if (now - gameStart > style.cap || now > options_.seconds) break;
-    }
+        if (now - gameStart > style.cap || now > options_.seconds) ending = "cap";
+    };
+    runFrames(platform_, *game, hooks);
+    if (ending.empty()) ending = "window closed";
     const GameState finalState = game->state();
     frames_ += frames;
     keyEvents_ += storm.events();

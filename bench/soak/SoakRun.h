@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-struct GLFWwindow;
+class Platform;
 
 struct SoakOptions {
     double seconds = 60;     // wall-clock length of the whole soak
@@ -23,8 +23,8 @@ struct SoakOptions {
 
 class SoakRun {
 public:
-    // The window's context must be current; the soak takes over the console sink.
-    SoakRun(const SoakOptions& options, GLFWwindow* window);
+    // The platform's window must be open; the soak takes over the console sink.
+    SoakRun(const SoakOptions& options, Platform& platform);
     ~SoakRun();
     SoakRun(const SoakRun&) = delete;
     SoakRun& operator=(const SoakRun&) = delete;
@@ -64,7 +64,7 @@ private:
     void judgeMemory(std::vector<std::string>& failures) const;
 
     SoakOptions options_;
-    GLFWwindow* window_;
+    Platform& platform_;
     double gameCap_;
     std::chrono::steady_clock::time_point start_;
     std::mt19937_64 rng_;

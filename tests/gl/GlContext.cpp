@@ -1,9 +1,12 @@
 #include "GlContext.h"
 
+#include "app/Platform.h"
+
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
 
 namespace testgl {
@@ -11,18 +14,17 @@ namespace testgl {
 GLFWwindow* window()
 {
     static GLFWwindow* shared = [] () -> GLFWwindow* {
-        if (!glfwInit()) return nullptr;
-        glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
-        glfwWindowHint(GLFW_SAMPLES, 16);
-        GLFWwindow* w = glfwCreateWindow(windowWidth, windowHeight, "Talvix tests", nullptr, nullptr);
-        if (!w) return nullptr;
-        glfwMakeContextCurrent(w);
-        glfwSwapInterval(0);
-        glewExperimental = GL_TRUE;
-        glewInit();
+        static std::unique_ptr<Platform> platform = Platform::start();
+        if (!platform) return nullptr;
+        WindowSpec spec;
+        spec.width = windowWidth;
+        spec.height = windowHeight;
+        spec.title = "Talvix tests";
+        spec.visible = false;
+        spec.glewStatus = false;
+        if (!platform->openWindow(spec)) return nullptr;
         while (glGetError() != GL_NO_ERROR) {}
-        std::atexit([] { glfwTerminate(); });
-        return w;
+        return platform->window();
     }();
     return shared;
 }

@@ -1,4 +1,4 @@
-#include "support/FlightKeys.h"
+#include "tools/autopilot/FlightKeys.h"
 
 #include "app/Game.h"
 #include "scene/Ship.h"
@@ -40,7 +40,7 @@ void FlightKeys::releaseAll()
     apply(none);
 }
 
-FlightDecision flyWithAutopilot(Game& game, const Autopilot& pilot, FlightKeys& keys, double frameTime)
+FlightDecision flyWithAutopilot(const Game& game, const Autopilot& pilot, FlightKeys& keys, double frameTime)
 {
     const FlightDecision decision = pilot.decide(game.ship().probePosition(), game.meteors().centres,
                                                  game.modes().forwardSpeed, frameTime);

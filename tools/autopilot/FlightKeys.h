@@ -3,7 +3,7 @@
 // does the rest: a steering key is pressed when it becomes held and released
 // when it stops being held; a speed change is a press and release of Up or Down.
 
-#include "support/Autopilot.h"
+#include "tools/autopilot/Autopilot.h"
 
 #include <functional>
 
@@ -31,4 +31,4 @@ private:
 
 // One autopilot frame for a running game: decides from the game's ship, meteor
 // field and forward speed, for frames of frameTime seconds, and sends the keys.
-FlightDecision flyWithAutopilot(Game& game, const Autopilot& pilot, FlightKeys& keys, double frameTime);
+FlightDecision flyWithAutopilot(const Game& game, const Autopilot& pilot, FlightKeys& keys, double frameTime);

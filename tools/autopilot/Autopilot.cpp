@@ -1,4 +1,4 @@
-#include "support/Autopilot.h"
+#include "tools/autopilot/Autopilot.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,7 +14,7 @@ constexpr float minY = -15.0f, maxY = 8.0f;
 constexpr float reachX = 5.0f, reachY = 2.0f;
 constexpr float reachNear = 4.0f;        // towards +z, where the ship comes from
 constexpr float reachFar = 1.0f;         // towards -z
-constexpr float topSpeed = -2.5f;
+constexpr float topSpeed = KeyHandler::topSpeed;
 constexpr float parkedAbove = 100.0f;    // parked meteors sit 1000 units up
 
 // The pilot's own taste.

@@ -13,6 +13,7 @@
 // first move of the best path. When no path survives the whole horizon it
 // takes the one that survives longest.
 
+#include "app/KeyHandler.h"
 #include "core/Math.h"
 
 #include <vector>
@@ -31,7 +32,7 @@ struct FlightDecision {
 class Autopilot {
 public:
     struct Options {
-        float targetSpeed = -2.5f;  // forwardSpeed to hold, in [-2.5, 0]
+        float targetSpeed = KeyHandler::topSpeed;  // forwardSpeed to hold, in [topSpeed, 0]
         float lateralMargin = 0.05f; // extra reach of every hit box in x and y, model units
         float depthMargin = 0.1f;    // extra reach along z, model units
         float horizon = 90.0f;       // look-ahead along -z, model units

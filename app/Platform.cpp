@@ -1,0 +1,106 @@
+#include "app/Platform.h"
+
+#include "app/Game.h"
+#include "config/GameSettings.h"
+#include "core/Console.h"
+#include "render/Gl.h"
+
+#include <GLFW/glfw3.h>
+
+#include <cstdio>
+
+WindowSpec WindowSpec::forGame(const GameSettings& settings)
+{
+    WindowSpec spec;
+    spec.width = settings.width;
+    spec.height = settings.height;
+    spec.refreshRate = settings.refreshRate;
+    spec.fullscreen = settings.fullscreen;
+    return spec;
+}
+
+std::unique_ptr<Platform> Platform::start()
+{
+    if (!glfwInit()) return nullptr;
+    return std::unique_ptr<Platform>(new Platform);
+}
+
+Platform::~Platform()
+{
+    if (window_) glfwDestroyWindow(window_);
+    glfwTerminate();
+}
+
+bool Platform::openWindow(const WindowSpec& spec)
+{
+    glfwWindowHint(GLFW_VISIBLE, spec.visible ? GLFW_TRUE : GLFW_FALSE);
+    glfwWindowHint(GLFW_SAMPLES, spec.samples);
+    glfwWindowHint(GLFW_REFRESH_RATE, spec.refreshRate);
+    window_ = glfwCreateWindow(spec.width, spec.height, spec.title.c_str(),
+                               spec.fullscreen ? glfwGetPrimaryMonitor() : nullptr, nullptr);
+    if (!window_) return false;
+    glfwMakeContextCurrent(window_);
+    glfwSwapInterval(0);
+    glfwSetWindowUserPointer(window_, this);
+    glfwSetKeyCallback(window_, onKey);
+
+    glewExperimental = GL_TRUE;
+    const GLenum glewStatus = glewInit();
+    glewReady_ = glewStatus == GLEW_OK;
+    if (spec.glewStatus) {
+        if (!glewReady_)
+            std::fprintf(stderr, "Error: %s\n", reinterpret_cast<const char*>(glewGetErrorString(glewStatus)));
+        console::line(std::string("Status: Using GLEW ") +
+                      reinterpret_cast<const char*>(glewGetString(GLEW_VERSION)));
+    }
+    return true;
+}
+
+double Platform::time() const { return glfwGetTime(); }
+
+void Platform::swapBuffers() { glfwSwapBuffers(window_); }
+
+void Platform::pollEvents() { glfwPollEvents(); }
+
+bool Platform::closeRequested() const { return glfwWindowShouldClose(window_); }
+
+void Platform::requestClose() { glfwSetWindowShouldClose(window_, GLFW_TRUE); }
+
+void Platform::onKey(GLFWwindow* window, int key, int /*scancode*/, int action, int /*mods*/)
+{
+    auto* platform = static_cast<Platform*>(glfwGetWindowUserPointer(window));
+    if (platform && platform->keySink_) platform->keySink_(key, action);
+}
+
+void runFrames(Platform& platform, Game& game, const FrameHooks& hooks)
+{
+    double previous = 0;  // GLFW's timer starts at 0 with glfwInit
+    while (!platform.closeRequested()) {
+        const double now = platform.time();
+        double step = now - previous;
+        if (hooks.beginFrame) {
+            const std::optional<double> told = hooks.beginFrame(now, step);
+            if (!told) break;
+            step = *told;
+        }
+        previous = now;
+        game.frame(step);
+        if (hooks.beforeSwap) hooks.beforeSwap();
+        platform.swapBuffers();
+        if (hooks.afterSwap) hooks.afterSwap();
+        platform.pollEvents();
+        if (hooks.afterPoll) hooks.afterPoll();
+        game.endFrame();
+        if (hooks.afterFrame) hooks.afterFrame();
+    }
+}
+
+void play(Platform& platform, Game& game)
+{
+    platform.setKeySink([&platform, &game](int key, int action) {
+        game.onKey(key, action);
+        if (game.closeRequested()) platform.requestClose();
+    });
+    runFrames(platform, game);
+    platform.setKeySink({});
+}

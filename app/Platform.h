@@ -1,0 +1,89 @@
+#pragma once
+// The platform glue: GLFW's window and GL context, its clock and its keys, and
+// the frame loop that tells the game how much time has passed. The game itself
+// never asks the window or the clock anything. The game, the benchmark, the
+// soak and the GL tests all open their window here.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+struct GLFWwindow;
+struct GameSettings;
+class Game;
+
+// How the window is opened: the hints and the title.
+struct WindowSpec {
+    int width = 800;          // pixels
+    int height = 600;
+    std::string title = "Talvix";
+    int samples = 16;         // GLFW_SAMPLES: multisampling of the default framebuffer
+    int refreshRate = -1;     // GLFW_REFRESH_RATE in Hz; -1 (GLFW_DONT_CARE): the window system's choice
+    bool fullscreen = false;  // on the primary monitor
+    bool visible = true;
+    bool glewStatus = true;   // print the GLEW status line, as the game does at start-up
+
+    // The game's own window: size, refresh rate and full screen from the settings.
+    static WindowSpec forGame(const GameSettings& settings);
+};
+
+class Platform {
+public:
+    using KeySink = std::function<void(int key, int action)>;  // GLFW key token and action
+
+    // Starts GLFW; nullptr when it cannot (no display).
+    static std::unique_ptr<Platform> start();
+    // Ends GLFW, destroying the window: every GL object must be gone by then.
+    ~Platform();
+    Platform(const Platform&) = delete;
+    Platform& operator=(const Platform&) = delete;
+
+    // Opens the one window and makes its context current, with no wait for the
+    // display's refresh on swap, and loads GL through GLEW. A GLEW failure is
+    // printed ("Error: ..." on stderr) and then the status line, unless the
+    // spec asks for quiet. False when the window cannot be opened.
+    bool openWindow(const WindowSpec& spec);
+    // GLEW loaded the GL entry points for the window's context.
+    bool glewReady() const { return glewReady_; }
+    GLFWwindow* window() const { return window_; }
+
+    // Seconds since start(): GLFW's timer.
+    double time() const;
+    void swapBuffers();
+    void pollEvents();
+    bool closeRequested() const;
+    void requestClose();
+    // Where the window's key events go while events are polled; an empty sink drops them.
+    void setKeySink(KeySink sink) { keySink_ = std::move(sink); }
+
+private:
+    Platform() = default;
+    static void onKey(GLFWwindow* window, int key, int scancode, int action, int mods);
+
+    GLFWwindow* window_ = nullptr;
+    bool glewReady_ = false;
+    KeySink keySink_;
+};
+
+// Where a caller of the frame loop steps in. Every hook is optional.
+struct FrameHooks {
+    // At a frame's start: now on the platform clock, measured the seconds since
+    // the previous frame's start (since start() for the first frame). Returns the
+    // step to tell the game, or nothing to stop before this frame. Without it
+    // the game is told the measured time.
+    std::function<std::optional<double>(double now, double measured)> beginFrame;
+    std::function<void()> beforeSwap;  // the frame is drawn, not yet presented
+    std::function<void()> afterSwap;
+    std::function<void()> afterPoll;   // the window's events are delivered; the frame has not ended
+    std::function<void()> afterFrame;  // the game has ended the frame
+};
+
+// The frame loop, until the window should close or a hook stops it: each frame
+// measures the time since the previous frame's start, runs the game's frame
+// with it, swaps, polls events and ends the frame.
+void runFrames(Platform& platform, Game& game, const FrameHooks& hooks = {});
+
+// The game on the platform: the window's keys go to the game, Escape closes
+// the window, and the frame loop runs until it does.
+void play(Platform& platform, Game& game);
