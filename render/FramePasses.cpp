@@ -239,33 +239,35 @@ DrawCounts drawFrame(const RenderTargets& targets, const ShaderProgram& program,
     return view.kind == FrameView::Kind::Running ? runningFrame(f) : screenFrame(f);
 }
 
-void drawItem(GLuint program, const DrawItem& item, const RenderSwitches* switches)
+namespace {
+// The diffuse texture on unit 0 (through the texture switches when given) and
+// the normal map on unit 2, with their sampler uniforms; leaves unit 2 active.
+void bindTextures(GLuint program, const Texture* diffuse, const Texture* normalMap, const RenderSwitches* switches)
 {
     glUseProgram(program);
-    if (switches && item.diffuse) {
-        item.diffuse->bind(switches->textureFilter, switches->mipmapMode);
+    if (switches && diffuse) {
+        diffuse->bind(switches->textureFilter, switches->mipmapMode);
     } else {
         glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, nameOf(item.diffuse));
+        glBindTexture(GL_TEXTURE_2D, nameOf(diffuse));
     }
     glUniform1i(sampler::diffuseLocation, 0);
-
     glActiveTexture(GL_TEXTURE0 + sampler::normalUnit);
-    glBindTexture(GL_TEXTURE_2D, nameOf(item.normalMap));
+    glBindTexture(GL_TEXTURE_2D, nameOf(normalMap));
     gl::setInt(program, "normalTexture", sampler::normalUnit);
+}
+}  // namespace
+
+void drawItem(GLuint program, const DrawItem& item, const RenderSwitches* switches)
+{
+    bindTextures(program, item.diffuse, item.normalMap, switches);
     gl::setMat4(program, "modelMatrix", item.model);
     if (item.mesh) item.mesh->draw();
 }
 
 void drawInstanced(GLuint program, const InstancedItem& item, std::size_t count)
 {
-    glUseProgram(program);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, nameOf(item.diffuse));
-    glUniform1i(sampler::diffuseLocation, 0);
-    glActiveTexture(GL_TEXTURE0 + sampler::normalUnit);
-    glBindTexture(GL_TEXTURE_2D, nameOf(item.normalMap));
-    gl::setInt(program, "normalTexture", sampler::normalUnit);
+    bindTextures(program, item.diffuse, item.normalMap, nullptr);
     gl::setInt(program, "drawingInstanced", 1);
     if (item.mesh) item.mesh->draw(static_cast<GLsizei>(count));
     gl::setInt(program, "drawingInstanced", 0);
