@@ -1,5 +1,7 @@
 #include "tools/autopilot/Autopilot.h"
 
+#include "app/Game.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -34,9 +36,10 @@ struct Box {
 };
 
 // One planned step: one frame, or several alike when the frames are short.
+// The game tests hits after each of its steps, a frame's sub-steps included.
 struct Slice {
-    float zNear, zFar;  // z of the step's first and last frame end; zNear >= zFar
-    float lateral;      // how far the step's earlier frame ends lie beside its last one
+    float zNear, zFar;  // z of the slice's first and last tested position; zNear >= zFar
+    float lateral;      // how far its earlier tested positions lie beside its last one
 };
 
 // What a position at a step leads to: how many steps the best path survives, and its cost.
@@ -106,6 +109,8 @@ FlightDecision Autopilot::decide(Vec3 position, const std::vector<Vec3>& centres
     const float t = static_cast<float>(frameTime);
     const float frameStep = steerInput * moveRate * t;  // lateral move of one frame
     if (!(frameStep > 0)) return decision;
+    const int subSteps = ::subSteps(frameTime);  // hit tests per frame
+    const float subStep = frameStep / static_cast<float>(subSteps);
 
     // Frames per planned step, so that the lattice stays coarse enough to search.
     const int framesPerStep = std::max(1, static_cast<int>(std::ceil(minLatticeStep / frameStep)));
@@ -120,11 +125,11 @@ FlightDecision Autopilot::decide(Vec3 position, const std::vector<Vec3>& centres
         Slice slice{};
         for (int f = 0; f < framesPerStep; ++f) {
             if (f > 0 || !slices.empty()) speed = speedAfterTap(speed, speedTap(speed));
+            if (f == 0) slice.zNear = z + speed * moveRate * t / static_cast<float>(subSteps);
             z += speed * moveRate * t;
-            if (f == 0) slice.zNear = z;
         }
         slice.zFar = z;
-        slice.lateral = frameStep * static_cast<float>(framesPerStep - 1);
+        slice.lateral = frameStep * static_cast<float>(framesPerStep) - subStep;
         slices.push_back(slice);
     }
     const int steps = static_cast<int>(slices.size());

@@ -5,8 +5,9 @@
 //
 // It plans frame by frame, the way the game samples hits: each future frame
 // moves the ship by one lateral step (32 units/s x frame time) per held axis
-// and by 40 x |forwardSpeed| x frame time along -z, and only the positions at
-// the ends of frames are tested against the hit boxes. Over a horizon of
+// and by 40 x |forwardSpeed| x frame time along -z, and the positions at the
+// ends of the game's steps (one a frame, or the sub-steps of a long frame) are
+// tested against the hit boxes. Over a horizon of
 // frames it searches the lattice of reachable (x, y) positions for a path
 // that never ends a frame inside a box (grown by the margins), preferring
 // clearance from the boxes and the middle of the corridor, and returns the
