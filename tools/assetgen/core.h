@@ -200,7 +200,9 @@ struct Material {
     Vec3 rim{0, 0, 0};      // colour of a soft edge light
     Vec3 emissive{0, 0, 0}; // added where the diffuse map is very bright (engine glow)
 };
-// Renders the mesh over `target` (anti-aliased by supersampling).
+// Renders the mesh over `target` (anti-aliased by supersampling). Coverage
+// goes into alpha too, so over a transparent picture the colours come out
+// premultiplied by it.
 void renderMesh(Image& target, const Mesh& mesh, const Material& mat, const Camera& cam,
                 const std::vector<Light>& lights, const Vec3& ambient, const Placement& where,
                 int supersample);
@@ -217,5 +219,9 @@ void buildTextures(Textures& t);
 void buildModels(Models& m);
 bool buildScreens(const Textures& t, const Models& m, const std::string& fontPath,
                   const std::string& textureDir);
+// The desktop icon: the game's ship on a round patch of space, as PNGs with
+// transparent corners in <dir>/<N>x<N>/apps/<name>.png for each size N.
+bool buildIcons(const Textures& t, const Models& m, const std::string& dir, const std::string& name,
+                const std::vector<int>& sizes);
 
 }  // namespace ag

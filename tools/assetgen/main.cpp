@@ -1,8 +1,10 @@
 // talvix_assetgen <run dir> [font.ttf]
+// talvix_assetgen --icons <dir> <name>
 //
 // Writes every model and picture the game loads into <run dir>/Objects and
-// <run dir>/Textures. The output depends on nothing but this code and the
-// font, so two runs give the same bytes.
+// <run dir>/Textures; with --icons, the desktop icon instead. The output
+// depends on nothing but this code and the font, so two runs give the same
+// bytes.
 #include "core.h"
 
 #include <FreeImage.h>
@@ -23,11 +25,27 @@ struct ModelFile {
     const char* what;
 };
 
+
+// talvix_assetgen --icons <dir> <name>: the desktop icon in the sizes desktops
+// use, as <dir>/<N>x<N>/apps/<name>.png (the hicolor theme's layout).
+int writeIcons(const std::string& dir, const std::string& name) {
+    FreeImage_Initialise(FALSE);
+    ag::Models models;
+    ag::buildModels(models);
+    ag::Textures tex;
+    ag::buildTextures(tex);
+    const bool ok = ag::buildIcons(tex, models, dir, name, {32, 48, 64, 128, 256});
+    FreeImage_DeInitialise();
+    if (!ok) std::fprintf(stderr, "talvix_assetgen: FAILED writing the icons into %s\n", dir.c_str());
+    return ok ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[1]) == "--icons") return writeIcons(argv[2], argv[3]);
     if (argc < 2 || argc > 3) {
-        std::fprintf(stderr, "usage: %s <output dir> [font.ttf]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <output dir> [font.ttf]\n       %s --icons <dir> <name>\n", argv[0], argv[0]);
         return 2;
     }
     const std::string out = argv[1];

@@ -139,6 +139,7 @@ void renderMesh(Image& target, const Mesh& mesh, const Material& mat, const Came
             p[0] = p[0] * (1 - a) + sum.x * inv;
             p[1] = p[1] * (1 - a) + sum.y * inv;
             p[2] = p[2] * (1 - a) + sum.z * inv;
+            p[3] = p[3] * (1 - a) + a;  // stays 1 on an opaque picture
         }
 }
 

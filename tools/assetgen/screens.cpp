@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 
 namespace ag {
 
@@ -251,6 +252,59 @@ bool buildScreens(const Textures& tex, const Models& models, const std::string& 
         ok &= drawText(img, font, "YOUR SHIP WAS DESTROYED", kW / 2.f, 495.f, small);
         clampImage(img);
         ok &= saveJpeg(img, dir + "/loose.jpg");
+    }
+    return ok;
+}
+
+bool buildIcons(const Textures& tex, const Models& models, const std::string& dir, const std::string& name,
+                const std::vector<int>& sizes) {
+    Vec3 lo, hi;
+    models.ship.boundsOf(lo, hi);
+    const Vec3 centre = (lo + hi) * 0.5f;
+    const float radius = length(hi - lo) * 0.5f;
+    // From above and behind, a little to the right: the ship climbs towards
+    // the top of the badge, wings spread.
+    Camera cam;
+    cam.fovyDeg = 30.f;
+    cam.target = centre;
+    cam.eye = centre + normalize(Vec3(0.35f, 1.0f, 0.75f)) * (radius / std::sin(cam.fovyDeg * kPi / 360.f) * 0.93f);
+    Placement p;
+    p.yawDeg = 38.f;
+    p.rollDeg = -10.f;
+
+    bool ok = true;
+    for (int n : sizes) {
+        Image img(n, n);
+        std::fill(img.px.begin(), img.px.end(), 0.f);
+        // The badge, premultiplied like the ship drawn over it: deep blue
+        // space brightening towards the middle, a thin glowing rim.
+        const float r = n * 0.47f, rim = std::max(1.f, n / 40.f);
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                float dx = x + 0.5f - n * 0.5f, dy = y + 0.5f - n * 0.5f, d = std::sqrt(dx * dx + dy * dy);
+                float a = clamp01(r - d + 0.5f);
+                if (a <= 0) continue;
+                float t = d / r;
+                Vec3 c = lerp(Vec3(0.16f, 0.12f, 0.38f), Vec3(0.02f, 0.02f, 0.08f), t * t) +
+                         Vec3(0.2f, 0.6f, 1.0f) * smoothstep(r - 2.5f * rim, r - 0.5f * rim, d);
+                float* q = img.at(x, y);
+                q[0] = c.x * a; q[1] = c.y * a; q[2] = c.z * a; q[3] = a;
+            }
+        Rng rng(606);
+        for (int i = 0; i < (n >= 48 ? 14 : 0); ++i) {  // too coarse at the smallest size
+            float sx = rng.range(0.2f, 0.8f) * n, sy = rng.range(0.2f, 0.8f) * n, b = rng.range(0.3f, 0.9f);
+            img.add(int(sx), int(sy), Vec3(b, b, b));
+        }
+        renderMesh(img, models.ship, shipMaterial(tex), cam, sceneLights(), {0.18f, 0.18f, 0.22f}, p,
+                   std::clamp(768 / n, 3, 12));
+        for (size_t i = 0; i < img.px.size(); i += 4) {
+            float a = img.px[i + 3];
+            for (int k = 0; k < 3; ++k) img.px[i + k] = a > 0 ? clamp01(img.px[i + k] / a) : 0.f;
+        }
+        const std::string folder = dir + "/" + std::to_string(n) + "x" + std::to_string(n) + "/apps";
+        std::error_code ec;
+        std::filesystem::create_directories(folder, ec);
+        ok &= savePng32(img, folder + "/" + name + ".png");
     }
     return ok;
 }
