@@ -1,6 +1,7 @@
 // Talvix: the entry. The platform brings up the window and the GL context,
 // measures time and delivers keys; everything else is the Game's.
 
+#include "app/DataFolder.h"
 #include "app/Game.h"
 #include "app/Platform.h"
 #include "config/GameSettings.h"
@@ -9,6 +10,9 @@
 
 int main()
 {
+    // Every file below is opened relative to the working directory.
+    datafolder::useDataFolder();
+
     auto platform = Platform::start();
     if (!platform) return -1;
     const GameSettings settings;

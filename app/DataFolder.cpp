@@ -1,0 +1,54 @@
+#include "app/DataFolder.h"
+
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+// Both set by the build from the install layout (GNUInstallDirs); the
+// fallbacks are that layout under the default prefix.
+#ifndef TALVIX_DATA_FROM_BIN
+#define TALVIX_DATA_FROM_BIN "../share/talvix"
+#endif
+#ifndef TALVIX_INSTALL_DATA_DIR
+#define TALVIX_INSTALL_DATA_DIR "/usr/local/share/talvix"
+#endif
+
+namespace datafolder {
+
+bool holdsGameData(const fs::path& folder)
+{
+    std::error_code ec;
+    return fs::is_regular_file(folder / "blinphong.vert", ec) && fs::is_regular_file(folder / "blinphong.frag", ec) &&
+           fs::is_directory(folder / "Objects", ec) && fs::is_directory(folder / "Textures", ec);
+}
+
+std::vector<fs::path> candidates(const fs::path& workingDir, const fs::path& exeFolder)
+{
+    std::vector<fs::path> folders{workingDir};
+    if (!exeFolder.empty()) {
+        folders.push_back(exeFolder);
+        folders.push_back((exeFolder / TALVIX_DATA_FROM_BIN).lexically_normal());
+    }
+    folders.emplace_back(TALVIX_INSTALL_DATA_DIR);
+    return folders;
+}
+
+fs::path pick(const std::vector<fs::path>& folders)
+{
+    for (const fs::path& folder : folders)
+        if (!folder.empty() && holdsGameData(folder)) return folder;
+    return {};
+}
+
+fs::path useDataFolder()
+{
+    std::error_code ec;
+    const fs::path workingDir = fs::current_path(ec);
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    const fs::path chosen = pick(candidates(workingDir, ec ? fs::path() : exe.parent_path()));
+    if (chosen.empty() || chosen == workingDir) return chosen;
+    fs::current_path(chosen, ec);
+    return ec ? fs::path() : chosen;
+}
+
+}  // namespace datafolder
