@@ -14,16 +14,39 @@ cp -r "$run_dir"/. "$work"/
 rm -f "$work"/talvix_bench
 cd "$work"
 
-fail() { echo "FAIL: $*"; echo "--- stdout"; cat out.txt 2>/dev/null; echo "--- stderr"; cat err.txt 2>/dev/null; exit 1; }
+fail() { echo "FAIL: $*"; echo "--- stdout"; cat "$work/out.txt" 2>/dev/null; echo "--- stderr"; cat "$work/err.txt" 2>/dev/null; exit 1; }
 
-# Starts the game in the background with no standard input.
+# Starts the game (./talvix, or the binary given) in the background with no
+# standard input; its console goes to out.txt and err.txt in the folder the
+# test started in, whatever folder the game itself is started in.
 start_game() {
-  ./talvix >out.txt 2>err.txt </dev/null &
+  local bin=${1:-./talvix}
+  "$bin" >"$work/out.txt" 2>"$work/err.txt" </dev/null &
   game_pid=$!
   window=$(timeout 30 xdotool search --sync --name '^Talvix$' | head -n1)
   [ -n "$window" ] || fail "no Talvix window appeared"
   xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window" 2>/dev/null || true
   sleep 0.5
+}
+
+# Mean brightness of a region of a screenshot (0..1).
+mean() { convert "$1" -crop "$2" +repage -colorspace Gray -format '%[fx:mean]\n' info:; }
+title_region=640x140+80+30   # the name at the top of the title picture (800x600 window)
+
+# Waits until the window shows its first picture of the start screen (the
+# title bright at the top; before the first frame the window is black), at
+# most ${1:-60} seconds. A busy machine can take seconds for the first frame.
+wait_start_screen() {
+  local deadline=$((SECONDS + ${1:-60})) shot="$work/first.png" t
+  while :; do
+    kill -0 "$game_pid" 2>/dev/null || fail "the game ended before its start screen"
+    if import -window "$window" "$shot" 2>/dev/null; then
+      t=$(mean "$shot" "$title_region")
+      python3 -c "import sys; sys.exit(0 if float(sys.argv[1]) > 0.1 else 1)" "$t" && return 0
+    fi
+    [ $SECONDS -ge $deadline ] && fail "no start screen after ${1:-60} s (title brightness ${t:-none})"
+    sleep 0.2
+  done
 }
 
 keys() {
@@ -46,15 +69,44 @@ wait_game() {
 
 # Asserts that the lines appear in out.txt in this order.
 expect_lines_in_order() {
-  python3 - "$@" <<'PY' || fail "console lines missing or out of order"
+  python3 - "$work/out.txt" "$@" <<'PY' || fail "console lines missing or out of order"
 import sys
-lines = open("out.txt").read().split("\n")
+lines = open(sys.argv[1]).read().split("\n")
 pos = 0
-for want in sys.argv[1:]:
+for want in sys.argv[2:]:
     try:
         pos = lines.index(want, pos) + 1
     except ValueError:
         print("missing after line %d: %r" % (pos, want))
         sys.exit(1)
 PY
+}
+
+# Plays an installed game: starts BIN from an empty folder that holds none of
+# the game's data, waits for the start screen and checks it is the installed
+# title picture (DATA_DIR/Textures, with or without its blinking line), then
+# Escape must end the game with exit code 0 and nothing reported missing.
+play_installed() {
+  local bin=$1 data=$2 elsewhere="$work/elsewhere-$RANDOM"
+  mkdir -p "$elsewhere"
+  pushd "$elsewhere" >/dev/null || fail "no folder $elsewhere"
+  start_game "$bin"
+  popd >/dev/null || true
+  wait_start_screen 60
+  import -window "$window" "$work/installed.png" 2>/dev/null || fail "screenshot failed"
+  local size best=1 t d
+  size=$(identify -format '%wx%h' "$work/installed.png")
+  for t in startScreen startScreen_noText; do
+    convert "$data/Textures/$t.jpg" -resize "$size!" "$work/expected.png" || fail "cannot read $data/Textures/$t.jpg"
+    d=$(compare -metric RMSE "$work/installed.png" "$work/expected.png" null: 2>&1 | sed -n 's/.*(\(.*\)).*/\1/p')
+    echo "start screen against $t.jpg: RMSE ${d:-?}"
+    best=$(python3 -c "import sys; print(min(float(sys.argv[1]), float(sys.argv[2] or 1)))" "$best" "$d")
+  done
+  python3 -c "import sys; sys.exit(0 if float(sys.argv[1]) < 0.05 else 1)" "$best" \
+    || fail "the window does not show the installed start screen (RMSE $best)"
+  keys Escape
+  wait_game 20
+  [ "$game_rc" -eq 0 ] || fail "exit code $game_rc, expected 0"
+  ! grep -E "couldn't be loaded|fail to open|Failed to" "$work/out.txt" || fail "the installed game missed some of its data"
+  [ -z "$(ls -A "$elsewhere")" ] || fail "the game wrote into the folder it was started in: $(ls -A "$elsewhere")"
 }
