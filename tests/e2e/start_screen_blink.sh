@@ -12,22 +12,24 @@ text_region=560x70+120+500   # the line at the bottom of the title picture
 # A shot every 0.35 s: at least 8 (nearly three blinks), and on until the
 # line has been seen both lit and dark, at most 40 (14 s). The title must
 # stay the same in every shot.
-n=0
+text=() title=()
 while :; do
-  n=$((n + 1))
-  import -window "$window" "shot$n.png" 2>/dev/null || fail "screenshot failed"
-  read -r lo hi < <(for i in $(seq 1 $n); do mean "shot$i.png" "$text_region"; done | sort -g | sed -n '1p;$p' | tr '\n' ' ')
-  if [ $n -ge 8 ]; then
-    python3 -c "import sys; lo,hi=map(float,sys.argv[1:]); sys.exit(0 if hi-lo>0.03 else 1)" "$lo" "${hi:-$lo}" && break
-    [ $n -ge 40 ] && break
+  import -window "$window" shot.png 2>/dev/null || fail "screenshot failed"
+  text+=("$(mean shot.png "$text_region")") title+=("$(mean shot.png "$title_region")")
+  read -r lo hi < <(printf '%s\n' "${text[@]}" | sort -g | sed -n '1p;$p' | tr '\n' ' ')
+  hi=${hi:-$lo}
+  if [ ${#text[@]} -ge 8 ]; then
+    python3 -c "import sys; lo,hi=map(float,sys.argv[1:]); sys.exit(0 if hi-lo>0.03 else 1)" "$lo" "$hi" && break
+    [ ${#text[@]} -ge 40 ] && break
   fi
   sleep 0.35
 done
 
-read -r tlo thi < <(for i in $(seq 1 $n); do mean "shot$i.png" "$title_region"; done | sort -g | sed -n '1p;$p' | tr '\n' ' ')
-echo "$n shots: text region brightness $lo..${hi:-$lo}, title region $tlo..${thi:-$tlo}"
+read -r tlo thi < <(printf '%s\n' "${title[@]}" | sort -g | sed -n '1p;$p' | tr '\n' ' ')
+thi=${thi:-$tlo}
+echo "${#text[@]} shots: text region brightness $lo..$hi, title region $tlo..$thi"
 python3 -c "import sys; lo,hi,tlo,thi=map(float,sys.argv[1:]); sys.exit(0 if hi-lo>0.03 and thi-tlo<0.01 and thi>0.1 else 1)" \
-  "$lo" "${hi:-$lo}" "$tlo" "${thi:-$tlo}" || fail "the text line did not blink (or the title changed)"
+  "$lo" "$hi" "$tlo" "$thi" || fail "the text line did not blink (or the title changed)"
 
 # The first running frame replaces the title (at most 30 s on a busy machine).
 keys space
