@@ -25,7 +25,7 @@ clangxx=$(command -v clang++-14 || command -v clang++ || true)
 out=build-fuzz
 mkdir -p "$out"
 "$clangxx" -std=c++17 -g -O1 -Wall -Wextra -Wpedantic -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-  -I"$root" tests/fuzz/fuzz_config.cpp config/GameSettings.cpp app/Console.cpp -o "$out/fuzz_config"
+  -I"$root" tests/fuzz/fuzz_config.cpp config/GameSettings.cpp core/Console.cpp -o "$out/fuzz_config"
 
 # A few well-formed files to start from; the fuzzer keeps what it learns in a
 # fresh corpus each run, so runs do not depend on one another.
