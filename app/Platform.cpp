@@ -4,6 +4,7 @@
 #include "config/GameSettings.h"
 #include "core/Console.h"
 #include "render/Gl.h"
+#include "render/GlLoader.h"
 
 #include <GLFW/glfw3.h>
 
@@ -52,6 +53,14 @@ bool Platform::openWindow(const WindowSpec& spec)
             std::fprintf(stderr, "Error: %s\n", reinterpret_cast<const char*>(glewGetErrorString(glewStatus)));
         console::line(std::string("Status: Using GLEW ") +
                       reinterpret_cast<const char*>(glewGetString(GLEW_VERSION)));
+    }
+    gl::keepDriverLoaded();
+    // Whatever glewInit returned, the game runs only where every GL function
+    // it calls is loaded; elsewhere the first call would crash.
+    const std::string missing = gl::entryPointProblem();
+    if (!missing.empty()) {
+        console::line(missing);
+        return false;
     }
     return true;
 }

@@ -42,7 +42,9 @@ public:
     // Opens the one window and makes its context current, with no wait for the
     // display's refresh on swap, and loads GL through GLEW. A GLEW failure is
     // printed ("Error: ..." on stderr) and then the status line, unless the
-    // spec asks for quiet. False when the window cannot be opened.
+    // spec asks for quiet. False when the window cannot be opened, or when
+    // GL functions the game calls are not loaded (a line names them). Marks
+    // the GL driver "never unload" (see gl::keepDriverLoaded).
     bool openWindow(const WindowSpec& spec);
     // GLEW loaded the GL entry points for the window's context.
     bool glewReady() const { return glewReady_; }

@@ -5,17 +5,27 @@
 #include "app/Game.h"
 #include "app/Platform.h"
 #include "config/GameSettings.h"
+#include "config/WindowSize.h"
+#include "core/Console.h"
 
+#include <csignal>
 #include <memory>
+#include <string>
 
 int main()
 {
+    std::signal(SIGPIPE, SIG_IGN);  // a console closed while playing must not end the game
     // Every file below is opened relative to the working directory.
     datafolder::useDataFolder();
 
     auto platform = Platform::start();
     if (!platform) return -1;
     const GameSettings settings;
+    const std::string sizeProblem = windowSizeProblem(settings);
+    if (!sizeProblem.empty()) {
+        console::line(sizeProblem);
+        return -1;
+    }
     if (!platform->openWindow(WindowSpec::forGame(settings))) return -1;
     {
         auto game = std::make_unique<Game>(settings);

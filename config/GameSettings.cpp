@@ -1,13 +1,14 @@
 #include "config/GameSettings.h"
 
 #include "core/Console.h"
+#include "core/FileCheck.h"
+#include "core/InputLimits.h"
 
 #include <cerrno>
 #include <cstdlib>
 #include <exception>
-#include <filesystem>
-#include <fstream>
 #include <limits>
+#include <sstream>
 
 namespace {
 
@@ -76,19 +77,24 @@ bool readBool(std::istream& in, bool& out)
 
 GameSettings::GameSettings(const std::string& path)
 {
-    // A directory of that name is no file to read, the same as a missing one.
-    std::error_code ignored;
-    std::ifstream file;
-    if (!std::filesystem::is_directory(path, ignored)) file.open(path, std::ios::binary);
-    if (file.is_open()) {
+    // Only a regular file is a config file: a missing one, a directory, a
+    // FIFO or a device in its place gives the defaults silently. One larger
+    // than any config could be is read no further than its size.
+    std::string bytes;
+    const files::ReadResult read = files::readWhole(path, limits::configBytes, bytes);
+    if (read == files::ReadResult::Ok || read == files::ReadResult::TooLarge ||
+        read == files::ReadResult::ReadError) {
+        std::istringstream file(bytes);
         // Each value is stored as soon as it is read; a later failure puts
         // every one of them back to its default.
         bool ok = false;
-        try {
-            ok = readInt(file, width) && readInt(file, height) &&
-                 readInt(file, refreshRate) && readBool(file, fullscreen);
-        } catch (const std::exception&) {
-            // A line too long to hold in memory is an unreadable file as well.
+        if (read == files::ReadResult::Ok) {
+            try {
+                ok = readInt(file, width) && readInt(file, height) &&
+                     readInt(file, refreshRate) && readBool(file, fullscreen);
+            } catch (const std::exception&) {
+                // Out of memory while reading is an unreadable file as well.
+            }
         }
         if (!ok) {
             console::line("Config konnte nicht gelesen werden, verwende Standardwerte");

@@ -1,13 +1,13 @@
 #include "render/ShaderProgram.h"
 
 #include "core/Console.h"
+#include "core/FileCheck.h"
+#include "core/InputLimits.h"
 
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace {
@@ -59,10 +59,10 @@ ShaderProgram::ShaderProgram(const std::string& vertexFile, const std::string& f
 
 void ShaderProgram::compileStage(const std::string& file, GLenum type, gl::ShaderName& stage)
 {
-    std::ifstream in(file);
-    if (in.fail()) fatal("fail to open file: " + file);
-    const std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    in.close();
+    // A directory, FIFO or device, or a file larger than any shader, cannot be opened as a source.
+    std::string source;
+    if (files::readWhole(file, limits::shaderBytes, source) != files::ReadResult::Ok)
+        fatal("fail to open file: " + file);
 
     stage.reset(glCreateShader(type));
     const GLuint destination = stage.get();

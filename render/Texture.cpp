@@ -1,8 +1,7 @@
 #include "render/Texture.h"
 
 #include "core/Console.h"
-
-#include <FreeImage.h>
+#include "render/ImageFile.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -17,23 +16,6 @@ constexpr GLenum format32 = GL_BGRA;
 constexpr GLenum format24 = GL_RGB;
 constexpr GLenum format32 = GL_RGBA;
 #endif
-
-// Owns one FreeImage bitmap.
-struct Bitmap {
-    FIBITMAP* dib = nullptr;
-    explicit Bitmap(FIBITMAP* d) : dib(d) {}
-    ~Bitmap()
-    {
-        if (dib) FreeImage_Unload(dib);
-    }
-    Bitmap(const Bitmap&) = delete;
-    Bitmap& operator=(const Bitmap&) = delete;
-    void replace(FIBITMAP* d)
-    {
-        if (dib) FreeImage_Unload(dib);
-        dib = d;
-    }
-};
 
 // The next smaller mipmap level of an 8-bit-per-channel image: each texel is
 // the rounded mean of the 2 x 2 texels under it (three in a row or column
@@ -88,18 +70,6 @@ void uploadMipmaps(const unsigned char* level0, int width, int height, std::size
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
 }
 
-bool isPlainGrey(FIBITMAP* dib)
-{
-    return FreeImage_GetImageType(dib) == FIT_BITMAP && FreeImage_GetBPP(dib) == 8 &&
-           FreeImage_GetColorType(dib) == FIC_MINISBLACK;
-}
-
-bool isPlainColour(FIBITMAP* dib)
-{
-    const unsigned bpp = FreeImage_GetBPP(dib);
-    return FreeImage_GetImageType(dib) == FIT_BITMAP && (bpp == 24 || bpp == 32);
-}
-
 }  // namespace
 
 Texture::Texture(const std::string& file) : Texture(file, MinFilter::Mipmap) {}
@@ -119,53 +89,17 @@ Texture::Texture(const std::string& file, MinFilter minFilter) : name_(gl::newTe
 
 bool Texture::load(bool generateMipmaps, const std::string& file)
 {
-    const std::string path = "Textures/" + file;
+    GLint maxSide = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSide);
+    const ImageDecode decoded = decodeImage("Textures/" + file, maxSide);
+    if (!decoded.reason.empty()) console::line(file + ": " + decoded.reason);
+    if (decoded.failureLine) console::line(decoded.failureLine);
+    if (!decoded.ok) return false;
 
-    FREE_IMAGE_FORMAT fif = FreeImage_GetFileType(path.c_str(), 0);
-    if (fif == FIF_UNKNOWN) fif = FreeImage_GetFIFFromFilename(path.c_str());
-    if (fif == FIF_UNKNOWN) {
-        console::line("fif unknown");
-        return false;
-    }
-    if (!FreeImage_FIFSupportsReading(fif)) {
-        console::line("no dib");
-        return false;
-    }
-    Bitmap image(FreeImage_Load(fif, path.c_str(), 0));
-    if (!image.dib) {
-        console::line("no dib");
-        return false;
-    }
-
-    // Anything but 8-bit grey, 24-bit and 32-bit (palettes, 1/4/16/48/64-bit)
-    // is converted first, so the upload never reads pixels in a layout it
-    // does not describe. Images with alpha keep it; the rest become 24-bit.
-    const FREE_IMAGE_TYPE type = FreeImage_GetImageType(image.dib);
-    if (type != FIT_BITMAP && type != FIT_RGB16 && type != FIT_RGBA16) {
-        image.replace(FreeImage_ConvertToStandardType(image.dib, TRUE));  // 16-bit grey, float images
-        if (!image.dib) {
-            console::line(file + ": unsupported pixel layout");
-            return false;
-        }
-    }
-    if (!isPlainGrey(image.dib) && !isPlainColour(image.dib)) {
-        const bool alpha = FreeImage_IsTransparent(image.dib) || FreeImage_GetColorType(image.dib) == FIC_RGBALPHA;
-        image.replace(alpha ? FreeImage_ConvertTo32Bits(image.dib) : FreeImage_ConvertTo24Bits(image.dib));
-        if (!image.dib) {
-            console::line(file + ": unsupported pixel layout");
-            return false;
-        }
-    }
-
-    BYTE* bits = FreeImage_GetBits(image.dib);
-    width = static_cast<int>(FreeImage_GetWidth(image.dib));
-    height = static_cast<int>(FreeImage_GetHeight(image.dib));
-    bitsPerPixel = static_cast<int>(FreeImage_GetBPP(image.dib));
-    if (bits == nullptr || width == 0 || height == 0) {
-        console::line("data is NULL or width = 0 or height = 0");
-        return false;
-    }
-
+    const DecodedImage& image = decoded.image;
+    width = image.width;
+    height = image.height;
+    bitsPerPixel = image.bitsPerPixel;
     GLint internalFormat = GL_RGB;
     if (bitsPerPixel == 8) {
         pixelFormat = GL_LUMINANCE;
@@ -178,10 +112,9 @@ bool Texture::load(bool generateMipmaps, const std::string& file)
 
     // FreeImage pads every row to a multiple of four bytes, bottom row first.
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, width, height, 0, pixelFormat, GL_UNSIGNED_BYTE, bits);
+    glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, width, height, 0, pixelFormat, GL_UNSIGNED_BYTE, image.bits);
     if (generateMipmaps)
-        uploadMipmaps(bits, width, height, FreeImage_GetPitch(image.dib), bitsPerPixel / 8, internalFormat,
-                      pixelFormat);
+        uploadMipmaps(image.bits, width, height, image.pitch, bitsPerPixel / 8, internalFormat, pixelFormat);
     return true;
 }
 

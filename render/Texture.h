@@ -1,5 +1,5 @@
 #pragma once
-// One 2D GL texture from an image in Textures/ (read with FreeImage).
+// One 2D GL texture from an image in Textures/ (decoded by render/ImageFile).
 // 24-bit images upload as BGR, 8-bit as luminance, 32-bit as BGRA with alpha.
 // A file that cannot be read prints its lines and leaves an empty texture.
 

@@ -1,12 +1,68 @@
 #include "scene/ModelImport.h"
 
 #include "core/Console.h"
+#include "core/FileCheck.h"
+#include "core/InputLimits.h"
 
+#include <assimp/DefaultIOSystem.h>
 #include <assimp/Importer.hpp>
+#include <assimp/MemoryIOWrapper.h>
 #include <assimp/mesh.h>
 #include <assimp/scene.h>
 
+#include <sys/stat.h>
+
+#include <cstring>
+#include <map>
+
 namespace {
+
+// Every file the importer opens (the model and any material file it names)
+// comes through here: it must be a regular file of at most limits::modelBytes
+// with no line over limits::modelLineBytes, and is read whole before the
+// importer sees a byte. So a FIFO never blocks, and a giant file or line never
+// costs the importer minutes. The first refusal of each path is kept for the
+// console line.
+class CheckedFiles : public Assimp::DefaultIOSystem {
+public:
+    bool Exists(const char* path) const override
+    {
+        struct stat info {};
+        return stat(path, &info) == 0;  // never opens: a FIFO would block
+    }
+
+    Assimp::IOStream* Open(const char* path, const char* mode) override
+    {
+        if (std::strchr(mode, 'w') || std::strchr(mode, 'a') || std::strchr(mode, '+')) return nullptr;
+        auto cached = contents_.find(path);
+        if (cached == contents_.end()) {
+            std::string bytes;
+            const files::ReadResult read = files::readWhole(path, limits::modelBytes, bytes);
+            if (read != files::ReadResult::Ok) {
+                if (read != files::ReadResult::Missing) refusals_.emplace(path, files::describe(read, limits::modelBytes));
+                return nullptr;
+            }
+            if (files::longestLine(bytes) > limits::modelLineBytes) {
+                refusals_.emplace(path, "a line longer than " + std::to_string(limits::modelLineBytes) + " bytes");
+                return nullptr;
+            }
+            cached = contents_.emplace(path, std::move(bytes)).first;
+        }
+        const std::string& bytes = cached->second;
+        return new Assimp::MemoryIOStream(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    }
+
+    // Why path was refused; empty when it was not.
+    std::string refusal(const std::string& path) const
+    {
+        const auto found = refusals_.find(path);
+        return found == refusals_.end() ? std::string() : found->second;
+    }
+
+private:
+    std::map<std::string, std::string> contents_;  // outlives every stream: the importer owns both
+    std::map<std::string, std::string> refusals_;
+};
 
 // An import that failed draws nothing: every array the caller passed is emptied.
 bool failedImport(const std::string& file, std::vector<std::uint32_t>& indices,
@@ -31,9 +87,14 @@ bool importMesh(const std::string& file, unsigned flags, float scale,
 {
     const std::string path = "Objects/" + file;
     Assimp::Importer importer;
+    auto* checked = new CheckedFiles;
+    importer.SetIOHandler(checked);  // the importer owns it from here
     const aiScene* scene = importer.ReadFile(path, flags);
-    if (!scene || scene->mNumMeshes == 0 || !scene->mMeshes || !scene->mMeshes[0])
+    if (!scene || scene->mNumMeshes == 0 || !scene->mMeshes || !scene->mMeshes[0]) {
+        const std::string refusal = checked->refusal(path);
+        if (!refusal.empty()) console::line(file + ": " + refusal);
         return failedImport(file, indices, positions, uvs, normals, tangents);
+    }
 
     // Only the first mesh is used; materials, nodes and other meshes are ignored.
     const aiMesh& mesh = *scene->mMeshes[0];

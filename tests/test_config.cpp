@@ -1,10 +1,15 @@
 // Reading config.cfg: which files give their values, which fall back to the
-// defaults with the German console line, and which stay silent.
+// defaults with the German console line, and which stay silent; and which
+// window sizes the game agrees to open.
 
 #include "core/Console.h"
 #include "config/GameSettings.h"
+#include "config/WindowSize.h"
+#include "core/InputLimits.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -18,7 +23,7 @@ namespace {
 
 const char* const failedRead = "Config konnte nicht gelesen werden, verwende Standardwerte\n";
 
-enum class File { Missing, Directory, Written };
+enum class File { Missing, Directory, Fifo, LinkToDevZero, Written };
 
 struct ConfigCase {
     std::string name;
@@ -60,6 +65,8 @@ std::vector<ConfigCase> configCases()
     return {
         {"missing file", File::Missing, "", 800, 600, 60, false, ""},
         {"directory in its place", File::Directory, "", 800, 600, 60, false, ""},
+        {"FIFO in its place, never blocks", File::Fifo, "", 800, 600, 60, false, ""},
+        {"link to /dev/zero, never read", File::LinkToDevZero, "", 800, 600, 60, false, ""},
         fails("empty file", ""),
         ok("four values, full screen", "Width:1920\nHeight:1080\nRefresh:144\nFullscreen:true\n",
            1920, 1080, 144, true),
@@ -76,7 +83,11 @@ std::vector<ConfigCase> configCases()
            -2147483647 - 1, 75, true),
         ok("label of any bytes", "Wi\0dth \xff\x80 x:1024\n"s + rest, 1024, 768, 75, true),
         ok("NUL after the digits ends the number", "Width:1024\0""99\n"s + rest, 1024, 768, 75, true),
-        ok("10 MB label", tenMegabytes + ":1024\n" + rest, 1024, 768, 75, true),
+        ok("file of exactly the size limit", std::string(limits::configBytes - 6 - rest.size(), 'x') + ":1024\n" + rest,
+           1024, 768, 75, true),
+        fails("one byte over the size limit, good values or not",
+              std::string(limits::configBytes - 5 - rest.size(), 'x') + ":1024\n" + rest),
+        fails("10 MB label", tenMegabytes + ":1024\n" + rest),
         fails("capital False, the first three are dropped too", "W:1024\nH:768\nR:75\nF:False\n"),
         fails("blank after true", "W:1024\nH:768\nR:75\nF:true \n"),
         fails("blank before false", "W:1024\nH:768\nR:75\nF: false\n"),
@@ -124,6 +135,10 @@ TEST_F(ConfigFile, ReadsValuesOrFallsBackToDefaults)
         const fs::path path = dir_ / (c.file == File::Directory ? "dir" : "config.cfg");
         fs::remove_all(path);
         if (c.file == File::Directory) fs::create_directory(path);
+        if (c.file == File::Fifo) {
+            ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+        }
+        if (c.file == File::LinkToDevZero) fs::create_symlink("/dev/zero", path);
         if (c.file == File::Written) {
             std::ofstream out(path, std::ios::binary);
             out.write(c.content.data(), static_cast<std::streamsize>(c.content.size()));
@@ -152,6 +167,32 @@ TEST_F(ConfigFile, DerivedTargetSizes)
     EXPECT_EQ(settings.reducedHeight(), 150);
     EXPECT_EQ(settings.shadowWidth(), 2046);
     EXPECT_EQ(settings.shadowHeight(), 1202);
+}
+
+TEST(WindowSize, SidesFrom1ToTheLimitOpenAWindowOthersEndTheGameWithALine)
+{
+    struct Case {
+        std::int32_t width, height;
+        bool opens;
+    };
+    const int limit = limits::windowSide;
+    const std::vector<Case> cases = {
+        {800, 600, true},       {1, 1, true},          {limit, limit, true},  {limit, 1, true},
+        {0, 600, false},        {800, 0, false},       {-5, 600, false},      {800, -1, false},
+        {limit + 1, 600, false}, {800, limit + 1, false}, {32767, 32767, false}, {1 << 30, 600, false},
+        {2147483647, 600, false}, {800, -2147483647 - 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.width << " x " << c.height);
+        GameSettings settings("no such config.cfg");
+        settings.width = c.width;
+        settings.height = c.height;
+        EXPECT_EQ(windowSizeProblem(settings).empty(), c.opens);
+    }
+    GameSettings settings("no such config.cfg");
+    settings.width = -5;
+    EXPECT_EQ(windowSizeProblem(settings),
+              "Fenstergroesse -5 x 600 nicht moeglich: Breite und Hoehe muessen zwischen 1 und 16384 liegen");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <tuple>
+#include <utility>
 
 const Vec3 parkingPoint{0, 1000, 0};
 
@@ -96,11 +97,15 @@ void Meteor::parkMeteor(unsigned index)
 void Meteor::loadModel(const std::string& file, const ShaderProgram* newShader,
                        const Texture* newTexture, const Texture* newNormalMap)
 {
+    // A model that cannot be read leaves the one drawn now, with its maps:
+    // the meteors never turn invisible while they still hit.
+    MeshData model = importModel(file);
+    if (model.indices.empty()) return;
     shader = newShader;
     texture = newTexture;
     normalMap = newNormalMap;
     // The new model starts with every meteor's matrix, as the first one did;
     // the old model's GL objects go once the new ones exist.
     visibleMatrices = modelMatrices;
-    mesh = InstancedMesh(importModel(file), *shader, visibleMatrices);
+    mesh = InstancedMesh(std::move(model), *shader, visibleMatrices);
 }

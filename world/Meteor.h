@@ -36,6 +36,7 @@ public:
     // What a frame draws of the field: the chosen instances.
     InstancedItem item() const;
     // Replaces the model (no tangents) and the three references; placement and spin stay.
+    // A model that cannot be read changes nothing.
     virtual void loadModel(const std::string& file, const ShaderProgram* shader,
                            const Texture* texture, const Texture* normalMap);
     // The field's own loader: plain flags, positions scaled by 0.2.

@@ -1,27 +1,10 @@
 #include "GlDriver.h"
 
-#include <dlfcn.h>
-#include <link.h>
-
 #include <algorithm>
 #include <string>
 #include <vector>
 
 namespace glDriver {
-
-void keepLoaded()
-{
-    std::vector<std::string> drivers;
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, std::size_t, void* out) {
-            const std::string path = info->dlpi_name ? info->dlpi_name : "";
-            if (path.size() > 7 && path.compare(path.size() - 7, 7, "_dri.so") == 0)
-                static_cast<std::vector<std::string>*>(out)->push_back(path);
-            return 0;
-        },
-        &drivers);
-    for (const auto& path : drivers) dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-}
 
 void neutralDraw()
 {

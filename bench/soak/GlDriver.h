@@ -5,14 +5,6 @@
 
 namespace glDriver {
 
-// Mesa's DRI driver keeps a few small blocks that only its own globals point
-// to, and glfwTerminate unloads it. The leak checker at exit would then take
-// them for leaks it cannot even name (the module is gone). Marking the loaded
-// driver "never unload" keeps those globals in view: a block that is really
-// lost is still reported, with the driver's frames named. Call it once the
-// context exists.
-void keepLoaded();
-
 // One point drawn into the window with a trivial program that samples a 1x1
 // texture on every texture unit and reads no vertex buffer; everything it
 // made is deleted again and program 0 is current afterwards. The driver lets

@@ -70,7 +70,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "soak: no window\n");
         return 2;
     }
-    glDriver::keepLoaded();
     if (!platform->glewReady()) {
         std::fprintf(stderr, "soak: GLEW did not initialise\n");
         return 2;

@@ -3,11 +3,14 @@
 #include "GlContext.h"
 
 #include "core/Console.h"
+#include "core/InputLimits.h"
 #include "render/ShaderProgram.h"
 #include "scene/ModelImport.h"
 
 #include <assimp/Importer.hpp>
 #include <assimp/scene.h>
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <array>
@@ -180,9 +183,22 @@ TEST_F(ModelImportTest, UnreadableFilesLeaveAnEmptyMeshThatDrawsNothing)
 {
     writeFile("Objects/empty.obj", "");
     writeFile("Objects/garbage.obj", std::string("\x01\x02\x7f not a model\n\xff\xfe", 18));
+    // Files the importer never sees: it would block, or take minutes.
+    ASSERT_EQ(mkfifo("Objects/fifo.obj", 0600), 0);
+    std::filesystem::create_directory("Objects/dir.obj");
+    std::filesystem::create_symlink("/dev/zero", "Objects/zero.obj");
+    writeFile("Objects/big.obj", std::string(triangleObj) + std::string(limits::modelBytes, '\n'));
+    writeFile("Objects/longline.obj", std::string(triangleObj) + "f" + std::string(limits::modelLineBytes, ' ') + "1 2 3\n");
     ShaderProgram shader("streams.vert", "colour.frag");
 
-    for (const std::string file : {"missing.obj", "empty.obj", "garbage.obj"}) {
+    const std::string notRegular = ": not a regular file\n";
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"missing.obj", ""}, {"empty.obj", ""}, {"garbage.obj", ""},
+        {"fifo.obj", notRegular}, {"dir.obj", notRegular}, {"zero.obj", notRegular},
+        {"big.obj", ": larger than " + std::to_string(limits::modelBytes) + " bytes\n"},
+        {"longline.obj", ": a line longer than " + std::to_string(limits::modelLineBytes) + " bytes\n"},
+    };
+    for (const auto& [file, reason] : cases) {
         SCOPED_TRACE(file);
         MeshData data;
         data.indices = {9, 9, 9};
@@ -191,7 +207,7 @@ TEST_F(ModelImportTest, UnreadableFilesLeaveAnEmptyMeshThatDrawsNothing)
         console::Capture capture;
         EXPECT_FALSE(importMesh(file, fullImportFlags, 1.0f, data.indices, data.positions, data.uvs,
                                 data.normals, &data.tangents));
-        EXPECT_EQ(capture.text(), file + ": Model couldn't be loaded!\n");
+        EXPECT_EQ(capture.text(), (reason.empty() ? "" : file + reason) + file + ": Model couldn't be loaded!\n");
         EXPECT_TRUE(data.indices.empty() && data.positions.empty() && data.uvs.empty() &&
                     data.normals.empty() && data.tangents.empty());
 
@@ -201,6 +217,29 @@ TEST_F(ModelImportTest, UnreadableFilesLeaveAnEmptyMeshThatDrawsNothing)
         glDrawElements(GL_TRIANGLES, mesh.indexCount(), GL_UNSIGNED_INT, nullptr);
         glBindVertexArray(0);
         EXPECT_EQ(testgl::drainErrors(), 0);
+    }
+}
+
+TEST_F(ModelImportTest, FilesUpToTheLimitsLoadAndAMaterialFileThatIsNoFileIsSkipped)
+{
+    // Exactly the size limit, in lines of exactly the line limit.
+    std::string padded = triangleObj;
+    const std::string line = "#" + std::string(limits::modelLineBytes - 1, 'x') + "\n";
+    while (padded.size() + line.size() <= limits::modelBytes) padded += line;
+    padded += "#" + std::string(limits::modelBytes - padded.size() - 1, 'x');
+    ASSERT_EQ(padded.size(), limits::modelBytes);
+    writeFile("Objects/padded.obj", padded);
+    // A material library that is a FIFO must not block the import.
+    ASSERT_EQ(mkfifo("Objects/fifo.mtl", 0600), 0);
+    writeFile("Objects/fifomtl.obj", std::string("mtllib fifo.mtl\nusemtl red\n") + triangleObj);
+
+    for (const std::string file : {"padded.obj", "fifomtl.obj"}) {
+        SCOPED_TRACE(file);
+        console::Capture capture;
+        const Imported m = import(file, 1.0f);
+        EXPECT_TRUE(m.ok);
+        EXPECT_EQ(capture.text(), "");
+        EXPECT_EQ(m.indices.size(), 3u);
     }
 }
 

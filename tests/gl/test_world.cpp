@@ -22,6 +22,8 @@
 #include <memory>
 #include <set>
 
+#include <sys/stat.h>
+
 namespace {
 
 // Four triangles.
@@ -373,6 +375,31 @@ TEST_F(WorldGl, SwappingTheModelReplacesTheGlObjects)
         EXPECT_TRUE(field->modelMatrices == placed);
     }
     EXPECT_TRUE(liveNames() == empty);
+    EXPECT_EQ(testgl::drainErrors(), 0);
+}
+
+TEST_F(WorldGl, AModelThatCannotBeReadKeepsTheOneDrawn)
+{
+    Random rand;
+    auto field = makeField(rand);
+    field->update(0.1);
+    chooseAndUpload(*field, true, 0.0f);
+    const Texture duckColours("duck.png");
+    const std::vector<std::uint32_t> indices(field->model().indices);
+    const GLuint vertexArray = field->mesh.mesh().vertexArray();
+    // Missing, or a FIFO (which must not block the running game).
+    ASSERT_EQ(mkfifo("Objects/fifo.obj", 0600), 0);
+    for (const char* file : {"missing.obj", "fifo.obj"}) {
+        SCOPED_TRACE(file);
+        console::Capture capture;
+        field->loadModel(file, program_.get(), &duckColours, &duckColours);
+        EXPECT_NE(capture.text().find(std::string(file) + ": Model couldn't be loaded!\n"), std::string::npos);
+        EXPECT_TRUE(field->model().indices == indices);
+        EXPECT_EQ(field->mesh.mesh().vertexArray(), vertexArray);
+        EXPECT_EQ(field->texture, texture_.get());
+        EXPECT_EQ(field->normalMap, normalMap_.get());
+        EXPECT_EQ(trianglesDrawn([&] { drawUploaded(*field); }), fieldSize * tetrahedronTriangles);
+    }
     EXPECT_EQ(testgl::drainErrors(), 0);
 }
 

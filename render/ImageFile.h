@@ -1,0 +1,41 @@
+#pragma once
+// Decoding a texture image from a file, without GL: the half of texture
+// loading that reads bytes from outside, kept apart so it can be fuzzed.
+//
+// Only a regular file of at most limits::imageBytes is read. The format is
+// told from the content (else from the name's extension) and only the formats
+// our pictures come in are decoded: JPEG and PNG, and BMP. The header is read
+// first; a declared size over maxSide on either axis or over
+// limits::imagePixels is refused before any pixel is decoded. An allocation
+// that fails while decoding is a failed load, not the end of the game.
+
+#include <FreeImage.h>
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+struct FreeImageUnload {
+    void operator()(FIBITMAP* dib) const { FreeImage_Unload(dib); }
+};
+
+// A decoded image ready for upload: 8-bit grey, 24-bit colour or 32-bit
+// colour with alpha, rows bottom first, each padded to a multiple of 4 bytes.
+struct DecodedImage {
+    std::unique_ptr<FIBITMAP, FreeImageUnload> dib;
+    int width = 0;
+    int height = 0;
+    int bitsPerPixel = 0;  // 8, 24 or 32
+    std::size_t pitch = 0; // bytes from one row to the next
+    const unsigned char* bits = nullptr;
+};
+
+struct ImageDecode {
+    bool ok = false;
+    DecodedImage image;        // filled when ok
+    std::string reason;        // why the file was refused, for "<file>: <reason>"; may be empty
+    const char* failureLine = nullptr;  // "fif unknown", "no dib" or "data is NULL ..."; may be null
+};
+
+// Reads and decodes the image at path. maxSide is GL's largest texture side.
+ImageDecode decodeImage(const std::string& path, int maxSide);

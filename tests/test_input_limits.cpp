@@ -1,0 +1,216 @@
+// Hostile and broken input files, without GL: the reader that takes only
+// regular files of bounded size, and the texture decoder's refusals. Each
+// refusal must come before the cost: no blocking open, no giant read, no
+// decode of a picture larger than the limits.
+
+#include "core/FileCheck.h"
+#include "core/InputLimits.h"
+#include "render/ImageFile.h"
+
+#include <FreeImage.h>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+namespace {
+
+class InputFiles : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (fs::temp_directory_path() / "talvix-input-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override
+    {
+        std::error_code ignored;
+        fs::remove_all(dir_, ignored);
+    }
+    std::string path(const std::string& name) const { return (dir_ / name).string(); }
+    void write(const std::string& name, const std::string& bytes) const
+    {
+        std::ofstream(path(name), std::ios::binary) << bytes;
+    }
+    std::string read(const std::string& name) const
+    {
+        std::ifstream in(path(name), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(InputFiles, OnlyRegularFilesUpToTheLimitAreReadWhole)
+{
+    constexpr std::size_t limit = 100;
+    write("small", "abc\n\0def"s);
+    write("exact", std::string(limit, 'x'));
+    write("over", std::string(limit + 1, 'x'));
+    write("empty", "");
+    ASSERT_EQ(mkfifo(path("fifo").c_str(), 0600), 0);
+    fs::create_directory(path("dir"));
+    fs::create_symlink("/dev/zero", path("zero"));
+    fs::create_symlink(path("nowhere"), path("dangling"));
+    fs::create_symlink(path("loop"), path("loop"));
+    // 100 MB that takes no disk: refused by its size, never read.
+    { std::ofstream(path("sparse")); }
+    ASSERT_EQ(truncate(path("sparse").c_str(), 100 << 20), 0);
+
+    using files::ReadResult;
+    struct Case {
+        std::string name;
+        ReadResult result;
+        std::string bytes;
+    };
+    const std::vector<Case> cases = {
+        {"small", ReadResult::Ok, "abc\n\0def"s},  {"exact", ReadResult::Ok, std::string(limit, 'x')},
+        {"empty", ReadResult::Ok, ""},             {"over", ReadResult::TooLarge, ""},
+        {"sparse", ReadResult::TooLarge, ""},      {"fifo", ReadResult::NotRegular, ""},
+        {"dir", ReadResult::NotRegular, ""},       {"zero", ReadResult::NotRegular, ""},
+        {"missing", ReadResult::Missing, ""},      {"dangling", ReadResult::Missing, ""},
+        {"loop", ReadResult::Missing, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string bytes = "left over";
+        EXPECT_EQ(files::readWhole(path(c.name), limit, bytes), c.result);
+        EXPECT_EQ(bytes, c.bytes);
+    }
+    EXPECT_EQ(files::describe(ReadResult::TooLarge, limit), "larger than 100 bytes");
+    EXPECT_EQ(files::describe(ReadResult::NotRegular, limit), "not a regular file");
+}
+
+TEST(LongestLine, CountsBytesBetweenLineFeeds)
+{
+    EXPECT_EQ(files::longestLine(""), 0u);
+    EXPECT_EQ(files::longestLine("abc"), 3u);
+    EXPECT_EQ(files::longestLine("ab\nabcd\n"), 4u);
+    EXPECT_EQ(files::longestLine("\n\n12345"), 5u);
+    EXPECT_EQ(files::longestLine("a\r\nb"), 2u);
+}
+
+// Images made with FreeImage; a flat colour keeps even big ones small on disk.
+void save(const std::string& path, FREE_IMAGE_FORMAT format, unsigned width, unsigned height, int flags = 0)
+{
+    FIBITMAP* dib = FreeImage_Allocate(static_cast<int>(width), static_cast<int>(height), 24);
+    ASSERT_NE(dib, nullptr);
+    RGBQUAD colour{40, 120, 200, 0};
+    FreeImage_FillBackground(dib, &colour, 0);
+    ASSERT_TRUE(FreeImage_Save(format, dib, path.c_str(), flags)) << path;
+    FreeImage_Unload(dib);
+}
+
+// Byte offsets of a JPEG's marker segments: (start, end) of each start of
+// scan with its entropy-coded data, and the end-of-image marker.
+struct JpegLayout {
+    std::size_t frame = 0;  // the start-of-frame marker
+    std::size_t lastScan = 0, lastScanEnd = 0;
+};
+JpegLayout layoutOf(const std::string& jpeg)
+{
+    const auto at = [&](std::size_t i) { return static_cast<unsigned char>(jpeg[i]); };
+    JpegLayout layout;
+    std::size_t i = 2;
+    while (i + 3 < jpeg.size() && at(i + 1) != 0xD9) {
+        const unsigned char marker = at(i + 1);
+        const std::size_t next = i + 2 + (std::size_t{at(i + 2)} << 8 | at(i + 3));
+        if (marker >= 0xC0 && marker <= 0xC2) layout.frame = i;
+        if (marker != 0xDA) {
+            i = next;
+            continue;
+        }
+        std::size_t end = next;
+        while (!(at(end) == 0xFF && at(end + 1) != 0 && !(at(end + 1) >= 0xD0 && at(end + 1) <= 0xD7))) ++end;
+        layout.lastScan = i;
+        layout.lastScanEnd = i = end;
+    }
+    return layout;
+}
+
+TEST_F(InputFiles, ImagesOverALimitOrInAFormatWeDoNotShipAreRefusedBeforeDecoding)
+{
+    constexpr int maxSide = 16384;
+    // What our pictures are: JPEG, PNG (and BMP), named .jpg whatever they hold.
+    save(path("jpeg.jpg"), FIF_JPEG, 64, 48);
+    save(path("png.jpg"), FIF_PNG, 64, 48);
+    save(path("bmp.jpg"), FIF_BMP, 64, 48);
+    save(path("budget.png"), FIF_PNG, 4096, 4096);
+    save(path("side.png"), FIF_PNG, maxSide, 1);
+    // Other decoders FreeImage has, under our textures' name.
+    save(path("tiff.jpg"), FIF_TIFF, 64, 48);
+    save(path("targa.jpg"), FIF_TARGA, 64, 48);
+    save(path("xpm.jpg"), FIF_XPM, 64, 48);
+    // Sizes over the limits, declared or real.
+    save(path("overBudget.png"), FIF_PNG, 4097, 4096);
+    save(path("overSide.png"), FIF_PNG, maxSide + 1, 1);
+    std::string bomb = read("jpeg.jpg");  // a 64 x 48 JPEG whose header says 60000 x 60000
+    const std::size_t frame = layoutOf(bomb).frame;
+    bomb[frame + 5] = bomb[frame + 7] = char(60000 >> 8);
+    bomb[frame + 6] = bomb[frame + 8] = char(60000 & 0xFF);
+    write("bomb.jpg", bomb);
+    // A progressive JPEG whose last scan comes 40 times over.
+    save(path("progressive.jpg"), FIF_JPEG, 64, 48, JPEG_PROGRESSIVE);
+    std::string scans = read("progressive.jpg");
+    const JpegLayout layout = layoutOf(scans);
+    const std::string lastScan = scans.substr(layout.lastScan, layout.lastScanEnd - layout.lastScan);
+    for (int i = 0; i < 40; ++i) scans.insert(layout.lastScanEnd, lastScan);
+    write("scans.jpg", scans);
+    // Files that are no regular file of a sane size.
+    write("big.jpg", read("jpeg.jpg"));
+    ASSERT_EQ(truncate(path("big.jpg").c_str(), static_cast<off_t>(limits::imageBytes) + 1), 0);
+    ASSERT_EQ(mkfifo(path("fifo.jpg").c_str(), 0600), 0);
+
+    struct Case {
+        std::string file;
+        bool ok;
+        std::string reason;
+        std::string line;
+    };
+    const std::string notOurs = " images are not read, only JPEG, PNG and BMP";
+    const std::vector<Case> cases = {
+        {"jpeg.jpg", true, "", ""},
+        {"png.jpg", true, "", ""},
+        {"bmp.jpg", true, "", ""},
+        {"budget.png", true, "", ""},
+        {"side.png", true, "", ""},
+        {"progressive.jpg", true, "", ""},
+        {"tiff.jpg", false, "TIFF" + notOurs, "no dib"},
+        {"targa.jpg", false, "TARGA" + notOurs, "no dib"},
+        {"xpm.jpg", false, "XPM" + notOurs, "no dib"},
+        {"overBudget.png", false, "4097 x 4096 pixels, over the 16777216-pixel budget", "no dib"},
+        {"overSide.png", false, "16385 x 1 pixels, over the largest texture side 16384", "no dib"},
+        {"bomb.jpg", false, "60000 x 60000 pixels, over the largest texture side 16384", "no dib"},
+        {"scans.jpg", false, "", "no dib"},
+        {"big.jpg", false, "larger than " + std::to_string(limits::imageBytes) + " bytes", "no dib"},
+        {"fifo.jpg", false, "not a regular file", "no dib"},
+        {"missing.jpg", false, "", "no dib"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const ImageDecode d = decodeImage(path(c.file), maxSide);
+        EXPECT_EQ(d.ok, c.ok);
+        if (c.file == "scans.jpg")
+            EXPECT_NE(d.reason.find(" JPEG scans, over the limit of 32"), std::string::npos) << d.reason;
+        else
+            EXPECT_EQ(d.reason, c.reason);
+        EXPECT_EQ(d.failureLine ? d.failureLine : "", c.line);
+        if (c.ok) {
+            EXPECT_NE(d.image.bits, nullptr);
+            EXPECT_EQ(d.image.bitsPerPixel, 24);
+        }
+    }
+}
+
+}  // namespace
