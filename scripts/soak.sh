@@ -21,16 +21,15 @@ for arg in "$@"; do
   esac
 done
 
-# build/ keeps whatever it was configured with; build-asan/ is the soak's own.
-cmake_args=()
+# build/ keeps whatever it was configured with; build-asan/ is the sanitized one.
+source scripts/sanitized-build.bash
 if [ "$sanitize" = 1 ]; then
-  build=${TALVIX_SOAK_BUILD_DIR:-build-asan}
-  cmake_args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALVIX_SANITIZE=ON -DTALVIX_TESTS=OFF)
+  sanitized_build talvix_soak
 else
   build=${TALVIX_SOAK_BUILD_DIR:-build}
+  cmake -S . -B "$build" >/dev/null
+  cmake --build "$build" -j"$(nproc)" --target talvix_soak >/dev/null
 fi
-cmake -S . -B "$build" ${cmake_args[@]+"${cmake_args[@]}"} >/dev/null
-cmake --build "$build" -j"$(nproc)" --target talvix_soak >/dev/null
 
 # A private copy of the run folder, so nothing the game or the soak could
 # write lands in the build.
@@ -40,8 +39,5 @@ cp -r "$build"/run/. "$work"/
 cd "$work"
 
 export LIBGL_ALWAYS_SOFTWARE=1
-if [ "$sanitize" = 1 ]; then
-  export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1"
-  export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-fi
+if [ "$sanitize" = 1 ]; then sanitized_options; fi
 "$root"/scripts/with-display.sh ./talvix_soak --seconds "$seconds"

@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
-# Broken data files through the real game: each one gives its console lines at
-# start-up, and the game still plays and exits 0 on Escape. One game per row;
-# the row's file is spoiled in the private copy and put back afterwards.
+# Broken and hostile data through the real game: each row spoils one file in
+# the private copy (or sets up the run), starts the game, drives it, and
+# checks the console lines, the exit code and that the row ended within its
+# wall-clock bound (a hang or a minutes-long load fails the row). The file is
+# put back afterwards.
 # TALVIX_BIN runs another build of the game instead (e.g. a sanitizer build);
 # BAD_DATA_ONLY=<regex> runs only the rows whose file/writer matches.
 source "$(dirname "$0")/common.bash"
 [ -n "${TALVIX_BIN:-}" ] && cp "$TALVIX_BIN" ./talvix
 
 cfg_line="Config konnte nicht gelesen werden, verwende Standardwerte"
+size_line="Fenstergroesse %s x 600 nicht moeglich: Breite und Hoehe muessen zwischen 1 und 16384 liegen"
 
-# Writers for the spoiled files: each writes its bytes to "$1".
+# Writers for the spoiled files: each writes its bytes to "$1". Writers for
+# the file "-" set up the run instead (game_env: environment of the game).
 garbage()   { python3 -c "import random,sys; random.seed(7); sys.stdout.buffer.write(bytes(random.randrange(256) for _ in range(20000)))" >"$1"; }
 long_line() { python3 -c "import sys; sys.stdout.write('Breite:' + '8' * (10 * 1024 * 1024) + '\nHoehe:600\nBildwiederholrate:60\nVollbild:false\n')" >"$1"; }
 one_line()  { printf 'Breite:1024 Hoehe:768 Bildwiederholrate:60 Vollbild:false' >"$1"; }
@@ -31,81 +35,287 @@ quads()     { printf 'v 0 0 0\nv 4 0 0\nv 4 4 0\nv 0 4 0\nv 2 2 3\nvt 0 0\nvt 1 
 rgba32()    { convert -size 64x64 gradient:red-blue -alpha set -channel A -evaluate set 50% "PNG32:$1"; }
 rgb48()     { convert -size 64x64 gradient:red-blue -depth 16 "PNG48:$1"; }
 rgb565()    { convert -size 64x64 gradient:red-blue -define bmp:subtype=RGB565 "BMP3:$1"; }
+# Formats FreeImage can decode and the game does not ship, under the .jpg name.
+psd()       { convert -size 64x64 gradient:red-blue "PSD:$1"; }
+dds()       { convert -size 64x64 gradient:red-blue "DDS:$1"; }
+pcx()       { convert -size 64x64 gradient:red-blue "PCX:$1"; }
+xbm()       { convert -size 64x64 gradient:red-blue "XBM:$1"; }
+# A 16 x 16 JPEG whose header says 60000 x 60000.
+jpeg_60000() { convert -size 16x16 xc:gray "JPEG:$1" && python3 - "$1" <<'PY'
+import struct, sys
+data = bytearray(open(sys.argv[1], "rb").read())
+i = 2
+while data[i + 1] not in (0xC0, 0xC1, 0xC2):
+    i += 2 + struct.unpack(">H", data[i + 2:i + 4])[0]
+data[i + 5:i + 9] = struct.pack(">HH", 60000, 60000)
+open(sys.argv[1], "wb").write(data)
+PY
+}
+width_value() { printf 'Breite:%s\nHoehe:600\nBildwiederholrate:60\nVollbild:false\n' "$2" >"$1"; }
+negative_width()   { width_value "$1" -800; }
+width_2147483647() { width_value "$1" 2147483647; }
+fifo()        { rm -f "$1"; mkfifo "$1"; }
+directory()   { rm -f "$1"; mkdir "$1"; }
+sparse_100mb() { rm -f "$1"; truncate -s 100M "$1"; }
+# The good model and one more line: a face of 10 MB of corners, a vertex with
+# a number of 10 MB, a face of 20,000 corners (100 KB, under the size limit).
+face_line_10mb() { cp "$1.good" "$1"; python3 -c "import sys; sys.stdout.write('f ' + ' '.join(str(1 + i % 40) for i in range(3_700_000)) + '\n')" >>"$1"; }
+number_10mb()    { cp "$1.good" "$1"; python3 -c "import sys; sys.stdout.write('v 1 2 ' + '7' * (10 * 1024 * 1024) + '\n')" >>"$1"; }
+long_face()      { cp "$1.good" "$1"; python3 -c "import sys; sys.stdout.write('f ' + ' '.join(str(1 + i % 40) for i in range(20000)) + '\n')" >>"$1"; }
+gl_1_0()         { game_env=(MESA_GL_VERSION_OVERRIDE=1.0); }
+closed_console() { :; }
 
-# file | writer | the lines printed at start-up besides the GLEW status line,
-# in order ("-" for none); the window then must be 800x600 for config rows.
+# file | writer | drive | lines | exit | seconds
+# drive: play (Space, Up x3, W, Escape), duck (Space, frame-rate report,
+# pause, the secret sequence, the picture unchanged, Escape), closed (the console piped into "head -n1", so it is closed after
+# the first line; Space, Escape), none (no window: the game ends by itself).
+# lines: what start-up printed besides the GLEW status line, in order ("-"
+# for none; for config rows the window must then be 800x600); after " > ",
+# lines that must follow in order later. A line ending in * matches by its
+# start; "2>" marks a line of standard error (any other stderr fails).
+# CFG is the config line; MODEL[:reason] the meteor model's lines, printed
+# twice (the meteor field and the crossing band each read it).
 # Texture rows: garbage is no image format at all, and as the name still says
 # .jpg the loader tries JPEG and fails ("no dib"); rgba32 (32 bits a pixel),
 # rgb48 (16 bits a channel) and rgb565 (16 bits a pixel) are PNG and BMP
 # content under the .jpg name, and load. quads holds faces of four and five
 # corners, which the importer cuts into triangles.
 table=$(cat <<'ROWS'
-config.cfg          | garbage   | CFG
-config.cfg          | long_line | CFG
-config.cfg          | one_line  | CFG
-config.cfg          | nul_bytes | CFG
-Objects/meteor.obj  | missing   | MODEL
-Objects/meteor.obj  | empty     | MODEL
-Objects/meteor.obj  | garbage   | MODEL
-Objects/meteor.obj  | no_mesh   | MODEL
-Objects/meteor.obj  | truncated | MODEL
-Objects/meteor.obj  | cut_in_face | -
-Objects/meteor.obj  | quads     | -
-Textures/meteor.jpg | missing   | no dib;meteor.jpg: Texture couldn't be loaded!
-Textures/meteor.jpg | empty     | no dib;meteor.jpg: Texture couldn't be loaded!
-Textures/meteor.jpg | garbage   | no dib;meteor.jpg: Texture couldn't be loaded!
-Textures/meteor.jpg | truncated | -
-Textures/meteor.jpg | rgba32    | -
-Textures/meteor.jpg | rgb48     | -
-Textures/meteor.jpg | rgb565    | -
+config.cfg          | garbage          | play   | CFG | 0 | 60
+config.cfg          | long_line        | play   | CFG | 0 | 60
+config.cfg          | one_line         | play   | CFG | 0 | 60
+config.cfg          | nul_bytes        | play   | CFG | 0 | 60
+config.cfg          | sparse_100mb     | play   | CFG | 0 | 60
+config.cfg          | fifo             | play   | - | 0 | 60
+config.cfg          | negative_width   | none   | SIZE:-800 | 255 | 30
+config.cfg          | width_2147483647 | none   | SIZE:2147483647 | 255 | 30
+blinphong.vert      | directory        | none   | fail to open file: blinphong.vert | 255 | 30
+blinphong.frag      | fifo             | none   | fail to open file: blinphong.frag | 255 | 30
+-                   | gl_1_0           | none   | OpenGL 3.3 functions missing: *;2>Error: * | 255 | 30
+-                   | closed_console   | closed | - | 0 | 60
+Objects/meteor.obj  | missing          | play   | MODEL | 0 | 60
+Objects/meteor.obj  | empty            | play   | MODEL | 0 | 60
+Objects/meteor.obj  | garbage          | play   | MODEL | 0 | 60
+Objects/meteor.obj  | no_mesh          | play   | MODEL | 0 | 60
+Objects/meteor.obj  | truncated        | play   | MODEL | 0 | 60
+Objects/meteor.obj  | cut_in_face      | play   | - | 0 | 60
+Objects/meteor.obj  | quads            | play   | - | 0 | 60
+Objects/meteor.obj  | fifo             | play   | MODEL:not a regular file | 0 | 60
+Objects/meteor.obj  | face_line_10mb   | play   | MODEL:larger than 262144 bytes | 0 | 60
+Objects/meteor.obj  | number_10mb      | play   | MODEL:larger than 262144 bytes | 0 | 60
+Objects/meteor.obj  | long_face        | play   | MODEL:a line longer than 4096 bytes | 0 | 60
+Objects/duck.obj    | missing          | duck   | - > KONAMI!;duck.obj: Model couldn't be loaded! | 0 | 60
+Textures/meteor.jpg | missing          | play   | no dib;meteor.jpg: Texture couldn't be loaded! | 0 | 60
+Textures/meteor.jpg | empty            | play   | no dib;meteor.jpg: Texture couldn't be loaded! | 0 | 60
+Textures/meteor.jpg | garbage          | play   | no dib;meteor.jpg: Texture couldn't be loaded! | 0 | 60
+Textures/meteor.jpg | truncated        | play   | - | 0 | 60
+Textures/meteor.jpg | rgba32           | play   | - | 0 | 60
+Textures/meteor.jpg | rgb48            | play   | - | 0 | 60
+Textures/meteor.jpg | rgb565           | play   | - | 0 | 60
+Textures/meteor.jpg | psd              | play   | meteor.jpg: PSD images are not read, only JPEG, PNG and BMP;no dib;meteor.jpg: Texture couldn't be loaded! | 0 | 60
+Textures/meteor.jpg | dds              | play   | meteor.jpg: DDS images are not read, only JPEG, PNG and BMP;no dib;meteor.jpg: Texture couldn't be loaded! | 0 | 60
+Textures/meteor.jpg | pcx              | play   | meteor.jpg: PCX images are not read, only JPEG, PNG and BMP;no dib;meteor.jpg: Texture couldn't be loaded! | 0 | 60
+Textures/meteor.jpg | xbm              | play   | meteor.jpg: XBM images are not read, only JPEG, PNG and BMP;no dib;meteor.jpg: Texture couldn't be loaded! | 0 | 60
+Textures/meteor.jpg | jpeg_60000       | play   | meteor.jpg: 60000 x 60000 pixels, over the largest texture side *;no dib;meteor.jpg: Texture couldn't be loaded! | 0 | 60
 ROWS
 )
 
+# Expands the shorthands of a lines field (";"-separated) into the array named $2.
+expand_lines() {
+  local -n into=$2
+  into=()
+  [ "$1" = "-" ] && return
+  local item items
+  IFS=';' read -r -a items <<<"$1"
+  for item in "${items[@]}"; do
+    case "$item" in
+      CFG) into+=("$cfg_line") ;;
+      SIZE:*) into+=("$(printf "$size_line" "${item#SIZE:}")") ;;
+      MODEL*)
+        local reason=${item#MODEL}
+        for _ in 1 2; do
+          [ -n "$reason" ] && into+=("meteor.obj: ${reason#:}")
+          into+=("meteor.obj: Model couldn't be loaded!")
+        done ;;
+      *) into+=("$item") ;;
+    esac
+  done
+}
+
+# True when the line matches the wanted one (a trailing * matches the rest).
+line_matches() { if [[ "$2" == *'*' ]]; then [[ "$1" == "${2%\*}"* ]]; else [ "$1" = "$2" ]; fi; }
+
+launch() {
+  if [ "$drive" = closed ]; then
+    env ${game_env[@]+"${game_env[@]}"} ./talvix 2>err.txt </dev/null > >(head -n1 >out.txt) &
+  else
+    env ${game_env[@]+"${game_env[@]}"} ./talvix >out.txt 2>err.txt </dev/null &
+  fi
+  game_pid=$!
+  started=$SECONDS
+}
+
+# Waits for the game's window to be shown and to hold the keyboard focus (a
+# slow start, as under the sanitizers, must not lose the first keys); false
+# when that does not happen within the row's bound.
+await_window() {
+  window=$(timeout "$seconds" xdotool search --sync --onlyvisible --name '^Talvix$' 2>/dev/null | head -n1)
+  [ -n "$window" ] || return 1
+  while [ "$(xdotool getwindowfocus 2>/dev/null)" != "$window" ]; do
+    [ $((SECONDS - started)) -lt "$seconds" ] || return 1
+    xdotool windowfocus "$window" 2>/dev/null
+    sleep 0.2
+  done
+  sleep 0.5
+}
+
+# Pixels that differ between two screenshots (a failed comparison counts all).
+pixels_changed() {
+  local n
+  n=$(compare -metric AE "$1" "$2" null: 2>&1 || true)
+  [[ "$n" =~ ^[0-9]+$ ]] && echo "$n" || echo 999999999
+}
+
+# Waits for n more frame-rate reports (one a second with F2 on); false when
+# they do not come within the row's bound.
+await_reports() {
+  local until=$(( $(grep -c ' FPS | ' out.txt 2>/dev/null) + $1 ))
+  while [ "$(grep -c ' FPS | ' out.txt 2>/dev/null)" -lt "$until" ]; do
+    [ $((SECONDS - started)) -lt "$seconds" ] || return 1
+    sleep 0.2
+  done
+}
+
+# Waits until the console has printed the line (the game has read the key
+# that prints it); false when not within the row's bound.
+await_line() {
+  until grep -qxF "$1" out.txt 2>/dev/null; do
+    [ $((SECONDS - started)) -lt "$seconds" ] || return 1
+    sleep 0.2
+  done
+}
+
+# Waits for the game to end within the row's bound; sets game_rc (-1: killed).
+await_exit() {
+  while kill -0 "$game_pid" 2>/dev/null; do
+    if [ $((SECONDS - started)) -ge "$seconds" ]; then
+      kill -9 "$game_pid" 2>/dev/null
+      wait "$game_pid" 2>/dev/null
+      game_pid=""
+      game_rc=-1
+      return
+    fi
+    sleep 0.1
+  done
+  wait "$game_pid"; game_rc=$?
+  game_pid=""
+}
+
 failures=0
-while IFS='|' read -r file writer expected; do
-  file=$(echo $file); writer=$(echo $writer); expected=$(echo "$expected" | sed 's/^ *//; s/ *$//')
+while IFS='|' read -r file writer drive lines want_rc seconds; do
+  file=$(echo $file); writer=$(echo $writer); drive=$(echo $drive)
+  want_rc=$(echo $want_rc); seconds=$(echo $seconds)
+  lines=$(echo "$lines" | sed 's/^ *//; s/ *$//')
   name="$file/$writer"
   [[ "$name" =~ ${BAD_DATA_ONLY:-.} ]] || continue
-  cp "$file" "$file.good" 2>/dev/null
-  "$writer" "$file"
-
-  # The meteor model is read twice: by the meteor field and by the crossing band.
-  case "$expected" in
-    CFG) want=("$cfg_line") ;;
-    MODEL) want=("meteor.obj: Model couldn't be loaded!" "meteor.obj: Model couldn't be loaded!") ;;
-    -) want=() ;;
-    *) IFS=';' read -r -a want <<<"$expected" ;;
-  esac
-
-  start_game
-  geometry=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')
-  keys space Up Up Up w
-  sleep 1
-  keys Escape
-  wait_game 30
+  game_env=()
+  if [ "$file" != - ]; then
+    cp "$file" "$file.good" 2>/dev/null
+    "$writer" "$file"
+  else
+    "$writer"
+  fi
+  expand_lines "${lines%% > *}" want
+  later=()
+  [[ "$lines" == *' > '* ]] && expand_lines "${lines#* > }" later
 
   problem=""
-  [ "$game_rc" -eq 0 ] || problem="exit code $game_rc"
+  note() { problem="${problem:+$problem; }$*"; }
+  rm -f out.txt err.txt
+  launch
+  geometry=""
+  if [ "$drive" = none ]; then
+    :
+  elif await_window; then
+    geometry=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')
+    case "$drive" in
+      play) keys space Up Up Up w ;;
+      duck)
+        # Paused, the picture stays the same frame after frame but for the
+        # turning lives spheres (a few hundred pixels), and the swap still
+        # runs: a model that cannot be read must leave the meteors drawn
+        # (invisible meteors change some 80,000 pixels). The frame-rate
+        # report (F2) tells when frames after a key have been shown.
+        keys space F2 F6
+        await_line "GAME PAUSED." || note "the game did not pause"
+        await_reports 2 || note "no frames after the pause"
+        import -window "$window" before.png 2>/dev/null || note "screenshot failed"
+        keys Right Right Left Left Down Up Down Up x s
+        await_line "duck.obj: Model couldn't be loaded!" || note "no swap"
+        await_reports 2 || note "no frames after the swap"
+        import -window "$window" after.png 2>/dev/null || note "screenshot failed"
+        changed=$(pixels_changed before.png after.png)
+        [ "$changed" -lt 5000 ] || note "$changed pixels changed after the failed swap" ;;
+      closed) keys space ;;
+    esac
+    sleep 1
+    keys Escape
+  else
+    note "no Talvix window within $seconds s"
+  fi
+  await_exit
+  [ "$game_rc" = -1 ] && note "still running after $seconds s"
+  [ "$game_rc" = -1 ] || [ "$game_rc" -eq "$want_rc" ] || note "exit code $game_rc, expected $want_rc"
+  sleep 0.2  # head, in the closed-console row, may still be writing
+
   # What start-up printed besides the GLEW status: every line before the
   # first key's line (the config line comes first, before the window exists).
-  grep -q '^Status: Using GLEW ' out.txt || problem="${problem:+$problem; }no GLEW status line"
-  got=$(sed '/^GAME STARTS$/,$d' out.txt | grep -v '^Status: Using GLEW ')
-  printf -v expect_text '%s\n' "${want[@]}"
-  [ "${#want[@]}" -eq 0 ] && expect_text=""
-  [ "$got" = "${expect_text%$'\n'}" ] || problem="${problem:+$problem; }start-up printed [$got], expected [${expect_text%$'\n'}]"
-  grep -qx 'GAME STARTS' out.txt || problem="${problem:+$problem; }no GAME STARTS"
-  grep -qx 'PRESSED ESC: CLOSE THIS WINDOW NOW.' out.txt || problem="${problem:+$problem; }no Escape line"
-  [ "$file" != config.cfg ] || [ "$geometry" = 800x600 ] || problem="${problem:+$problem; }window $geometry, expected 800x600"
-  if [ -s err.txt ]; then problem="${problem:+$problem; }stderr: $(head -c 300 err.txt)"; fi
+  mapfile -t got < <(sed '/^GAME STARTS$/,$d' out.txt 2>/dev/null | grep -v '^Status: Using GLEW ')
+  mapfile -t got_err < <(cat err.txt 2>/dev/null)
+  want_out=() want_err=()
+  for w in "${want[@]}"; do
+    if [[ "$w" == '2>'* ]]; then want_err+=("${w#2>}"); else want_out+=("$w"); fi
+  done
+  same=1
+  [ "${#got[@]}" -eq "${#want_out[@]}" ] || same=0
+  for i in "${!want_out[@]}"; do line_matches "${got[$i]:-}" "${want_out[$i]}" || same=0; done
+  [ "$same" = 1 ] || note "start-up printed [$(printf '%s\n' "${got[@]}")], expected [$(printf '%s\n' "${want_out[@]}")]"
+  same=1
+  [ "${#got_err[@]}" -eq "${#want_err[@]}" ] || same=0
+  for i in "${!want_err[@]}"; do line_matches "${got_err[$i]:-}" "${want_err[$i]}" || same=0; done
+  [ "$same" = 1 ] || note "stderr: $(head -c 300 err.txt 2>/dev/null)"
+  if [ "${#later[@]}" -gt 0 ]; then
+    python3 - "${later[@]}" <<'PY' || note "missing later, in order: ${later[*]}"
+import sys
+lines = open("out.txt").read().split("\n")
+pos = 0
+for want in sys.argv[1:]:
+    try:
+        pos = lines.index(want, pos) + 1
+    except ValueError:
+        sys.exit(1)
+PY
+  fi
+  case "$drive" in
+    play|duck)
+      grep -q '^Status: Using GLEW ' out.txt || note "no GLEW status line"
+      grep -qx 'GAME STARTS' out.txt || note "no GAME STARTS"
+      grep -qx 'PRESSED ESC: CLOSE THIS WINDOW NOW.' out.txt || note "no Escape line"
+      [ "$file" != config.cfg ] || [ "$geometry" = 800x600 ] || note "window $geometry, expected 800x600" ;;
+    closed)
+      grep -q '^Status: Using GLEW ' out.txt || note "the first line was not the GLEW status" ;;
+  esac
 
   if [ -n "$problem" ]; then
-    echo "FAIL $name: $problem"
+    echo "FAIL $name ($((SECONDS - started)) s): $problem"
     failures=$((failures + 1))
   else
-    echo "ok   $name"
+    echo "ok   $name ($((SECONDS - started)) s)"
   fi
-  rm -f "$file"
-  [ -e "$file.good" ] && mv "$file.good" "$file"
+  if [ "$file" != - ]; then
+    rm -rf "$file"
+    [ -e "$file.good" ] && mv "$file.good" "$file"
+  fi
 done <<<"$table"
 
 [ "$failures" -eq 0 ] || { echo "$failures row(s) failed"; exit 1; }
