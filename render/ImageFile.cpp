@@ -3,6 +3,7 @@
 #include "core/FileCheck.h"
 #include "core/InputLimits.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <exception>
 #include <new>
@@ -50,16 +51,21 @@ ImageDecode failed(const char* line, std::string reason = {})
     return result;
 }
 
-// The number of scans in a JPEG, counted the way the decoder walks the file:
-// marker segments by their lengths, the entropy-coded data after each start
-// of scan up to the next marker (0xFF followed by anything but a stuffed 0 or
-// a restart), and bytes that are no marker skipped. Each scan costs the
+// The marker segments of a JPEG that make its picture, walked the way the
+// decoder walks them: segments by their lengths, the entropy-coded data after
+// each start of scan up to the next marker (0xFF followed by anything but a
+// stuffed 0 or a restart), bytes that are no marker skipped. Metadata (APP1
+// to APP13 and APP15: EXIF, ICC, XMP, ...; comments) is left out, so the
+// decoder's metadata readers never see a byte from outside; APP0 (JFIF) and
+// APP14 (the colour transform) stay. Counts the scans: each one costs the
 // decoder a pass over every pixel.
-std::size_t jpegScans(const std::string& bytes)
+std::string jpegPictureOnly(const std::string& bytes, std::size_t& scans)
 {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
-    std::size_t scans = 0;
-    std::size_t i = 2;  // after the start-of-image marker
+    scans = 0;
+    if (bytes.size() < 2 || byte(0) != 0xFF || byte(1) != 0xD8) return bytes;  // the decoder refuses it at once
+    std::string out = bytes.substr(0, 2);  // start of image
+    std::size_t i = 2;
     while (i + 1 < bytes.size()) {
         if (byte(i) != 0xFF) {
             ++i;  // not a marker: the decoder skips it too
@@ -70,21 +76,57 @@ std::size_t jpegScans(const std::string& bytes)
             ++i;  // fill byte
             continue;
         }
-        if (marker == 0xD9) break;  // end of image
+        if (marker == 0xD9) {
+            out.append(bytes, i, 2);  // end of image
+            break;
+        }
         if (marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) {
-            i += 2;  // markers without a length
+            if (marker != 0x00) out.append(bytes, i, 2);  // markers without a length
+            i += 2;
             continue;
         }
         if (i + 3 >= bytes.size()) break;
-        const std::size_t length = std::size_t{byte(i + 2)} << 8 | byte(i + 3);
-        i += 2 + length;
+        const std::size_t end = std::min(bytes.size(), i + 2 + (std::size_t{byte(i + 2)} << 8 | byte(i + 3)));
+        const bool metadata = (marker >= 0xE1 && marker <= 0xED) || marker == 0xEF || marker == 0xFE;
+        if (!metadata) out.append(bytes, i, end - i);
+        i = end;
         if (marker != 0xDA) continue;
         ++scans;
+        const std::size_t data = i;
         while (i + 1 < bytes.size() &&
                !(byte(i) == 0xFF && byte(i + 1) != 0x00 && !(byte(i + 1) >= 0xD0 && byte(i + 1) <= 0xD7)))
             ++i;
+        if (i + 1 >= bytes.size()) i = bytes.size();  // the data runs to the end of the file
+        out.append(bytes, data, i - data);
     }
-    return scans;
+    return out;
+}
+
+// The chunks of a PNG that make its picture: the header, palette,
+// transparency, gamma, image data and end. Metadata chunks (text, compressed
+// text, ICC profiles, ...) are left out: each may declare a length of up to
+// 2 GB or inflate to far more than its size, and the decoder would allocate
+// for it. A chunk that runs past the end of the file ends the copy there.
+// Bytes without the PNG signature are returned as they are (the decoder
+// refuses them).
+std::string pngPictureOnly(const std::string& bytes)
+{
+    static const std::string signature("\x89PNG\r\n\x1a\n", 8);
+    if (bytes.compare(0, signature.size(), signature) != 0) return bytes;
+    std::string out = signature;
+    std::size_t i = signature.size();
+    while (i + 8 <= bytes.size()) {
+        std::size_t length = 0;
+        for (std::size_t k = 0; k < 4; ++k) length = length << 8 | static_cast<unsigned char>(bytes[i + k]);
+        const std::string type = bytes.substr(i + 4, 4);
+        if (i + 12 > bytes.size() || length > bytes.size() - i - 12) break;
+        if (type == "IHDR" || type == "PLTE" || type == "tRNS" || type == "gAMA" || type == "IDAT" ||
+            type == "IEND")
+            out.append(bytes, i, 12 + length);
+        if (type == "IEND") break;
+        i += 12 + length;
+    }
+    return out;
 }
 
 // Why a declared size cannot be taken; empty when it can.
@@ -105,9 +147,12 @@ ImageDecode decode(const std::string& path, int maxSide)
     if (read == files::ReadResult::Missing) return failed("no dib");
     if (read != files::ReadResult::Ok) return failed("no dib", files::describe(read, limits::imageBytes));
 
-    MemoryStream stream(bytes);
-    if (!stream.memory) return failed("no dib");
-    FREE_IMAGE_FORMAT fif = FreeImage_GetFileTypeFromMemory(stream.memory, 0);
+    FREE_IMAGE_FORMAT fif = FIF_UNKNOWN;
+    {
+        MemoryStream stream(bytes);
+        if (!stream.memory) return failed("no dib");
+        fif = FreeImage_GetFileTypeFromMemory(stream.memory, 0);
+    }
     if (fif == FIF_UNKNOWN) fif = FreeImage_GetFIFFromFilename(path.c_str());
     if (fif == FIF_UNKNOWN) return failed("fif unknown");
     if (!decodable(fif)) {
@@ -115,23 +160,31 @@ ImageDecode decode(const std::string& path, int maxSide)
         return failed("no dib", std::string(name ? name : "this") + " images are not read, only JPEG, PNG and BMP");
     }
 
-    // The header alone first: what the image would cost is known before it is paid.
+    // Only the picture goes on to the decoder, and what it would cost is
+    // known before it is paid: the header alone first.
+    std::string picture;
     if (fif == FIF_JPEG) {
-        const std::size_t scans = jpegScans(bytes);
+        std::size_t scans = 0;
+        picture = jpegPictureOnly(bytes, scans);
         if (scans > limits::jpegScans)
             return failed("no dib", std::to_string(scans) + " JPEG scans, over the limit of " +
                                         std::to_string(limits::jpegScans));
+    } else if (fif == FIF_PNG) {
+        picture = pngPictureOnly(bytes);
+    } else {
+        picture = std::move(bytes);
     }
+    MemoryStream pictureStream(picture);
+    if (!pictureStream.memory) return failed("no dib");
     {
-        FreeImage_SeekMemory(stream.memory, 0, SEEK_SET);
-        const Bitmap header(FreeImage_LoadFromMemory(fif, stream.memory, FIF_LOAD_NOPIXELS));
+        const Bitmap header(FreeImage_LoadFromMemory(fif, pictureStream.memory, FIF_LOAD_NOPIXELS));
         if (!header) return failed("no dib");
         const std::string refusal = sizeRefusal(FreeImage_GetWidth(header.get()), FreeImage_GetHeight(header.get()), maxSide);
         if (!refusal.empty()) return failed("no dib", refusal);
     }
 
-    FreeImage_SeekMemory(stream.memory, 0, SEEK_SET);
-    Bitmap image(FreeImage_LoadFromMemory(fif, stream.memory, 0));
+    FreeImage_SeekMemory(pictureStream.memory, 0, SEEK_SET);
+    Bitmap image(FreeImage_LoadFromMemory(fif, pictureStream.memory, 0));
     if (!image) return failed("no dib");
     // The pixels must be what the header promised.
     if (!sizeRefusal(FreeImage_GetWidth(image.get()), FreeImage_GetHeight(image.get()), maxSide).empty())

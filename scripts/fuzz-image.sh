@@ -7,9 +7,9 @@
 # Starts from our own pictures: the asset generator's textures
 # (FUZZ_IMAGE_SEEDS, default build/run/Textures) and a few small files of
 # every layout the loader converts, made here with ImageMagick.
-# A crash, a hang (10 s for one input) or an input that takes more memory
-# than libFuzzer's 2 GB leaves that input in build-fuzz/ (crash-*, timeout-*,
-# oom-*).
+# A crash, a hang (10 s for one input) or an input that takes the process
+# past 1 GB (the largest picture within the limits needs about 200 MB) leaves
+# that input in build-fuzz/ (crash-*, timeout-*, oom-*).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -43,5 +43,5 @@ small gradient:red-blue -colors 5 -compress RLE "BMP3:$corpus/rle8.bmp"
 small gradient:red-blue -alpha set "BMP:$corpus/rgba.bmp"
 
 cd "$out"
-./fuzz_image$variant "${limit[@]}" -max_len=262144 -timeout=10 -print_final_stats=1 "$corpus" 2>&1 |
+./fuzz_image$variant "${limit[@]}" -max_len=262144 -timeout=10 -rss_limit_mb=1024 -print_final_stats=1 "$corpus" 2>&1 |
   grep -vE '^#[0-9]+.*(NEW|REDUCE|pulse)|^INFO: ' || { echo "fuzz-image: FAILED" >&2; exit 1; }

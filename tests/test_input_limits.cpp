@@ -10,6 +10,7 @@
 #include <FreeImage.h>
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -211,6 +212,38 @@ TEST_F(InputFiles, ImagesOverALimitOrInAFormatWeDoNotShipAreRefusedBeforeDecodin
             EXPECT_EQ(d.image.bitsPerPixel, 24);
         }
     }
+}
+
+// Peak resident memory of this process so far, in MB.
+long peakMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;
+}
+
+TEST_F(InputFiles, MetadataNeverReachesTheDecoder)
+{
+    // A PNG whose last chunk, a text chunk, says it holds 1 GB: the decoder
+    // would allocate and clear all of it before finding the file ends. And a
+    // JPEG with a comment segment before its picture, which is still read.
+    save(path("small.png"), FIF_PNG, 64, 48);
+    std::string png = read("small.png");
+    png.insert(png.size() - 12, std::string("\x40\x00\x00\x25tEXtdate:create\0", 20));
+    write("textBomb.png", png);
+    std::string jpeg = (save(path("small.jpg"), FIF_JPEG, 64, 48), read("small.jpg"));
+    jpeg.insert(2, std::string("\xff\xfe\x00\x07hello", 9));
+    write("comment.jpg", jpeg);
+
+    const long before = peakMegabytes();
+    const ImageDecode bomb = decodeImage(path("textBomb.png"), 16384);
+    EXPECT_LT(peakMegabytes() - before, 256) << "MB more at the peak";
+    EXPECT_FALSE(bomb.ok);  // the file ends inside a chunk
+    EXPECT_STREQ(bomb.failureLine, "no dib");
+
+    const ImageDecode comment = decodeImage(path("comment.jpg"), 16384);
+    EXPECT_TRUE(comment.ok);
+    EXPECT_EQ(comment.image.width, 64);
 }
 
 }  // namespace
