@@ -4,7 +4,9 @@
 //
 // Only a regular file of at most limits::imageBytes is read. The format is
 // told from the content (else from the name's extension) and only the formats
-// our pictures come in are decoded: JPEG and PNG, and BMP. The header is read
+// our pictures come in are decoded: JPEG and PNG, and BMP. Only the parts of
+// a JPEG or PNG that make the picture reach the decoder (no metadata), and a
+// JPEG of more than limits::jpegScans scans is refused. The header is read
 // first; a declared size over maxSide on either axis or over
 // limits::imagePixels is refused before any pixel is decoded. An allocation
 // that fails while decoding is a failed load, not the end of the game.

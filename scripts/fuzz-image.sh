@@ -8,7 +8,7 @@
 # (FUZZ_IMAGE_SEEDS, default build/run/Textures) and a few small files of
 # every layout the loader converts, made here with ImageMagick.
 # A crash, a hang (10 s for one input) or an input that takes the process
-# past 1 GB (the largest picture within the limits needs about 200 MB) leaves
+# past 1 GB (a few hundred MB is the most seen, under the sanitizers) leaves
 # that input in build-fuzz/ (crash-*, timeout-*, oom-*).
 set -euo pipefail
 cd "$(dirname "$0")/.."
