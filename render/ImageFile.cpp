@@ -58,13 +58,23 @@ ImageDecode failed(const char* line, std::string reason = {})
 // to APP13 and APP15: EXIF, ICC, XMP, ...; comments) is left out, so the
 // decoder's metadata readers never see a byte from outside; APP0 (JFIF) and
 // APP14 (the colour transform) stay. Counts the scans: each one costs the
-// decoder a pass over every pixel.
-std::string jpegPictureOnly(const std::string& bytes, std::size_t& scans)
+// decoder a pass over every pixel. Takes the size from the first frame
+// header: the library's own header read starts decoding a progressive JPEG
+// and allocates for its whole declared size, so the size is checked here.
+struct JpegPicture {
+    std::string bytes;
+    std::size_t scans = 0;
+    bool framed = false;  // a frame header was found
+    unsigned width = 0, height = 0;
+};
+JpegPicture jpegPictureOnly(const std::string& bytes)
 {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
-    scans = 0;
-    if (bytes.size() < 2 || byte(0) != 0xFF || byte(1) != 0xD8) return bytes;  // the decoder refuses it at once
-    std::string out = bytes.substr(0, 2);  // start of image
+    JpegPicture picture;
+    std::size_t& scans = picture.scans;
+    if (bytes.size() < 2 || byte(0) != 0xFF || byte(1) != 0xD8) return picture;  // the decoder refuses it at once
+    std::string& out = picture.bytes;
+    out = bytes.substr(0, 2);  // start of image
     std::size_t i = 2;
     while (i + 1 < bytes.size()) {
         if (byte(i) != 0xFF) {
@@ -87,6 +97,12 @@ std::string jpegPictureOnly(const std::string& bytes, std::size_t& scans)
         }
         if (i + 3 >= bytes.size()) break;
         const std::size_t end = std::min(bytes.size(), i + 2 + (std::size_t{byte(i + 2)} << 8 | byte(i + 3)));
+        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame && !picture.framed && i + 8 < bytes.size()) {
+            picture.framed = true;
+            picture.height = unsigned{byte(i + 5)} << 8 | byte(i + 6);
+            picture.width = unsigned{byte(i + 7)} << 8 | byte(i + 8);
+        }
         const bool metadata = (marker >= 0xE1 && marker <= 0xED) || marker == 0xEF || marker == 0xFE;
         if (!metadata) out.append(bytes, i, end - i);
         i = end;
@@ -99,7 +115,7 @@ std::string jpegPictureOnly(const std::string& bytes, std::size_t& scans)
         if (i + 1 >= bytes.size()) i = bytes.size();  // the data runs to the end of the file
         out.append(bytes, data, i - data);
     }
-    return out;
+    return picture;
 }
 
 // The chunks of a PNG that make its picture: the header, palette,
@@ -164,11 +180,14 @@ ImageDecode decode(const std::string& path, int maxSide)
     // known before it is paid: the header alone first.
     std::string picture;
     if (fif == FIF_JPEG) {
-        std::size_t scans = 0;
-        picture = jpegPictureOnly(bytes, scans);
-        if (scans > limits::jpegScans)
-            return failed("no dib", std::to_string(scans) + " JPEG scans, over the limit of " +
+        JpegPicture jpeg = jpegPictureOnly(bytes);
+        if (!jpeg.framed) return failed("no dib");
+        const std::string refusal = sizeRefusal(jpeg.width, jpeg.height, maxSide);
+        if (!refusal.empty()) return failed("no dib", refusal);
+        if (jpeg.scans > limits::jpegScans)
+            return failed("no dib", std::to_string(jpeg.scans) + " JPEG scans, over the limit of " +
                                         std::to_string(limits::jpegScans));
+        picture = std::move(jpeg.bytes);
     } else if (fif == FIF_PNG) {
         picture = pngPictureOnly(bytes);
     } else {

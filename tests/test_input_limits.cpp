@@ -161,6 +161,13 @@ TEST_F(InputFiles, ImagesOverALimitOrInAFormatWeDoNotShipAreRefusedBeforeDecodin
     bomb[frame + 5] = bomb[frame + 7] = char(60000 >> 8);
     bomb[frame + 6] = bomb[frame + 8] = char(60000 & 0xFF);
     write("bomb.jpg", bomb);
+    // The same as a progressive JPEG: the library's own header read would
+    // allocate for all of it (3.5 GB at 20051 x 29778).
+    std::string progressiveBomb = (save(path("p.jpg"), FIF_JPEG, 64, 48, JPEG_PROGRESSIVE), read("p.jpg"));
+    const std::size_t progressiveFrame = layoutOf(progressiveBomb).frame;
+    progressiveBomb[progressiveFrame + 5] = progressiveBomb[progressiveFrame + 7] = char(60000 >> 8);
+    progressiveBomb[progressiveFrame + 6] = progressiveBomb[progressiveFrame + 8] = char(60000 & 0xFF);
+    write("progressiveBomb.jpg", progressiveBomb);
     // A progressive JPEG whose last scan comes 40 times over.
     save(path("progressive.jpg"), FIF_JPEG, 64, 48, JPEG_PROGRESSIVE);
     std::string scans = read("progressive.jpg");
@@ -193,6 +200,7 @@ TEST_F(InputFiles, ImagesOverALimitOrInAFormatWeDoNotShipAreRefusedBeforeDecodin
         {"overBudget.png", false, "4097 x 4096 pixels, over the 16777216-pixel budget", "no dib"},
         {"overSide.png", false, "16385 x 1 pixels, over the largest texture side 16384", "no dib"},
         {"bomb.jpg", false, "60000 x 60000 pixels, over the largest texture side 16384", "no dib"},
+        {"progressiveBomb.jpg", false, "60000 x 60000 pixels, over the largest texture side 16384", "no dib"},
         {"scans.jpg", false, "", "no dib"},
         {"big.jpg", false, "larger than " + std::to_string(limits::imageBytes) + " bytes", "no dib"},
         {"fifo.jpg", false, "not a regular file", "no dib"},

@@ -20,6 +20,7 @@ namespace {
 constexpr int maxSide = 16384;
 
 std::string imagePath;
+volatile unsigned pixelSink;  // keeps the reads of every row
 
 [[noreturn]] void fault(const char* what)
 {
@@ -68,7 +69,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const unsigned char* row = image.bits + std::size_t(y) * image.pitch;
         sum += row[0] + row[rowBytes - 1];
     }
-    static volatile unsigned sink;
-    sink = sum;
+    pixelSink = sum;
     return 0;
 }
