@@ -6,9 +6,10 @@
 // told from the content (else from the name's extension) and only the formats
 // our pictures come in are decoded: JPEG and PNG, and BMP. Only the parts of
 // a JPEG or PNG that make the picture reach the decoder (no metadata), and a
-// JPEG of more than limits::jpegScans scans is refused. The header is read
-// first; a declared size over maxSide on either axis or over
-// limits::imagePixels is refused before any pixel is decoded. An allocation
+// JPEG of more than limits::jpegScans scans is refused. The declared size
+// is read first (a JPEG's from its frame header, by our own walk); a size
+// over maxSide on either axis or over limits::imagePixels is refused before
+// any pixel is decoded. An allocation
 // that fails while decoding is a failed load, not the end of the game.
 
 #include <FreeImage.h>
