@@ -6,7 +6,8 @@
 //
 //   talvix_bench [--culling-off] [--straight-on] [--duck-at Z | --no-duck] [--csv FILE] [--floor-frames N]
 //                [--max-seconds S] [--max-frames N] [--fixed-step S]
-//                [--samples N] [--pass-times] [--snapshot Z|start|end:FILE]...
+//                [--samples N] [--pass-times] [--key Z:KEY[,KEY...]]
+//                [--snapshot Z|start|end|key+N:FILE]...
 // --fixed-step and --samples are for comparing pictures and costs, and
 // --pass-times waits for every pass to finish to time it on its own, which
 // takes away the overlap of the game's work with the rasteriser's: the
@@ -17,6 +18,8 @@
 // A frame's total is the time from its start to the next frame's start, less
 // the time the pilot took to choose its keys (a player's keys cost the game
 // nothing). The duck sequence is typed once, when the ship passes --duck-at.
+// --key presses the named keys (F2 .. F12, 0 .. 9) through the game's key handler
+// once, when the ship passes z; a key+N snapshot is taken N frames after that.
 
 #include "FrameLog.h"
 #include "Pilot.h"
@@ -75,10 +78,11 @@ double msSinceProcessStart()
 }
 
 // Where a snapshot is taken: when the ship first reaches z, on the first
-// start screen, or on the won or lost screen that ends the flight.
+// start screen, on the won or lost screen that ends the flight, or the given
+// number of frames after the --key keys were pressed.
 struct Snapshot {
-    enum class At { ShipZ, Start, End } at;
-    float z;
+    enum class At { ShipZ, Start, End, AfterKeys } at;
+    float z;  // or the frames after the keys
     std::string file;
     bool taken = false;
 };
@@ -96,7 +100,34 @@ struct Options {
     bool duck = true;
     float duckAtZ = -1500; // where the duck sequence is typed: late, so most of the flight is meteors
     std::vector<Snapshot> snapshots;
+    std::vector<int> keys;  // pressed once, in order, when the ship passes keysAtZ
+    float keysAtZ = 0;
 };
+
+// A function key by name, F2 .. F12, or a digit key; 0 for anything else.
+int functionKey(const std::string& name)
+{
+    if (name.size() == 1 && name[0] >= '0' && name[0] <= '9') return GLFW_KEY_0 + (name[0] - '0');
+    if (name.size() < 2 || name[0] != 'F') return 0;
+    const int n = std::atoi(name.c_str() + 1);
+    return n >= 2 && n <= 12 && name == "F" + std::to_string(n) ? GLFW_KEY_F1 + n - 1 : 0;
+}
+
+// "Z:KEY,KEY...", e.g. "-100:F5,F5" or "-100:F10,1,1".
+bool parseKeys(const std::string& v, Options& o)
+{
+    const auto colon = v.find(':');
+    if (colon == std::string::npos) return false;
+    o.keysAtZ = std::strtof(v.substr(0, colon).c_str(), nullptr);
+    std::istringstream names(v.substr(colon + 1));
+    std::string name;
+    while (std::getline(names, name, ',')) {
+        const int key = functionKey(name);
+        if (key == 0) return false;
+        o.keys.push_back(key);
+    }
+    return !o.keys.empty();
+}
 
 bool parse(int argc, char** argv, Options& o)
 {
@@ -125,15 +156,20 @@ bool parse(int argc, char** argv, Options& o)
             o.samples = std::atoi(argv[++i]);
         } else if (a == "--fixed-step" && hasValue) {
             o.fixedStep = std::atof(argv[++i]);
+        } else if (a == "--key" && hasValue) {
+            if (!parseKeys(argv[++i], o)) return false;
         } else if (a == "--snapshot" && hasValue) {
             const std::string v = argv[++i];
             const auto colon = v.find(':');
             if (colon == std::string::npos) return false;
             const std::string where = v.substr(0, colon);
+            const bool afterKeys = where.rfind("key+", 0) == 0;
             const Snapshot::At at = where == "start" ? Snapshot::At::Start
                                     : where == "end" ? Snapshot::At::End
+                                    : afterKeys      ? Snapshot::At::AfterKeys
                                                      : Snapshot::At::ShipZ;
-            o.snapshots.push_back({at, std::strtof(where.c_str(), nullptr), v.substr(colon + 1)});
+            const float value = std::strtof(where.c_str() + (afterKeys ? 4 : 0), nullptr);
+            o.snapshots.push_back({at, value, v.substr(colon + 1)});
         } else {
             return false;
         }
@@ -295,9 +331,13 @@ private:
         r_.drawMs = game_.lastTimings().draw * 1000.0;
 
         if (state_ == GameState::StartScreen) takeSnapshots(opt_.snapshots, Snapshot::At::Start, [] {}, settings_);
+        if (keysPressed_) ++framesSinceKeys_;
         for (Snapshot& s : opt_.snapshots) {
-            if (!s.taken && s.at == Snapshot::At::ShipZ && state_ == GameState::Running &&
-                game_.shipPosition().z <= s.z) {
+            const bool due = s.at == Snapshot::At::ShipZ ? game_.shipPosition().z <= s.z
+                             : s.at == Snapshot::At::AfterKeys
+                                 ? keysPressed_ && static_cast<float>(framesSinceKeys_) >= s.z
+                                 : false;
+            if (!s.taken && due && state_ == GameState::Running) {
                 s.taken = true;
                 if (!writeBackBuffer(s.file, settings_.width, settings_.height))
                     std::fprintf(stderr, "cannot write %s\n", s.file.c_str());
@@ -334,6 +374,10 @@ private:
                 r_.duckTyped = true;
             }
             pilot_.drive(opt_.fixedStep > 0 ? opt_.fixedStep : step_);
+            if (!keysPressed_ && !opt_.keys.empty() && game_.shipPosition().z <= opt_.keysAtZ) {
+                for (int key : opt_.keys) press(game_, key);
+                keysPressed_ = true;
+            }
             r_.pilotMs = msSince(pilotStart);
         }
         endStart_ = Clock::now();
@@ -363,6 +407,8 @@ private:
     double step_ = 0;         // what the game was told, seconds
     bool started_ = false;    // Space was pressed
     bool duckTyped_ = false;
+    bool keysPressed_ = false;  // the --key keys
+    int framesSinceKeys_ = 0;   // frames drawn since they were pressed
     int frameCount_ = 0;
     Clock::time_point swapStart_, pollStart_, endStart_;
 };
@@ -458,7 +504,8 @@ int main(int argc, char** argv)
     if (!parse(argc, argv, opt)) {
         std::fprintf(stderr,
                      "usage: talvix_bench [--culling-off] [--straight-on] [--duck-at Z | --no-duck] [--csv FILE] [--floor-frames N] [--max-seconds S]\n"
-                     "                    [--max-frames N] [--fixed-step S] [--samples N] [--pass-times] [--snapshot Z|start|end:FILE]...\n");
+                     "                    [--max-frames N] [--fixed-step S] [--samples N] [--pass-times] [--key Z:KEY[,KEY...]]\n"
+                     "                    [--snapshot Z|start|end|key+N:FILE]...\n");
         return 2;
     }
 
