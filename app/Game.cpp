@@ -3,7 +3,7 @@
 #include "app/Camera.h"
 #include "core/Console.h"
 #include "render/Gl.h"
-#include "render/ShaderProgram.h"
+#include "render/PassPrograms.h"
 #include "render/Texture.h"
 #include "scene/SceneObject.h"
 #include "scene/Ship.h"
@@ -55,8 +55,8 @@ Game::Game(const GameSettings& settings) : settings_(settings)
     }
     auto tex = [this](TextureSlot slot) { return textures_[slot].get(); };
 
-    mainProgram_ = std::make_unique<ShaderProgram>("blinphong.vert", "blinphong.frag");
-    const ShaderProgram* program = mainProgram_.get();
+    programs_ = std::make_unique<PassPrograms>("blinphong.vert", "blinphong.frag");
+    const ShaderProgram* program = &programs_->meshLayout();
     const Mat4 identity;
 
     ship_ = std::make_unique<Ship>(identity, program, tex(ShipDiffuse), tex(ShipNormals));
@@ -99,6 +99,8 @@ Game::Game(const GameSettings& settings) : settings_(settings)
 // platform terminates the context.
 Game::~Game() = default;
 
+const ShaderProgram& Game::program() const { return programs_->meshLayout(); }
+
 GameState Game::state() const
 {
     if (!modes_.gameStarted) return GameState::StartScreen;
@@ -130,20 +132,20 @@ void Game::advance(double frameTime)
 
 void Game::draw()
 {
-    drawn_ = drawFrame(targets_, *mainProgram_, settings_, view_, FrameContent::Everything,
+    drawn_ = drawFrame(targets_, *programs_, settings_, view_, FrameContent::Everything,
                        passProbe_ ? &passProbe_ : nullptr);
 }
 
 DrawCounts Game::drawView(const FrameView& view) const
 {
-    return drawFrame(targets_, *mainProgram_, settings_, view);
+    return drawFrame(targets_, *programs_, settings_, view);
 }
 
 void Game::endFrame() { stats_.frameEnd(drawn_); }
 
 DrawCounts Game::drawFloorFrame()
 {
-    return drawFrame(targets_, *mainProgram_, settings_, view_, FrameContent::PassesOnly,
+    return drawFrame(targets_, *programs_, settings_, view_, FrameContent::PassesOnly,
               passProbe_ ? &passProbe_ : nullptr);
 }
 
@@ -172,7 +174,7 @@ void Game::advanceScreen(GameState current)
 void Game::advanceRunning()
 {
     if (modes_.duckSwapRequested) {
-        meteors_->loadModel("duck.obj", mainProgram_.get(), textures_[DuckColours].get(),
+        meteors_->loadModel("duck.obj", &programs_->meshLayout(), textures_[DuckColours].get(),
                             textures_[DuckColours].get());
         modes_.duckSwapRequested = false;
     }

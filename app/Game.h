@@ -23,6 +23,7 @@
 #include <memory>
 #include <utility>
 
+class PassPrograms;
 class ShaderProgram;
 class Texture;
 class SceneObject;
@@ -87,7 +88,9 @@ public:
     const LivesIndicator& livesIndicator() const { return *livesIndicator_; }
     const SceneObject& levelSides() const { return *levelSides_; }
     const SceneObject& levelGround() const { return *levelGround_; }
-    const ShaderProgram& program() const { return *mainProgram_; }
+    // The passes' programs; the lit scene's is the one every mesh is laid out with.
+    const PassPrograms& programs() const { return *programs_; }
+    const ShaderProgram& program() const;
     const FrameView& frameView() const { return view_; }
     Vec3 shipPosition() const { return shipPosition_; }
     const std::array<Vec4, 3>& lights() const { return lights_; }
@@ -115,7 +118,7 @@ private:
 
     // Owned objects, created in start-up order and released in reverse.
     std::array<std::unique_ptr<Texture>, 12> textures_;
-    std::unique_ptr<ShaderProgram> mainProgram_;
+    std::unique_ptr<PassPrograms> programs_;
     std::unique_ptr<Ship> ship_;
     std::unique_ptr<SceneObject> levelSides_, levelGround_, screenQuad_;
     std::unique_ptr<SceneObject> startScreenPlane_, plainStartScreenPlane_, winPlane_, losePlane_;

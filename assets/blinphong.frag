@@ -2,11 +2,13 @@
 #extension GL_ARB_explicit_uniform_location : require
 // Talvix: one fragment stage for every pass, selected by "pass".
 //
-// Written for a software rasteriser as much as for a graphics card: a SIMD
-// rasteriser runs both sides of every branch, so the stage reads each texture
-// at one place only and lets every pass take what it needs from the shared
-// values. The glow filter's extra taps sit in a loop whose trip count is 1
-// outside the filter passes, so they cost nothing there.
+// The game builds one program per pass with PASS_FIXED defined as the pass:
+// "pass" is then a constant, and the compiler drops every texture read and
+// every sum that pass does not use. Without PASS_FIXED, "pass" is a uniform
+// and one program serves every pass; as a SIMD rasteriser runs both sides of
+// every branch, the stage reads each texture at one place only and lets every
+// pass take what it needs from the shared values, and the glow filter's extra
+// taps sit in a loop whose trip count is 1 outside the filter passes.
 
 layout(location = 1) uniform sampler2D diffuseTexture;   // unit 0
 layout(location = 2) uniform sampler2DShadow shadowMap;  // unit 1, depth compare
@@ -14,7 +16,11 @@ layout(location = 4) uniform sampler2D glowInput;        // unit 4: filter input
 uniform sampler2D normalTexture;                         // unit 2
 uniform sampler2D glowMap;                               // unit 12
 
+#ifdef PASS_FIXED
+const int pass = PASS_FIXED;
+#else
 uniform int pass;
+#endif
 uniform int isGlowing;
 uniform int nonormals;
 uniform int ViewPortWidth;

@@ -1,16 +1,24 @@
 #version 330 core
 #extension GL_ARB_explicit_uniform_location : require
-// Talvix: one vertex stage for every pass, selected by "pass".
+// Talvix: one vertex stage for every pass:
 //  0 shadow depth from the light   1 lit scene      2 glow source
 //  3-5 glow filter steps            6 screen picture 7/8 lives spheres
+// The game builds one program per pass with PASS_FIXED defined as the pass,
+// so each keeps only its own work; without it, the uniform "pass" selects.
 
-in vec3 position;
-in vec3 normal;
-in vec2 uv;
-in vec3 tangent;   // zero where the mesh has no tangent stream (meteor field, reloaded models)
-in mat4 modelMat;  // per instance, meteor field only
+// Fixed locations: every pass's program reads a stream where the shared
+// vertex arrays put it, even a program that leaves other streams out.
+layout(location = 0) in vec3 position;
+layout(location = 1) in vec3 normal;
+layout(location = 2) in vec2 uv;
+layout(location = 3) in vec3 tangent;   // zero where the mesh has no tangent stream (meteor field, reloaded models)
+layout(location = 4) in mat4 modelMat;  // per instance, meteor field only (locations 4 to 7)
 
+#ifdef PASS_FIXED
+const int pass = PASS_FIXED;
+#else
 uniform int pass;
+#endif
 uniform int drawingInstanced;
 uniform mat4 modelMatrix;
 uniform mat4 viewMatrix;

@@ -2,8 +2,8 @@
 
 #include "render/Gl.h"
 #include "render/Mesh.h"
+#include "render/PassPrograms.h"
 #include "render/ShaderInterface.h"
-#include "render/ShaderProgram.h"
 #include "render/Texture.h"
 
 #include <string>
@@ -17,14 +17,20 @@ GLuint nameOf(const Texture* texture) { return texture ? texture->get() : 0; }
 // Everything one running frame's passes share.
 struct Frame {
     const RenderTargets& targets;
-    GLuint program;
+    const PassPrograms& programs;
     const GameSettings& settings;
     const FrameView& view;
     bool drawsObjects;
     const PassProbe* afterPass;
     DrawCounts counts;
+    GLuint program = 0;  // the current pass's
 
-    void setPass(PassId pass) const { gl::setInt(program, "pass", static_cast<int>(pass)); }
+    // Makes the pass's own program current.
+    void setPass(PassId pass)
+    {
+        program = programs.get(pass);
+        glUseProgram(program);
+    }
     void probe(const char* pass) const
     {
         if (afterPass) (*afterPass)(pass);
@@ -42,20 +48,9 @@ struct Frame {
     void drawInstances(std::size_t count) { drawInstanced(program, view.instanced, count); }
 };
 
-// The texture units the shader samples.
-constexpr GLuint diffuseUnit = 0, shadowUnit = 1, normalUnit = sampler::normalUnit, glowInputUnit = 4,
+// The texture units the programs sample.
+constexpr GLuint shadowUnit = sampler::shadowUnit, glowInputUnit = sampler::glowInputUnit,
                  glowMapUnit = sampler::glowMapUnit;
-constexpr GLuint sampledUnits[] = {diffuseUnit, shadowUnit, normalUnit, glowInputUnit, glowMapUnit};
-
-// The shader reads every unit in every pass, since a software rasteriser runs
-// both sides of each branch; a pass that does not use a unit's value gets the
-// cheap nearest sampler there. The depth-compare unit keeps its own sampler.
-// With an empty list every unit samples with its texture's own settings again.
-void samplersForPass(const RenderTargets& t, std::initializer_list<GLuint> unreadUnits)
-{
-    for (GLuint unit : sampledUnits) glBindSampler(unit, 0);
-    for (GLuint unit : unreadUnits) glBindSampler(unit, t.unreadUnits.get());
-}
 
 // The reduced targets are normalised RGBA8, so they are cleared with the float
 // form of the call: the unsigned-integer form is undefined for them.
@@ -69,7 +64,8 @@ void clearReducedTargets(const RenderTargets& t)
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-// The values every pass of the frame reads from the program.
+// The frame's camera, light and switches, into the current pass's program
+// (the passes that draw the world's objects).
 void setFrameUniforms(const Frame& f)
 {
     const FrameView& v = f.view;
@@ -91,13 +87,10 @@ void glowSourcePass(Frame& f)
     glViewport(0, 0, width, height);
     f.setPass(PassId::GlowSource);
     setFrameUniforms(f);
-    f.setViewportSize(width, height);
 
     glBindFramebuffer(GL_FRAMEBUFFER, f.targets.glowTarget.framebuffer.get());
-    samplersForPass(f.targets, {diffuseUnit, normalUnit, glowInputUnit});
-    glActiveTexture(GL_TEXTURE0 + sampler::glowMapUnit);
+    glActiveTexture(GL_TEXTURE0 + glowMapUnit);
     glBindTexture(GL_TEXTURE_2D, nameOf(f.view.glowMap));
-    gl::setInt(f.program, "glowMap", sampler::glowMapUnit);
 
     if (f.drawsObjects) {
         for (const DrawItem& item : f.view.items) {
@@ -117,6 +110,8 @@ void glowSourcePass(Frame& f)
 // Three filter steps over the reduced targets; the viewport stays reduced.
 void filterPasses(Frame& f)
 {
+    const int width = f.settings.reducedWidth();
+    const int height = f.settings.reducedHeight();
     const RenderTargets& t = f.targets;
     struct Step {
         const RenderTarget& input;
@@ -128,14 +123,13 @@ void filterPasses(Frame& f)
         {t.filterTarget1, t.filterTarget2, PassId::GlowFilter2},
         {t.filterTarget2, t.filterTarget3, PassId::GlowFilter3},
     };
-    samplersForPass(t, {diffuseUnit, normalUnit, glowMapUnit});
     const DrawItem& quad = f.view.screenQuad;
     for (const Step& step : steps) {
-        glActiveTexture(GL_TEXTURE4);
+        glActiveTexture(GL_TEXTURE0 + glowInputUnit);
         glBindTexture(GL_TEXTURE_2D, step.input.texture.get());
-        glUniform1i(sampler::glowInputLocation, 4);
         glBindFramebuffer(GL_FRAMEBUFFER, step.output.framebuffer.get());
         f.setPass(step.pass);
+        f.setViewportSize(width, height);
         if (f.drawsObjects && quad.mesh) f.draw(quad);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
@@ -146,7 +140,6 @@ void shadowPass(Frame& f)
     const int width = f.settings.shadowWidth();
     const int height = f.settings.shadowHeight();
     glViewport(0, 0, width, height);
-    f.setViewportSize(width, height);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(0.5f, 0.5f);
     glCullFace(GL_FRONT);
@@ -155,9 +148,9 @@ void shadowPass(Frame& f)
     // The map must not be read while it is drawn; the scene pass binds it again.
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, 0);
-    samplersForPass(f.targets, {diffuseUnit, normalUnit, glowInputUnit, glowMapUnit});
 
     f.setPass(PassId::ShadowDepth);
+    setFrameUniforms(f);
     if (!f.drawsObjects) return;
     for (const DrawItem& item : f.view.items) f.draw(item);
     f.drawInstances(f.view.instanced.count);
@@ -168,19 +161,17 @@ void scenePass(Frame& f)
 {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, f.settings.width, f.settings.height);
-    f.setViewportSize(f.settings.width, f.settings.height);
     glCullFace(GL_BACK);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     f.setPass(PassId::Scene);
+    setFrameUniforms(f);
+    f.setViewportSize(f.settings.width, f.settings.height);
 
-    glActiveTexture(GL_TEXTURE1);
+    glActiveTexture(GL_TEXTURE0 + shadowUnit);
     glBindTexture(GL_TEXTURE_2D, f.targets.shadowMap.texture.get());
-    glUniform1i(sampler::shadowLocation, 1);
-    glActiveTexture(GL_TEXTURE4);
+    glActiveTexture(GL_TEXTURE0 + glowInputUnit);
     glBindTexture(GL_TEXTURE_2D, f.targets.filterTarget3.texture.get());
-    glUniform1i(sampler::glowInputLocation, 4);
-    samplersForPass(f.targets, {glowMapUnit});
 
     if (f.drawsObjects) {
         for (const DrawItem& item : f.view.items)
@@ -191,9 +182,9 @@ void scenePass(Frame& f)
     // Only the spheres are see-through.
     glEnable(GL_BLEND);
     f.setPass(f.view.switches.transparencyDisabled ? PassId::IndicatorOpaque : PassId::IndicatorBlended);
+    setFrameUniforms(f);
     if (f.drawsObjects)
         for (const DrawItem& item : f.view.overlay) f.draw(item);
-    samplersForPass(f.targets, {});
 }
 
 // Everything up to the spheres writes alpha 1, so blending is off until
@@ -202,7 +193,6 @@ void scenePass(Frame& f)
 // and every texture unit with its texture's own sampling settings.
 DrawCounts runningFrame(Frame& f)
 {
-    glUseProgram(f.program);
     glPolygonMode(GL_FRONT_AND_BACK, f.view.switches.wireframe ? GL_LINE : GL_FILL);
     if (f.drawsObjects && f.view.instanced.mesh)
         f.view.instanced.mesh->upload(f.view.instanced.matrices, f.view.instanced.count);
@@ -231,11 +221,11 @@ DrawCounts screenFrame(Frame& f)
 
 }  // namespace
 
-DrawCounts drawFrame(const RenderTargets& targets, const ShaderProgram& program, const GameSettings& settings,
+DrawCounts drawFrame(const RenderTargets& targets, const PassPrograms& programs, const GameSettings& settings,
                      const FrameView& view, FrameContent content, const PassProbe* afterPass)
 {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    Frame f{targets, program.get(), settings, view, content == FrameContent::Everything, afterPass, {}};
+    Frame f{targets, programs, settings, view, content == FrameContent::Everything, afterPass, {}};
     return view.kind == FrameView::Kind::Running ? runningFrame(f) : screenFrame(f);
 }
 

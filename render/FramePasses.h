@@ -3,7 +3,7 @@
 // flight, hits, meteors, band, markers, the meteor window, the next light
 // view) and ends it by filling a FrameView. Then drawFrame draws that view and
 // changes nothing of the game: a screen frame is one whole-window picture; a
-// running frame is seven passes with the one program:
+// running frame is seven passes, each with its own program:
 // glow source -> three filter steps at reduced size -> shadow depth from the
 // light -> the lit scene with the glow added -> the lives spheres.
 
@@ -13,7 +13,7 @@
 
 #include <functional>
 
-class ShaderProgram;
+class PassPrograms;
 
 // What a frame draws: everything, or only the passes' own work (targets,
 // viewports, clears, uniforms and texture binds) without a single draw call,
@@ -35,7 +35,7 @@ struct DrawCounts {
 Mat4 lightViewAt(float z);
 
 // Draws one frame into the window.
-DrawCounts drawFrame(const RenderTargets& targets, const ShaderProgram& program, const GameSettings& settings,
+DrawCounts drawFrame(const RenderTargets& targets, const PassPrograms& programs, const GameSettings& settings,
                      const FrameView& view, FrameContent content = FrameContent::Everything,
                      const PassProbe* afterPass = nullptr);
 

@@ -69,7 +69,4 @@ void RenderTargets::create(const GameSettings& settings)
     filterTarget2.createColour(settings.reducedWidth(), settings.reducedHeight());
     filterTarget3.createColour(settings.reducedWidth(), settings.reducedHeight());
     filterTarget1.createColour(settings.reducedWidth(), settings.reducedHeight());
-    unreadUnits = gl::newSampler();
-    glSamplerParameteri(unreadUnits.get(), GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glSamplerParameteri(unreadUnits.get(), GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 }

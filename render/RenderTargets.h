@@ -22,17 +22,13 @@ struct RenderTarget {
     }
 };
 
-// The five targets, created in this order: shadow map, glow, filter 2, filter 3, filter 1;
-// then the sampler for unread units: nearest filtering and no mipmaps, which
-// the passes bind over texture units they do not read, since a software
-// rasteriser runs every texture read of the one shader in every pass.
+// The five targets, created in this order: shadow map, glow, filter 2, filter 3, filter 1.
 struct RenderTargets {
     RenderTarget shadowMap;
     RenderTarget glowTarget;
     RenderTarget filterTarget2;
     RenderTarget filterTarget3;
     RenderTarget filterTarget1;
-    gl::Sampler unreadUnits;
 
     void create(const GameSettings& settings);
 };

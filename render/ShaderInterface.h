@@ -1,5 +1,7 @@
 #pragma once
-// What the game's one GLSL program is asked to do, selected by the int uniform "pass".
+// The passes of the game's shader source: each has its own program, built
+// with PASS_FIXED set to its number (render/PassPrograms.h). Without it, the
+// source builds one program for every pass, selected by the int uniform "pass".
 
 enum class PassId : int {
     ShadowDepth = 0,       // depth from the light into the shadow map
@@ -13,11 +15,14 @@ enum class PassId : int {
     IndicatorOpaque = 8,   // lives spheres with transparency switched off
 };
 
-// Samplers without a name in the interface sit at fixed uniform locations.
+// The samplers' texture units. Three samplers also sit at fixed uniform locations.
 namespace sampler {
-constexpr int diffuseLocation = 1;   // texture unit 0
-constexpr int shadowLocation = 2;    // texture unit 1, depth compare
-constexpr int glowInputLocation = 4; // texture unit 4
+constexpr int diffuseLocation = 1;   // "diffuseTexture", texture unit 0
+constexpr int shadowLocation = 2;    // "shadowMap", texture unit 1, depth compare
+constexpr int glowInputLocation = 4; // "glowInput", texture unit 4
+constexpr int diffuseUnit = 0;
+constexpr int shadowUnit = 1;
 constexpr int normalUnit = 2;        // "normalTexture"
+constexpr int glowInputUnit = 4;
 constexpr int glowMapUnit = 12;      // "glowMap"
 }  // namespace sampler

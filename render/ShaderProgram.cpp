@@ -48,21 +48,47 @@ void consolePause()
     } while (c != '\n' && c != EOF);
 }
 
-ShaderProgram::ShaderProgram(const std::string& vertexFile, const std::string& fragmentFile)
+std::string withDefinitions(const std::string& source, const std::string& definitions)
+{
+    if (definitions.empty()) return source;
+    // Past every leading line that is blank, a line comment, or a #version or #extension directive.
+    std::size_t at = 0;
+    int line = 1;
+    while (at < source.size()) {
+        const std::size_t end = source.find('\n', at);
+        const std::size_t next = end == std::string::npos ? source.size() : end + 1;
+        const std::string text = source.substr(at, next - at);
+        const std::size_t first = text.find_first_not_of(" \t\r\n");
+        const bool blank = first == std::string::npos;
+        const bool directive = !blank && (text.compare(first, 8, "#version") == 0 ||
+                                          text.compare(first, 10, "#extension") == 0 ||
+                                          text.compare(first, 2, "//") == 0);
+        if (!blank && !directive) break;
+        if (end == std::string::npos) return source + "\n" + definitions + "\n";  // nothing follows
+        at = next;
+        ++line;
+    }
+    return source.substr(0, at) + definitions + "\n#line " + std::to_string(line) + "\n" + source.substr(at);
+}
+
+ShaderProgram::ShaderProgram(const std::string& vertexFile, const std::string& fragmentFile,
+                             const std::string& definitions)
     : program_(glCreateProgram())
 {
     if (!program_) fatal("Didn't get a valid program handle!");
-    compileStage(vertexFile, GL_VERTEX_SHADER, vertexShader_);
-    compileStage(fragmentFile, GL_FRAGMENT_SHADER, fragmentShader_);
+    compileStage(vertexFile, GL_VERTEX_SHADER, definitions, vertexShader_);
+    compileStage(fragmentFile, GL_FRAGMENT_SHADER, definitions, fragmentShader_);
     linkProgram();
 }
 
-void ShaderProgram::compileStage(const std::string& file, GLenum type, gl::ShaderName& stage)
+void ShaderProgram::compileStage(const std::string& file, GLenum type, const std::string& definitions,
+                                 gl::ShaderName& stage)
 {
     // A directory, FIFO or device, or a file larger than any shader, cannot be opened as a source.
-    std::string source;
-    if (files::readWhole(file, limits::shaderBytes, source) != files::ReadResult::Ok)
+    std::string fileText;
+    if (files::readWhole(file, limits::shaderBytes, fileText) != files::ReadResult::Ok)
         fatal("fail to open file: " + file);
+    const std::string source = withDefinitions(fileText, definitions);
 
     stage.reset(glCreateShader(type));
     const GLuint destination = stage.get();

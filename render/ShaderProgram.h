@@ -2,6 +2,10 @@
 // One linked GLSL program from a vertex and a fragment source file. Any
 // failure prints its console line(s), waits for the player (Enter, only when
 // standard input is a terminal) and ends the process with exit code -1.
+//
+// Definitions, when given, go into both stages right after the #version and
+// #extension lines, followed by a #line, so the compiler's log still counts
+// the file's own lines.
 
 #include "render/Gl.h"
 
@@ -9,14 +13,16 @@
 
 class ShaderProgram {
 public:
-    ShaderProgram(const std::string& vertexFile, const std::string& fragmentFile);
+    ShaderProgram(const std::string& vertexFile, const std::string& fragmentFile,
+                  const std::string& definitions = {});
     ShaderProgram(const ShaderProgram&) = delete;
     ShaderProgram& operator=(const ShaderProgram&) = delete;
 
     GLuint get() const { return program_.get(); }
 
 private:
-    void compileStage(const std::string& file, GLenum type, gl::ShaderName& destination);
+    void compileStage(const std::string& file, GLenum type, const std::string& definitions,
+                      gl::ShaderName& destination);
     void linkProgram();
 
     // The stages go first, then the program (let go of first if it is current).
@@ -28,3 +34,7 @@ private:
 // The console pause before a fatal exit: waits for Enter when standard input
 // is a terminal, returns at once otherwise.
 void consolePause();
+
+// `source` with `definitions` after its leading #version and #extension lines
+// and a #line that gives the next line its number in `source`.
+std::string withDefinitions(const std::string& source, const std::string& definitions);

@@ -9,6 +9,7 @@
 
 #include "core/Console.h"
 #include "app/Game.h"
+#include "render/PassPrograms.h"
 #include "render/ShaderProgram.h"
 #include "render/Texture.h"
 #include "scene/SceneObject.h"
@@ -23,6 +24,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -418,6 +420,22 @@ Effect uniformIs(const char* name, GLint expected)
     };
 }
 
+// The pass whose program the frame left current: the last one it drew.
+int lastPass(const Game& game)
+{
+    GLint current = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+    const std::optional<PassId> pass = game.programs().passOf(static_cast<GLuint>(current));
+    return pass ? static_cast<int>(*pass) : -1;
+}
+
+Effect lastPassIs(PassId expected)
+{
+    return [expected](const Game& game, const Before&) {
+        EXPECT_EQ(lastPass(game), static_cast<int>(expected)) << "the last pass drawn";
+    };
+}
+
 }  // namespace
 
 TEST_F(RunningFrameTest, EachSwitchChangesThePictureWhereItShould)
@@ -450,7 +468,7 @@ TEST_F(RunningFrameTest, EachSwitchChangesThePictureWhereItShould)
              EXPECT_EQ(game.frameStats().meteorsDrawnCount, static_cast<int>(meteorCountInField));
          }},
         {"F9 transparency off", {GLFW_KEY_F9}, {GLFW_KEY_F9}, Region::NearShip, 0.002, Region::AwayFromShip,
-         uniformIs("pass", 8)},
+         lastPassIs(PassId::IndicatorOpaque)},
         {"F10 light mode, 1 three times", {GLFW_KEY_F10, GLFW_KEY_1, GLFW_KEY_1, GLFW_KEY_1},
          {GLFW_KEY_2, GLFW_KEY_2, GLFW_KEY_2, GLFW_KEY_F10}, Region::Everywhere, 0.05, Region::Nowhere,
          [](const Game& game, const Before& before) {
@@ -469,7 +487,7 @@ TEST_F(RunningFrameTest, EachSwitchChangesThePictureWhereItShould)
                           boxAround(hull[0], hull[1], 6)};
     const Image still = windowImage();
     const Before before{game().lights(), game().frameStats().meteorsDrawnCount};
-    EXPECT_EQ(uniformInt(program(), "pass"), 7);
+    EXPECT_EQ(lastPass(game()), static_cast<int>(PassId::IndicatorBlended));
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

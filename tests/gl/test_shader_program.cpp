@@ -30,7 +30,7 @@ void writeFile(const std::string& path, const std::string& text)
 
 // Inside a death test: the console goes to stderr (what the matcher sees) and
 // standard input is not a terminal, so the pause returns at once.
-void buildAndDie(const std::string& vertex, const std::string& fragment)
+void buildAndDie(const std::string& vertex, const std::string& fragment, const std::string& definitions = {})
 {
     console::setSink([](const std::string& l) {
         std::fputs((l + "\n").c_str(), stderr);
@@ -38,7 +38,7 @@ void buildAndDie(const std::string& vertex, const std::string& fragment)
     });
     const int devNull = open("/dev/null", O_RDONLY);
     dup2(devNull, 0);
-    ShaderProgram program(vertex, fragment);
+    ShaderProgram program(vertex, fragment, definitions);
     std::fputs("survived\n", stderr);
     std::exit(0);
 }
@@ -93,21 +93,34 @@ TEST_F(ShaderProgramTest, FailuresPrintTheirLinesAndExitMinusOne)
     // Compiles, but calls a function no stage defines: only the link can fail.
     writeFile("unresolved.frag",
               "#version 330\nout vec4 fragShader;\nvec4 shade();\nvoid main() { fragShader = shade(); }\n");
+    // Builds only with PASS_FIXED defined; with it, the error on line 6 is reported on line 6.
+    const std::string fixedHead =
+        "#version 330 core\n#extension GL_ARB_explicit_uniform_location : require\n// fixed\n"
+        "out vec4 fragShader;\nconst int pass = PASS_FIXED;\n";
+    writeFile("fixed.frag", fixedHead + "void main() { fragShader = vec4(float(pass)); }\n");
+    writeFile("fixedbad.frag", fixedHead + "void main() { fragShader = vec4(float(pass)) * wrongName; }\n");
 
     struct Case {
         const char* vertex;
         const char* fragment;
+        const char* definitions;
+        int exitCode;
         const char* expected;  // whole stderr, POSIX extended regex
     };
     const std::vector<Case> cases = {
-        {"missing.vert", "good.frag", "^fail to open file: missing\\.vert\n$"},
-        {"good.vert", "missing.frag", "^fail to open file: missing\\.frag\n$"},
-        {"good.vert", "bad.frag", "^bad\\.frag: Failed to compile shader \n[^\n]*undefinedThing(.|\n)*\n$"},
-        {"empty.vert", "good.frag", "^empty\\.vert: Failed to compile shader \n[^\n]+(.|\n)*\n$"},
-        {"good.vert", "unresolved.frag", "^Failed to link shader program\n[^\n]*shade(.|\n)*\n$"},
+        {"missing.vert", "good.frag", "", 255, "^fail to open file: missing\\.vert\n$"},
+        {"good.vert", "missing.frag", "", 255, "^fail to open file: missing\\.frag\n$"},
+        {"good.vert", "bad.frag", "", 255, "^bad\\.frag: Failed to compile shader \n[^\n]*undefinedThing(.|\n)*\n$"},
+        {"empty.vert", "good.frag", "", 255, "^empty\\.vert: Failed to compile shader \n[^\n]+(.|\n)*\n$"},
+        {"good.vert", "unresolved.frag", "", 255, "^Failed to link shader program\n[^\n]*shade(.|\n)*\n$"},
+        {"good.vert", "fixed.frag", "#define PASS_FIXED 3", 0, "^survived\n$"},
+        {"good.vert", "fixed.frag", "", 255, "^fixed\\.frag: Failed to compile shader \n[^\n]*PASS_FIXED(.|\n)*\n$"},
+        {"good.vert", "fixedbad.frag", "#define PASS_FIXED 3", 255,
+         "^fixedbad\\.frag: Failed to compile shader \n[^\n]*:6\\([0-9]+\\)[^\n]*wrongName(.|\n)*\n$"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.vertex) + " + " + c.fragment);
-        EXPECT_EXIT(buildAndDie(c.vertex, c.fragment), ::testing::ExitedWithCode(255), c.expected);
+        SCOPED_TRACE(std::string(c.vertex) + " + " + c.fragment + " with \"" + c.definitions + "\"");
+        EXPECT_EXIT(buildAndDie(c.vertex, c.fragment, c.definitions), ::testing::ExitedWithCode(c.exitCode),
+                    c.expected);
     }
 }

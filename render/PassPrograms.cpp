@@ -1,0 +1,31 @@
+#include "render/PassPrograms.h"
+
+#include "render/Gl.h"
+
+PassPrograms::PassPrograms(const std::string& vertexFile, const std::string& fragmentFile)
+{
+    // The screen first: the start screen needs no other.
+    const PassId order[count] = {PassId::ScreenImage, PassId::ShadowDepth, PassId::Scene,
+                                 PassId::GlowSource,  PassId::GlowFilter1, PassId::GlowFilter2,
+                                 PassId::GlowFilter3, PassId::IndicatorBlended, PassId::IndicatorOpaque};
+    for (PassId pass : order) {
+        auto program = std::make_unique<ShaderProgram>(
+            vertexFile, fragmentFile, "#define PASS_FIXED " + std::to_string(static_cast<int>(pass)));
+        // The program is current once linked. A sampler the pass does not read
+        // has no location, and setting it does nothing.
+        const GLuint p = program->get();
+        gl::setInt(p, "diffuseTexture", sampler::diffuseUnit);
+        gl::setInt(p, "shadowMap", sampler::shadowUnit);
+        gl::setInt(p, "normalTexture", sampler::normalUnit);
+        gl::setInt(p, "glowInput", sampler::glowInputUnit);
+        gl::setInt(p, "glowMap", sampler::glowMapUnit);
+        programs_[static_cast<std::size_t>(pass)] = std::move(program);
+    }
+}
+
+std::optional<PassId> PassPrograms::passOf(GLuint program) const
+{
+    for (std::size_t i = 0; i < programs_.size(); ++i)
+        if (program != 0 && programs_[i]->get() == program) return static_cast<PassId>(i);
+    return std::nullopt;
+}

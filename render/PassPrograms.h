@@ -1,0 +1,34 @@
+#pragma once
+// The game's programs, one per pass, all built from the same two source files
+// with the pass fixed when they are compiled (PASS_FIXED): the compiler drops
+// every texture read and every sum the pass does not use, so each pass pays
+// only for its own work. Each program's sampler uniforms name their texture
+// units once, when it is built. Every program reads the vertex streams at the
+// locations the vertex stage gives them, so one mesh's vertex arrays serve
+// every pass.
+
+#include "render/ShaderInterface.h"
+#include "render/ShaderProgram.h"
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+
+class PassPrograms {
+public:
+    static constexpr int count = 9;  // PassId 0 .. 8
+
+    PassPrograms(const std::string& vertexFile, const std::string& fragmentFile);
+
+    const ShaderProgram& operator[](PassId pass) const { return *programs_[static_cast<std::size_t>(pass)]; }
+    GLuint get(PassId pass) const { return (*this)[pass].get(); }
+    // The program meshes lay out their vertex arrays with: the lit scene's,
+    // which reads every stream.
+    const ShaderProgram& meshLayout() const { return (*this)[PassId::Scene]; }
+    // The pass a program of this set draws, if it is one of them.
+    std::optional<PassId> passOf(GLuint program) const;
+
+private:
+    std::array<std::unique_ptr<ShaderProgram>, count> programs_;
+};
