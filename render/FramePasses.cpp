@@ -231,7 +231,8 @@ DrawCounts drawFrame(const RenderTargets& targets, const PassPrograms& programs,
 
 namespace {
 // The diffuse texture on unit 0 (through the texture switches when given) and
-// the normal map on unit 2, with their sampler uniforms; leaves unit 2 active.
+// the normal map on unit 2, where every program's samplers look for them (set
+// once when the program is built); leaves unit 2 active.
 void bindTextures(GLuint program, const Texture* diffuse, const Texture* normalMap, const RenderSwitches* switches)
 {
     glUseProgram(program);
@@ -241,10 +242,8 @@ void bindTextures(GLuint program, const Texture* diffuse, const Texture* normalM
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, nameOf(diffuse));
     }
-    glUniform1i(sampler::diffuseLocation, 0);
     glActiveTexture(GL_TEXTURE0 + sampler::normalUnit);
     glBindTexture(GL_TEXTURE_2D, nameOf(normalMap));
-    gl::setInt(program, "normalTexture", sampler::normalUnit);
 }
 }  // namespace
 

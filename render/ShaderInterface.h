@@ -15,14 +15,11 @@ enum class PassId : int {
     IndicatorOpaque = 8,   // lives spheres with transparency switched off
 };
 
-// The samplers' texture units. Three samplers also sit at fixed uniform locations.
+// The samplers' texture units, named in every program once when it is built.
 namespace sampler {
-constexpr int diffuseLocation = 1;   // "diffuseTexture", texture unit 0
-constexpr int shadowLocation = 2;    // "shadowMap", texture unit 1, depth compare
-constexpr int glowInputLocation = 4; // "glowInput", texture unit 4
-constexpr int diffuseUnit = 0;
-constexpr int shadowUnit = 1;
+constexpr int diffuseUnit = 0;       // "diffuseTexture"
+constexpr int shadowUnit = 1;        // "shadowMap", depth compare
 constexpr int normalUnit = 2;        // "normalTexture"
-constexpr int glowInputUnit = 4;
+constexpr int glowInputUnit = 4;     // "glowInput"
 constexpr int glowMapUnit = 12;      // "glowMap"
 }  // namespace sampler

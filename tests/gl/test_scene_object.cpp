@@ -4,6 +4,8 @@
 #include "GlContext.h"
 
 #include "render/FramePasses.h"
+#include "render/Gl.h"
+#include "render/ShaderInterface.h"
 #include "render/ShaderProgram.h"
 #include "render/Texture.h"
 #include "scene/SceneObject.h"
@@ -44,7 +46,7 @@ const char* vertexSource =
     "in vec3 position;\nin vec3 normal;\nin vec2 uv;\nin vec3 tangent;\n"
     "uniform mat4 modelMatrix;\nout vec2 vUv;\n"
     "void main() { vUv = uv + 0.0001 * (normal.xy + tangent.xy); gl_Position = modelMatrix * vec4(position, 1.0); }\n";
-// Half the diffuse map (location 1, unit 0) plus half the normal map (unit 2).
+// Half the diffuse map (unit 0) plus half the normal map (unit 2).
 const char* fragmentSource =
     "#version 330\n#extension GL_ARB_explicit_uniform_location : require\n"
     "layout(location = 1) uniform sampler2D diffuse;\nuniform sampler2D normalTexture;\n"
@@ -83,6 +85,8 @@ protected:
         writeImage("Textures/blue.bmp", 0, 0, 255);
         writeImage("Textures/green.bmp", 0, 255, 0);
         shader_.emplace("object.vert", "object.frag");
+        // As the game's programs do: the samplers name their units once, when built.
+        gl::setInt(shader_->get(), "normalTexture", sampler::normalUnit);
         red_.emplace("red.bmp");
         blue_.emplace("blue.bmp");
         green_.emplace("green.bmp");
@@ -138,10 +142,6 @@ TEST_F(SceneObjectTest, DrawSetsItsStateAndDraws)
     EXPECT_EQ(value, GL_TEXTURE2) << "unit 2 stays active";
     glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &value);
     EXPECT_EQ(value, 0);
-    glGetUniformiv(shader_->get(), 1, &value);
-    EXPECT_EQ(value, 0);
-    glGetUniformiv(shader_->get(), glGetUniformLocation(shader_->get(), "normalTexture"), &value);
-    EXPECT_EQ(value, 2);
     Mat4 uploaded(0.0f);
     glGetUniformfv(shader_->get(), glGetUniformLocation(shader_->get(), "modelMatrix"), uploaded.data());
     EXPECT_EQ(uploaded, object.modelMatrix);
