@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -14,17 +15,30 @@ namespace testgl {
 GLFWwindow* window()
 {
     static GLFWwindow* shared = [] () -> GLFWwindow* {
-        static std::unique_ptr<Platform> platform = Platform::start();
-        if (!platform) return nullptr;
+        // Say why a window could not be had: the test then fails with the reason beside it.
+        glfwSetErrorCallback([](int code, const char* text) {
+            std::fprintf(stderr, "GLFW error 0x%x: %s\n", code, text ? text : "");
+        });
         WindowSpec spec;
         spec.width = windowWidth;
         spec.height = windowHeight;
         spec.title = "Talvix tests";
         spec.visible = false;
         spec.glewStatus = false;
-        if (!platform->openWindow(spec)) return nullptr;
-        while (glGetError() != GL_NO_ERROR) {}
-        return platform->window();
+        // A display server starved of time on a loaded machine can refuse one
+        // connection (seen once in hundreds of test processes): try again before
+        // calling the display missing.
+        static std::unique_ptr<Platform> platform;
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            if (attempt > 0) sleep(1);
+            platform = Platform::start();
+            if (platform && platform->openWindow(spec)) {
+                while (glGetError() != GL_NO_ERROR) {}
+                return platform->window();
+            }
+            platform.reset();
+        }
+        return nullptr;
     }();
     return shared;
 }
