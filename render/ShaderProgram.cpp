@@ -36,18 +36,8 @@ std::string infoLog(GLuint name, GetIv getIv, GetLog getLog)
     return std::string(buffer.data(), static_cast<std::size_t>(written));
 }
 
-}  // namespace
-
-void consolePause()
-{
-    if (!isatty(0)) return;
-    console::line("Press Enter to continue . . .");
-    int c = 0;
-    do {
-        c = std::getchar();
-    } while (c != '\n' && c != EOF);
-}
-
+// `source` with `definitions` after its leading #version and #extension lines
+// and a #line that gives the next line its number in `source`.
 std::string withDefinitions(const std::string& source, const std::string& definitions)
 {
     if (definitions.empty()) return source;
@@ -69,6 +59,18 @@ std::string withDefinitions(const std::string& source, const std::string& defini
         ++line;
     }
     return source.substr(0, at) + definitions + "\n#line " + std::to_string(line) + "\n" + source.substr(at);
+}
+
+}  // namespace
+
+void consolePause()
+{
+    if (!isatty(0)) return;
+    console::line("Press Enter to continue . . .");
+    int c = 0;
+    do {
+        c = std::getchar();
+    } while (c != '\n' && c != EOF);
 }
 
 ShaderProgram::ShaderProgram(const std::string& vertexFile, const std::string& fragmentFile,

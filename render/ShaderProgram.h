@@ -34,7 +34,3 @@ private:
 // The console pause before a fatal exit: waits for Enter when standard input
 // is a terminal, returns at once otherwise.
 void consolePause();
-
-// `source` with `definitions` after its leading #version and #extension lines
-// and a #line that gives the next line its number in `source`.
-std::string withDefinitions(const std::string& source, const std::string& definitions);

@@ -19,12 +19,12 @@ GLFWwindow* window()
         glfwSetErrorCallback([](int code, const char* text) {
             std::fprintf(stderr, "GLFW error 0x%x: %s\n", code, text ? text : "");
         });
-        WindowSpec spec;
-        spec.width = windowWidth;
-        spec.height = windowHeight;
-        spec.title = "Talvix tests";
-        spec.visible = false;
-        spec.glewStatus = false;
+        WindowSpec wanted;
+        wanted.width = windowWidth;
+        wanted.height = windowHeight;
+        wanted.title = "Talvix tests";
+        wanted.visible = false;
+        wanted.glewStatus = false;
         // A display server starved of time on a loaded machine can refuse one
         // connection (seen once in hundreds of test processes): try again before
         // calling the display missing.
@@ -32,7 +32,7 @@ GLFWwindow* window()
         for (int attempt = 0; attempt < 3; ++attempt) {
             if (attempt > 0) sleep(1);
             platform = Platform::start();
-            if (platform && platform->openWindow(spec)) {
+            if (platform && platform->openWindow(wanted)) {
                 while (glGetError() != GL_NO_ERROR) {}
                 return platform->window();
             }

@@ -10,6 +10,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -22,34 +23,38 @@ struct Active {
 
 bool isSampler(GLenum type) { return type == GL_SAMPLER_2D || type == GL_SAMPLER_2D_SHADOW; }
 
+// Each active uniform or attribute of the program, by name, with its type.
+using GetActive = void (*)(GLuint, GLuint, GLsizei, GLsizei*, GLint*, GLenum*, GLchar*);
+std::vector<std::pair<std::string, GLenum>> activeNames(GLuint program, GLenum countOf, GetActive getActive)
+{
+    std::vector<std::pair<std::string, GLenum>> found;
+    GLint count = 0;
+    glGetProgramiv(program, countOf, &count);
+    for (GLint i = 0; i < count; ++i) {
+        char name[128];
+        GLsizei length = 0;
+        GLint size = 0;
+        GLenum type = 0;
+        getActive(program, static_cast<GLuint>(i), sizeof name, &length, &size, &type, name);
+        found.emplace_back(std::string(name, static_cast<std::size_t>(length)), type);
+    }
+    return found;
+}
+
 Active activeOf(GLuint program)
 {
     Active a;
-    char name[128];
-    GLint count = 0;
-    glGetProgramiv(program, GL_ACTIVE_UNIFORMS, &count);
-    for (GLint i = 0; i < count; ++i) {
-        GLsizei length = 0;
-        GLint size = 0;
-        GLenum type = 0;
-        glGetActiveUniform(program, static_cast<GLuint>(i), sizeof name, &length, &size, &type, name);
-        std::string n(name, static_cast<std::size_t>(length));
+    for (const auto& [name, type] : activeNames(program, GL_ACTIVE_UNIFORMS, glGetActiveUniform)) {
         if (isSampler(type)) {
             GLint unit = -1;
-            glGetUniformiv(program, glGetUniformLocation(program, name), &unit);
-            a.samplers[n] = unit;
+            glGetUniformiv(program, glGetUniformLocation(program, name.c_str()), &unit);
+            a.samplers[name] = unit;
         } else {
-            a.values.insert(n);
+            a.values.insert(name);
         }
     }
-    glGetProgramiv(program, GL_ACTIVE_ATTRIBUTES, &count);
-    for (GLint i = 0; i < count; ++i) {
-        GLsizei length = 0;
-        GLint size = 0;
-        GLenum type = 0;
-        glGetActiveAttrib(program, static_cast<GLuint>(i), sizeof name, &length, &size, &type, name);
-        a.attributes[std::string(name, static_cast<std::size_t>(length))] = glGetAttribLocation(program, name);
-    }
+    for (const auto& [name, type] : activeNames(program, GL_ACTIVE_ATTRIBUTES, glGetActiveAttrib))
+        a.attributes[name] = glGetAttribLocation(program, name.c_str());
     return a;
 }
 
