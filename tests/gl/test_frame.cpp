@@ -280,6 +280,30 @@ TEST_F(RunningFrameTest, FilteredGlowIsWiderAndSofterThanItsSource)
     EXPECT_LT(steepestStep(filtered), steepestStep(source) / 2);
 }
 
+TEST_F(RunningFrameTest, FilteredGlowStaysNearItsSource)
+{
+    // The three filters reach 1.5 x 4 texels across, 1.5 x 4 down and
+    // 1.2 x 4 diagonally, plus one texel of linear filtering each: no glow
+    // can land further than 16 texels from a glowing source texel. Taps that
+    // wrapped round the target's edges would carry the glow of the walls at
+    // the bottom of the screen to its top.
+    constexpr int reach = 16;
+    const Image source = colourTexture(game().targets().glowTarget.texture.get());
+    const Image filtered = colourTexture(game().targets().filterTarget3.texture.get());
+    ASSERT_GT(fractionWhere(source, glows), 0.0);
+    int stray = 0;
+    for (int y = 0; y < filtered.height; ++y)
+        for (int x = 0; x < filtered.width; ++x) {
+            if (!glows(filtered.at(x, y))) continue;
+            bool near = false;
+            for (int sy = std::max(0, y - reach); sy <= std::min(source.height - 1, y + reach) && !near; ++sy)
+                for (int sx = std::max(0, x - reach); sx <= std::min(source.width - 1, x + reach) && !near; ++sx)
+                    near = glows(source.at(sx, sy));
+            stray += !near;
+        }
+    EXPECT_EQ(stray, 0) << "glowing texels with no glowing source within " << reach;
+}
+
 TEST_F(RunningFrameTest, ShadowMapHoldsTheShipAndTheMeteorsFromAbove)
 {
     const DepthImage map = depthTexture(game().targets().shadowMap.texture.get());

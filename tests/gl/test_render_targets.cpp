@@ -95,6 +95,8 @@ TEST_F(RenderTargetsTest, TargetState)
     EXPECT_EQ(GLuint(value), glow.texture.get());
     EXPECT_EQ(testgl::texParameter(glow.texture.get(), GL_TEXTURE_MIN_FILTER), GL_LINEAR);
     EXPECT_EQ(testgl::texParameter(glow.texture.get(), GL_TEXTURE_MAG_FILTER), GL_LINEAR);
+    EXPECT_EQ(testgl::texParameter(glow.texture.get(), GL_TEXTURE_WRAP_S), GL_CLAMP_TO_EDGE);
+    EXPECT_EQ(testgl::texParameter(glow.texture.get(), GL_TEXTURE_WRAP_T), GL_CLAMP_TO_EDGE);
     glBindTexture(GL_TEXTURE_2D, glow.texture.get());
     glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_ALPHA_SIZE, &value);
     EXPECT_GT(value, 0) << "RGBA";
