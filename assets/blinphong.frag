@@ -89,14 +89,22 @@ vec3 shadingNormal(vec3 n, vec3 mapSample)
     return usable ? mapped * inversesqrt(mappedLength2) : n;
 }
 
-// 1 lit, 0 in shadow: one compare lookup, which the hardware filters over the
-// four nearest texels of the map (soft enough at twice the window's size).
+// 1 lit, 0 in shadow: four compare lookups, each filtered by the hardware
+// over its four nearest texels, on a rotated grid stretched along the track.
+// The light's box is 44 units across and 184 along the track, so a texel is
+// about five times longer along the track (the map's t) than across it: one
+// lookup alone shows that as steps on the floor near the camera.
 float sunVisibility(float nDotL)
 {
     vec3 p = vShadowCoord.xyz / vShadowCoord.w;
     float bias = 0.0008 + 0.0015 * (1.0 - clamp(nDotL, 0.0, 1.0));
-    float lit = texture(shadowMap, vec3(p.xy, p.z - bias));
-    return p.z >= 1.0 ? 1.0 : lit;
+    float depth = p.z - bias;
+    vec2 texel = 1.0 / vec2(textureSize(shadowMap, 0));
+    float lit = texture(shadowMap, vec3(p.xy + vec2(-0.5, -1.5) * texel, depth))
+              + texture(shadowMap, vec3(p.xy + vec2(1.0, -0.5) * texel, depth))
+              + texture(shadowMap, vec3(p.xy + vec2(0.5, 1.5) * texel, depth))
+              + texture(shadowMap, vec3(p.xy + vec2(-1.0, 0.5) * texel, depth));
+    return p.z >= 1.0 ? 1.0 : 0.25 * lit;
 }
 
 // x to the power 32 (the scene) or 48 (the spheres), by squaring.
