@@ -318,7 +318,7 @@ private:
         r_ = FrameRecord{};
         r_.phase = state_ == GameState::Running ? "running" : "start";
         r_.startS = now;
-        step_ = opt_.fixedStep > 0 && frameCount_ > 0 ? opt_.fixedStep : measured;
+        step_ = opt_.fixedStep > 0 ? opt_.fixedStep : measured;
         if (opt_.passTimes) passClock_.startFrame(r_);
         return step_;
     }
