@@ -18,10 +18,12 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -146,11 +148,37 @@ protected:
 
     Game& game() { return *game_; }
 
-    // A new game in place of the fixture's, started.
+    // A new game in place of the fixture's, started, with no key held.
     void newGame()
     {
+        keys_.reset();
         game_ = std::make_unique<Game>(GameSettings());
+        keys_ = std::make_unique<FlightKeys>([this](int key, int action) { game_->onKey(key, action); });
         tap(GLFW_KEY_SPACE);
+    }
+
+    // The autopilot flies `frames` frames of `seconds`, deciding for frames of that length.
+    void autopilotFrames(int frames, double seconds)
+    {
+        const Autopilot pilot;
+        for (int i = 0; i < frames && game().state() == GameState::Running; ++i) {
+            flyWithAutopilot(game(), pilot, *keys_, seconds);
+            step(seconds);
+        }
+    }
+
+    // One frame whose picture is read back before the swap: RGBA, rows bottom-up.
+    std::vector<unsigned char> stepAndLook(double seconds = frameTime)
+    {
+        game_->frame(seconds);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glReadBuffer(GL_BACK);
+        std::vector<unsigned char> picture =
+            testgl::readPixels(0, 0, game_->settings().width, game_->settings().height);
+        glfwSwapBuffers(testgl::window());
+        game_->endFrame();
+        ++frames_;
+        return picture;
     }
 
     // Flies straight on at top speed in frames of `seconds` until the game is
@@ -296,19 +324,57 @@ TEST_F(Replay, LongFramesHitTheMeteorsOnThePathAndNoOthers)
     }
 }
 
-// A stall of 20 s is flown through step by step: it ends on the rocks, never past the finish.
-TEST_F(Replay, ATwentySecondStallIsNeverAWin)
+// A stall (a suspend, a stopped process) costs no more than a quarter second
+// of flight: 1.5 s into flight at top speed, a frame of any length
+// leaves the game exactly as a frame of 0.25 s does, while the frame-rate
+// report shows the frame as it was measured.
+TEST_F(Replay, AStallAdvancesTheGameByAQuarterSecondAtMost)
 {
-    console::Capture console;
-    tap(GLFW_KEY_SPACE);
-    for (int i = 0; i < 30; ++i) tap(GLFW_KEY_UP);
-    step();
-    step(20.0);
-    EXPECT_EQ(game().state(), GameState::Lost);
-    EXPECT_EQ(game().ship().lives, 0);
-    EXPECT_EQ(countOf(console.text(), "GAME END!"), 0u) << console.text();
-    EXPECT_LE(game().band().crossingMeteors.front()->position.z, game().ship().probeZ)
-        << "the band kept up through the stall";
+    const double quarter = 0.25;
+    const int framesBefore = 90;
+    struct After {
+        std::uint64_t hash;
+        int lives;
+        float probeZ;
+    };
+    auto flyThenStall = [&](double stall) {
+        newGame();
+        tap(GLFW_KEY_F2);
+        autopilotFrames(framesBefore, frameTime);
+        EXPECT_EQ(game().state(), GameState::Running);
+        const Autopilot pilot;
+        flyWithAutopilot(game(), pilot, *keys_, frameTime);
+        console::Capture console;
+        step(stall);
+        EXPECT_EQ(game().frameStats().frameTime, stall);
+        if (stall >= 1.0) {
+            std::ostringstream report;
+            report << " FPS | Current Frametime: " << stall * 1000.0 << " | Objectcount: ";
+            EXPECT_NE(console.text().find(report.str()), std::string::npos) << console.text();
+        }
+        EXPECT_EQ(countOf(console.text(), "GAME END!"), 0u) << console.text();
+        EXPECT_LE(game().band().crossingMeteors.front()->position.z, game().ship().probeZ)
+            << "the band kept up through the stall";
+        return After{frameHash(game()), game().ship().lives, game().ship().probeZ};
+    };
+
+    newGame();
+    autopilotFrames(framesBefore, frameTime);
+    const float zBefore = game().ship().probeZ;
+    ASSERT_LT(game().modes().forwardSpeed, -2.4f) << "the stall should come at speed";
+    const After quarterFrame = flyThenStall(quarter);
+    EXPECT_GE(quarterFrame.lives, 1);
+    EXPECT_EQ(game().state(), GameState::Running);
+    EXPECT_LT(quarterFrame.probeZ, zBefore - 20.0f) << "a quarter second is flown in full";
+
+    for (double stall : {0.3, 5.0, 20.0, 36000.0}) {
+        SCOPED_TRACE(::testing::Message() << "a stall of " << stall << " s");
+        const After stalled = flyThenStall(stall);
+        EXPECT_EQ(stalled.hash, quarterFrame.hash) << "the stall played otherwise than a quarter second";
+        EXPECT_EQ(stalled.lives, quarterFrame.lives);
+        EXPECT_EQ(stalled.probeZ, quarterFrame.probeZ);
+        EXPECT_EQ(game().state(), GameState::Running);
+    }
 }
 
 // The roll stops at its limit at any frame rate (as at 60 fps, within one
@@ -501,6 +567,50 @@ TEST_F(Replay, SecretSequenceSwapsInTheDuckDuringPlay)
     }
     EXPECT_EQ(game().meteors().model().indices, duckIndices);
     EXPECT_EQ(countOf(console.text(), "KONAMI!\n"), 1u);
+}
+
+// A game started paused (F6 before Space) shows the level it then plays: its
+// first picture is the first running picture of a game started unpaused, both
+// at no time since the start (so nothing has spun or moved), and once the
+// pause ends it plays the frames a game started unpaused plays.
+TEST_F(Replay, AGameStartedPausedShowsTheLevelItThenPlays)
+{
+    tap(GLFW_KEY_F6);
+    tap(GLFW_KEY_SPACE);
+    ASSERT_TRUE(game().modes().paused);
+    const std::vector<unsigned char> paused = stepAndLook(0);
+    ASSERT_EQ(game().state(), GameState::Running);
+    std::unique_ptr<Game> pausedGame = std::move(game_);
+
+    game_ = std::make_unique<Game>(GameSettings());
+    tap(GLFW_KEY_SPACE);
+    const std::vector<unsigned char> running = stepAndLook(0);
+    ASSERT_EQ(paused.size(), running.size());
+    std::size_t differing = 0, unlikeFirst = 0;
+    for (std::size_t i = 0; i < running.size(); i += 4) {
+        differing += std::memcmp(&paused[i], &running[i], 3) != 0;
+        unlikeFirst += std::memcmp(&running[i], &running[0], 3) != 0;
+    }
+    EXPECT_EQ(differing, 0u) << "pixels of the paused picture unlike the running one";
+    EXPECT_GT(unlikeFirst, running.size() / 8) << "the running picture should show the level";
+
+    // Unpaused, it plays as a fresh game started unpaused, under the same keys.
+    game_ = std::make_unique<Game>(GameSettings());
+    tap(GLFW_KEY_SPACE);
+    std::unique_ptr<Game> runningGame = std::move(game_);
+    game_ = std::move(pausedGame);
+    tap(GLFW_KEY_F6);
+    std::vector<std::uint64_t> trace[2];
+    for (int g = 0; g < 2; ++g) {
+        for (int i = 0; i < 30; ++i) {
+            if (i % 3 == 0) tap(GLFW_KEY_UP);
+            game_->onKey(GLFW_KEY_D, i < 10 ? GLFW_PRESS : GLFW_RELEASE);
+            step();
+            trace[g].push_back(frameHash(game()));
+        }
+        game_ = std::move(runningGame);
+    }
+    EXPECT_EQ(trace[0], trace[1]);
 }
 
 TEST_F(Replay, PausedFramesFreezeTheShipWhileTheLivesSpheresTurn)
