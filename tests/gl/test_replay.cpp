@@ -60,6 +60,14 @@ std::size_t countOf(const std::string& text, const std::string& line)
     return n;
 }
 
+// The share of a picture's pixels (RGBA) that are not black.
+double litShare(const std::vector<unsigned char>& rgba)
+{
+    std::size_t lit = 0;
+    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) lit += rgba[i] != 0 || rgba[i + 1] != 0 || rgba[i + 2] != 0;
+    return rgba.empty() ? 0.0 : static_cast<double>(lit) / static_cast<double>(rgba.size() / 4);
+}
+
 // FNV-1a over raw bytes.
 struct TraceHash {
     std::uint64_t value = 1469598103934665603ull;
@@ -481,6 +489,72 @@ TEST_F(Replay, AutopilotReachesTheFinishAndWinsThreeSecondsLater)
     }
     EXPECT_EQ(game().ship().translationMatrix, shipAt);
     EXPECT_EQ(countOf(console.text(), "GAME END! Congratulations!\n"), 1u);
+}
+
+// At slow frames the autopilot still flies the level through, and however
+// long the frames, the won screen comes once 3 s of game time have passed
+// since the ship crossed the line, and no later than a frame and a step after
+// that. With wireframe on (switched on at the line), the won screen still
+// shows its picture.
+TEST_F(Replay, AutopilotWinsAtSlowFramesAndTheWonScreenWaitsThreeSecondsOfPlay)
+{
+    const double longestAdvance = 0.25;  // the most game time a frame advances
+    for (double seconds : {0.05, 0.1, 0.2, 0.5, 1.0}) {
+        SCOPED_TRACE(::testing::Message() << "frames of " << seconds << " s");
+        newGame();
+        console::Capture console;
+        const Autopilot pilot;
+        const double advance = std::min(seconds, longestAdvance);
+        double sinceCrossing = -1;  // game time since the probe crossed z -1600, once it has
+        int frame = 0;
+        for (; frame < 2000 && game().state() == GameState::Running; ++frame) {
+            flyWithAutopilot(game(), pilot, *keys_, seconds);
+            const float zBefore = game().ship().probeZ;
+            const int livesBefore = game().ship().lives;
+            step(seconds);
+            const float zAfter = game().ship().probeZ;
+            if (sinceCrossing >= 0) {
+                sinceCrossing += advance;
+            } else if (zAfter <= finishLineZ) {
+                // The ship flew at one speed through the frame: no hit slowed it.
+                ASSERT_EQ(game().ship().lives, livesBefore);
+                sinceCrossing = advance * (finishLineZ - zAfter) / (zBefore - zAfter);
+                tap(GLFW_KEY_F3);
+            }
+            if (game().state() == GameState::Won) {
+                EXPECT_GE(sinceCrossing, 3.0 - 1e-4) << "won too early, frame " << frame;
+                EXPECT_LE(sinceCrossing, 3.0 + advance + 1.0 / 60.0 + 1e-4) << "won too late, frame " << frame;
+            }
+        }
+        ASSERT_EQ(game().state(), GameState::Won) << "lives " << game().ship().lives << ", z "
+                                                  << game().ship().probeZ << " after " << frame << " frames";
+        EXPECT_EQ(countOf(console.text(), "GAME END! Congratulations!\n"), 1u);
+        std::printf("[ replay   ] frames of %.2f s: won after %d frames, %d lives left\n", seconds, frame,
+                    game().ship().lives);
+
+        ASSERT_TRUE(game().modes().wireframe);
+        const std::vector<unsigned char> wireframe = stepAndLook(seconds);
+        tap(GLFW_KEY_F3);
+        EXPECT_NE(console.text().find("WIREFRAME MODE OFF.\n"), std::string::npos);
+        const std::vector<unsigned char> filled = stepAndLook(seconds);
+        EXPECT_TRUE(wireframe == filled) << "the won screen drawn in lines";
+        EXPECT_GT(litShare(filled), 0.5) << "the won screen should show its picture";
+    }
+}
+
+// F3 in flight, then the lost screen: drawn as its picture, not in lines.
+TEST_F(Replay, LostScreenShowsItsPictureWithWireframeOn)
+{
+    tap(GLFW_KEY_SPACE);
+    tap(GLFW_KEY_F3);
+    straightFlight(frameTime, 1500);
+    ASSERT_EQ(game().state(), GameState::Lost);
+    ASSERT_TRUE(game().modes().wireframe);
+    const std::vector<unsigned char> wireframe = stepAndLook();
+    tap(GLFW_KEY_F3);
+    const std::vector<unsigned char> filled = stepAndLook();
+    EXPECT_TRUE(wireframe == filled) << "the lost screen drawn in lines";
+    EXPECT_GT(litShare(filled), 0.5) << "the lost screen should show its picture";
 }
 
 // A script with hits, steering by hand and by the autopilot; one hash per frame.
