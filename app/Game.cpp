@@ -33,6 +33,9 @@ enum TextureSlot {
 // The meteor window around the ship when culling is on: this far behind, and this far ahead.
 constexpr float cullBehind = 18.0f;
 constexpr float cullAhead = 200.0f;
+
+// The side lamps keep this far ahead of the ship along -z.
+constexpr float lampsAhead = 20.0f;
 }  // namespace
 
 Game::Game(const GameSettings& settings) : settings_(settings)
@@ -85,6 +88,13 @@ Game::Game(const GameSettings& settings) : settings_(settings)
 
     band_ = std::make_unique<CrossingMeteors>(program, tex(MeteorDiffuse), tex(MeteorNormals), rand_);
 
+    // The lamps, the ship's place and the camera's target as the first step
+    // leaves them, so a game started paused shows the level it then plays.
+    lights_[1].z = level::shipStart.z - lampsAhead;
+    lights_[2].z = level::shipStart.z - lampsAhead;
+    shipPosition_ = ship_->translationMatrix.translation();
+    modes_.cameraTarget = shipPosition_;
+
     glEnable(GL_CULL_FACE);
     glEnable(GL_DEPTH_TEST);
 
@@ -122,6 +132,8 @@ void Game::frame(double frameTime)
 void Game::advance(double frameTime)
 {
     frameTime_ = frameTime;
+    gameTime_ = gameTimeOf(frameTime);
+    // The report shows the frame as it was measured, a stall included.
     stats_.frameStart(frameTime, modes_.showFrameRate);
     const GameState current = state();
     if (current == GameState::Running)
@@ -152,6 +164,7 @@ DrawCounts Game::drawFloorFrame()
 void Game::advanceScreen(GameState current)
 {
     if (current == GameState::StartScreen) {
+        // The blink keeps the clock's time: nothing is played on this screen.
         blinkTimer_ += static_cast<float>(frameTime_);
         if (blinkTimer_ > 1.0f) {
             showPlainScreen_ = !showPlainScreen_;
@@ -181,21 +194,26 @@ void Game::advanceRunning()
 
     if (modes_.paused) {
         checkFinishLine();
+        if (modes_.gameEnded) winTimer_ += static_cast<float>(gameTime_);
     } else {
         // The rules advance in short steps however long the frame took, so a
-        // slow or stalled frame plays as the same stretch of 60-fps frames
-        // would: no rock is passed over, no turn overshoots. A frame of 1/60 s
-        // or less is one step.
+        // slow frame plays as the same stretch of 60-fps frames would: no
+        // rock is passed over, no turn overshoots. A frame of 1/60 s or less
+        // is one step.
         const auto updateStart = std::chrono::steady_clock::now();
-        const int steps = subSteps(frameTime_);
-        const double step = frameTime_ / steps;
+        const int steps = subSteps(gameTime_);
+        const double step = gameTime_ / steps;
+        // The win timer counts the steps from the one that finds the line
+        // crossed: none of the frame before it, at any frame rate.
+        int stepsAfterCrossing = 0;
         for (int i = 0; i < steps && ship_->lives > 0; ++i) {
             checkFinishLine();
+            if (modes_.gameEnded) ++stepsAfterCrossing;
             update(step);
         }
+        if (stepsAfterCrossing > 0) winTimer_ += static_cast<float>(stepsAfterCrossing * step);
         timings_.update = secondsSince(updateStart);
     }
-    if (modes_.gameEnded) winTimer_ += static_cast<float>(frameTime_);
 
     cameraProjection_ = cameraProjection();
     cameraView_ = cameraView(modes_, shipPosition_);
@@ -206,7 +224,7 @@ void Game::advanceRunning()
     levelSides_->refreshModelMatrix();
     levelGround_->refreshModelMatrix();
     band_->refreshModelMatrices();
-    livesIndicator_->placeMarkers(frameTime_, modes_.forwardSpeed);
+    livesIndicator_->placeMarkers(gameTime_, modes_.forwardSpeed);
     meteors_->chooseInstances(modes_.cullingDisabled, shipPosition_.z, cullBehind, cullAhead);
 
     fillRunningView();
@@ -239,6 +257,12 @@ void Game::fillRunningView()
     v.glowMap = textures_[GlowMap].get();
 }
 
+double gameTimeOf(double frameTime)
+{
+    if (!(frameTime > 0)) return 0;
+    return std::min(frameTime, maxFrameAdvance);
+}
+
 int subSteps(double frameTime)
 {
     if (!(frameTime > maxStep) || !std::isfinite(frameTime)) return 1;  // also zero, negative, NaN
@@ -259,10 +283,10 @@ void Game::checkFinishLine()
 
 void Game::update(double step)
 {
-    // The side lamps keep 20 units ahead of the ship; light mode shifts them sideways.
+    // The side lamps keep ahead of the ship; light mode shifts them sideways.
     const float shipZ = ship_->translationMatrix.translation().z;
-    lights_[1].z = shipZ - 20;
-    lights_[2].z = shipZ - 20;
+    lights_[1].z = shipZ - lampsAhead;
+    lights_[2].z = shipZ - lampsAhead;
     lights_[1].x -= modes_.lightShiftX;
     lights_[2].x += modes_.lightShiftX;
     modes_.lightShiftX = 0;

@@ -210,8 +210,11 @@ DrawCounts runningFrame(Frame& f)
     return f.counts;
 }
 
+// A whole-window picture is always drawn filled: in lines it would be the
+// plane's one diagonal, whatever the wireframe switch left behind.
 DrawCounts screenFrame(Frame& f)
 {
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glViewport(0, 0, f.settings.width, f.settings.height);
     f.setPass(PassId::ScreenImage);

@@ -24,3 +24,21 @@ TEST(SubSteps, AFrameIsCutIntoStepsOfAtMostOneSixtieth)
         }
     }
 }
+
+TEST(SubSteps, AFrameAdvancesTheGameAQuarterSecondAtMost)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        double frameTime;
+        double gameTime;
+    } cases[] = {
+        {1.0 / 60.0, 1.0 / 60.0}, {0.2, 0.2}, {0.25, 0.25}, {0.2500001, 0.25}, {5.0, 0.25}, {36000.0, 0.25},
+        {inf, 0.25}, {0.0, 0.0}, {-1.0, 0.0}, {std::numeric_limits<double>::quiet_NaN(), 0.0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(gameTimeOf(c.frameTime), c.gameTime) << c.frameTime;
+        if (c.gameTime == 0.25) {
+            EXPECT_EQ(subSteps(gameTimeOf(c.frameTime)), 15) << c.frameTime;
+        }
+    }
+}

@@ -26,11 +26,13 @@ Meteor::Meteor(const ShaderProgram* shader, const Texture* texture, const Textur
     rotations.reserve(meteorCount);
 
     const MeteorLayout layout = layMeteors(meteorCount, rand);
+    // Every meteor in its place and unturned from the start, so a field
+    // drawn before its first spin (a game started paused) shows the level.
     for (const Vec3& centre : layout.centres) {
         centres.push_back(centre);
-        modelMatrices.emplace_back();
         translations.push_back(translate(Mat4(), centre));
         rotations.emplace_back();
+        modelMatrices.push_back(translations.back());
     }
     spinRates = layout.spinRates;
 

@@ -18,10 +18,12 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -56,6 +58,14 @@ std::size_t countOf(const std::string& text, const std::string& line)
     std::size_t n = 0;
     for (std::size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++n;
     return n;
+}
+
+// The share of a picture's pixels (RGBA) that are not black.
+double litShare(const std::vector<unsigned char>& rgba)
+{
+    std::size_t lit = 0;
+    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) lit += rgba[i] != 0 || rgba[i + 1] != 0 || rgba[i + 2] != 0;
+    return rgba.empty() ? 0.0 : static_cast<double>(lit) / static_cast<double>(rgba.size() / 4);
 }
 
 // FNV-1a over raw bytes.
@@ -146,11 +156,37 @@ protected:
 
     Game& game() { return *game_; }
 
-    // A new game in place of the fixture's, started.
+    // A new game in place of the fixture's, started, with no key held.
     void newGame()
     {
+        keys_.reset();
         game_ = std::make_unique<Game>(GameSettings());
+        keys_ = std::make_unique<FlightKeys>([this](int key, int action) { game_->onKey(key, action); });
         tap(GLFW_KEY_SPACE);
+    }
+
+    // The autopilot flies `frames` frames of `seconds`, deciding for frames of that length.
+    void autopilotFrames(int frames, double seconds)
+    {
+        const Autopilot pilot;
+        for (int i = 0; i < frames && game().state() == GameState::Running; ++i) {
+            flyWithAutopilot(game(), pilot, *keys_, seconds);
+            step(seconds);
+        }
+    }
+
+    // One frame whose picture is read back before the swap: RGBA, rows bottom-up.
+    std::vector<unsigned char> stepAndLook(double seconds = frameTime)
+    {
+        game_->frame(seconds);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glReadBuffer(GL_BACK);
+        std::vector<unsigned char> picture =
+            testgl::readPixels(0, 0, game_->settings().width, game_->settings().height);
+        glfwSwapBuffers(testgl::window());
+        game_->endFrame();
+        ++frames_;
+        return picture;
     }
 
     // Flies straight on at top speed in frames of `seconds` until the game is
@@ -296,19 +332,57 @@ TEST_F(Replay, LongFramesHitTheMeteorsOnThePathAndNoOthers)
     }
 }
 
-// A stall of 20 s is flown through step by step: it ends on the rocks, never past the finish.
-TEST_F(Replay, ATwentySecondStallIsNeverAWin)
+// A stall (a suspend, a stopped process) costs no more than a quarter second
+// of flight: 1.5 s into flight at top speed, a frame of any length
+// leaves the game exactly as a frame of 0.25 s does, while the frame-rate
+// report shows the frame as it was measured.
+TEST_F(Replay, AStallAdvancesTheGameByAQuarterSecondAtMost)
 {
-    console::Capture console;
-    tap(GLFW_KEY_SPACE);
-    for (int i = 0; i < 30; ++i) tap(GLFW_KEY_UP);
-    step();
-    step(20.0);
-    EXPECT_EQ(game().state(), GameState::Lost);
-    EXPECT_EQ(game().ship().lives, 0);
-    EXPECT_EQ(countOf(console.text(), "GAME END!"), 0u) << console.text();
-    EXPECT_LE(game().band().crossingMeteors.front()->position.z, game().ship().probeZ)
-        << "the band kept up through the stall";
+    const double quarter = 0.25;
+    const int framesBefore = 90;
+    struct After {
+        std::uint64_t hash;
+        int lives;
+        float probeZ;
+    };
+    auto flyThenStall = [&](double stall) {
+        newGame();
+        tap(GLFW_KEY_F2);
+        autopilotFrames(framesBefore, frameTime);
+        EXPECT_EQ(game().state(), GameState::Running);
+        const Autopilot pilot;
+        flyWithAutopilot(game(), pilot, *keys_, frameTime);
+        console::Capture console;
+        step(stall);
+        EXPECT_EQ(game().frameStats().frameTime, stall);
+        if (stall >= 1.0) {
+            std::ostringstream report;
+            report << " FPS | Current Frametime: " << stall * 1000.0 << " | Objectcount: ";
+            EXPECT_NE(console.text().find(report.str()), std::string::npos) << console.text();
+        }
+        EXPECT_EQ(countOf(console.text(), "GAME END!"), 0u) << console.text();
+        EXPECT_LE(game().band().crossingMeteors.front()->position.z, game().ship().probeZ)
+            << "the band kept up through the stall";
+        return After{frameHash(game()), game().ship().lives, game().ship().probeZ};
+    };
+
+    newGame();
+    autopilotFrames(framesBefore, frameTime);
+    const float zBefore = game().ship().probeZ;
+    ASSERT_LT(game().modes().forwardSpeed, -2.4f) << "the stall should come at speed";
+    const After quarterFrame = flyThenStall(quarter);
+    EXPECT_GE(quarterFrame.lives, 1);
+    EXPECT_EQ(game().state(), GameState::Running);
+    EXPECT_LT(quarterFrame.probeZ, zBefore - 20.0f) << "a quarter second is flown in full";
+
+    for (double stall : {0.3, 5.0, 20.0, 36000.0}) {
+        SCOPED_TRACE(::testing::Message() << "a stall of " << stall << " s");
+        const After stalled = flyThenStall(stall);
+        EXPECT_EQ(stalled.hash, quarterFrame.hash) << "the stall played otherwise than a quarter second";
+        EXPECT_EQ(stalled.lives, quarterFrame.lives);
+        EXPECT_EQ(stalled.probeZ, quarterFrame.probeZ);
+        EXPECT_EQ(game().state(), GameState::Running);
+    }
 }
 
 // The roll stops at its limit at any frame rate (as at 60 fps, within one
@@ -417,6 +491,72 @@ TEST_F(Replay, AutopilotReachesTheFinishAndWinsThreeSecondsLater)
     EXPECT_EQ(countOf(console.text(), "GAME END! Congratulations!\n"), 1u);
 }
 
+// At slow frames the autopilot still flies the level through, and however
+// long the frames, the won screen comes once 3 s of game time have passed
+// since the ship crossed the line, and no later than a frame and a step after
+// that. With wireframe on (switched on at the line), the won screen still
+// shows its picture.
+TEST_F(Replay, AutopilotWinsAtSlowFramesAndTheWonScreenWaitsThreeSecondsOfPlay)
+{
+    const double longestAdvance = 0.25;  // the most game time a frame advances
+    for (double seconds : {0.05, 0.1, 0.2, 0.5, 1.0}) {
+        SCOPED_TRACE(::testing::Message() << "frames of " << seconds << " s");
+        newGame();
+        console::Capture console;
+        const Autopilot pilot;
+        const double advance = std::min(seconds, longestAdvance);
+        double sinceCrossing = -1;  // game time since the probe crossed z -1600, once it has
+        int frame = 0;
+        for (; frame < 2000 && game().state() == GameState::Running; ++frame) {
+            flyWithAutopilot(game(), pilot, *keys_, seconds);
+            const float zBefore = game().ship().probeZ;
+            const int livesBefore = game().ship().lives;
+            step(seconds);
+            const float zAfter = game().ship().probeZ;
+            if (sinceCrossing >= 0) {
+                sinceCrossing += advance;
+            } else if (zAfter <= finishLineZ) {
+                // The ship flew at one speed through the frame: no hit slowed it.
+                ASSERT_EQ(game().ship().lives, livesBefore);
+                sinceCrossing = advance * (finishLineZ - zAfter) / (zBefore - zAfter);
+                tap(GLFW_KEY_F3);
+            }
+            if (game().state() == GameState::Won) {
+                EXPECT_GE(sinceCrossing, 3.0 - 1e-4) << "won too early, frame " << frame;
+                EXPECT_LE(sinceCrossing, 3.0 + advance + 1.0 / 60.0 + 1e-4) << "won too late, frame " << frame;
+            }
+        }
+        ASSERT_EQ(game().state(), GameState::Won) << "lives " << game().ship().lives << ", z "
+                                                  << game().ship().probeZ << " after " << frame << " frames";
+        EXPECT_EQ(countOf(console.text(), "GAME END! Congratulations!\n"), 1u);
+        std::printf("[ replay   ] frames of %.2f s: won after %d frames, %d lives left\n", seconds, frame,
+                    game().ship().lives);
+
+        ASSERT_TRUE(game().modes().wireframe);
+        const std::vector<unsigned char> wireframe = stepAndLook(seconds);
+        tap(GLFW_KEY_F3);
+        EXPECT_NE(console.text().find("WIREFRAME MODE OFF.\n"), std::string::npos);
+        const std::vector<unsigned char> filled = stepAndLook(seconds);
+        EXPECT_TRUE(wireframe == filled) << "the won screen drawn in lines";
+        EXPECT_GT(litShare(filled), 0.5) << "the won screen should show its picture";
+    }
+}
+
+// F3 in flight, then the lost screen: drawn as its picture, not in lines.
+TEST_F(Replay, LostScreenShowsItsPictureWithWireframeOn)
+{
+    tap(GLFW_KEY_SPACE);
+    tap(GLFW_KEY_F3);
+    straightFlight(frameTime, 1500);
+    ASSERT_EQ(game().state(), GameState::Lost);
+    ASSERT_TRUE(game().modes().wireframe);
+    const std::vector<unsigned char> wireframe = stepAndLook();
+    tap(GLFW_KEY_F3);
+    const std::vector<unsigned char> filled = stepAndLook();
+    EXPECT_TRUE(wireframe == filled) << "the lost screen drawn in lines";
+    EXPECT_GT(litShare(filled), 0.5) << "the lost screen should show its picture";
+}
+
 // A script with hits, steering by hand and by the autopilot; one hash per frame.
 std::vector<std::uint64_t> scriptedTrace(Game& game, FlightKeys& keys, const std::function<void()>& step)
 {
@@ -501,6 +641,50 @@ TEST_F(Replay, SecretSequenceSwapsInTheDuckDuringPlay)
     }
     EXPECT_EQ(game().meteors().model().indices, duckIndices);
     EXPECT_EQ(countOf(console.text(), "KONAMI!\n"), 1u);
+}
+
+// A game started paused (F6 before Space) shows the level it then plays: its
+// first picture is the first running picture of a game started unpaused, both
+// at no time since the start (so nothing has spun or moved), and once the
+// pause ends it plays the frames a game started unpaused plays.
+TEST_F(Replay, AGameStartedPausedShowsTheLevelItThenPlays)
+{
+    tap(GLFW_KEY_F6);
+    tap(GLFW_KEY_SPACE);
+    ASSERT_TRUE(game().modes().paused);
+    const std::vector<unsigned char> paused = stepAndLook(0);
+    ASSERT_EQ(game().state(), GameState::Running);
+    std::unique_ptr<Game> pausedGame = std::move(game_);
+
+    game_ = std::make_unique<Game>(GameSettings());
+    tap(GLFW_KEY_SPACE);
+    const std::vector<unsigned char> running = stepAndLook(0);
+    ASSERT_EQ(paused.size(), running.size());
+    std::size_t differing = 0, unlikeFirst = 0;
+    for (std::size_t i = 0; i < running.size(); i += 4) {
+        differing += std::memcmp(&paused[i], &running[i], 3) != 0;
+        unlikeFirst += std::memcmp(&running[i], &running[0], 3) != 0;
+    }
+    EXPECT_EQ(differing, 0u) << "pixels of the paused picture unlike the running one";
+    EXPECT_GT(unlikeFirst, running.size() / 8) << "the running picture should show the level";
+
+    // Unpaused, it plays as a fresh game started unpaused, under the same keys.
+    game_ = std::make_unique<Game>(GameSettings());
+    tap(GLFW_KEY_SPACE);
+    std::unique_ptr<Game> runningGame = std::move(game_);
+    game_ = std::move(pausedGame);
+    tap(GLFW_KEY_F6);
+    std::vector<std::uint64_t> trace[2];
+    for (int g = 0; g < 2; ++g) {
+        for (int i = 0; i < 30; ++i) {
+            if (i % 3 == 0) tap(GLFW_KEY_UP);
+            game_->onKey(GLFW_KEY_D, i < 10 ? GLFW_PRESS : GLFW_RELEASE);
+            step();
+            trace[g].push_back(frameHash(game()));
+        }
+        game_ = std::move(runningGame);
+    }
+    EXPECT_EQ(trace[0], trace[1]);
 }
 
 TEST_F(Replay, PausedFramesFreezeTheShipWhileTheLivesSpheresTurn)

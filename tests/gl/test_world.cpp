@@ -223,16 +223,18 @@ TEST_F(WorldGl, FieldIsLaidOutTheSameOnEveryBuild)
         EXPECT_TRUE(a->centres[i] == layout.centres[i]) << i;
         EXPECT_TRUE(a->translations[i] == translate(Mat4(), a->centres[i])) << i;
         EXPECT_TRUE(a->rotations[i] == Mat4()) << i;
-        EXPECT_TRUE(a->modelMatrices[i] == Mat4()) << i;
+        EXPECT_TRUE(a->modelMatrices[i] == a->translations[i]) << i << ": in place before the first spin";
     }
     for (std::size_t k = 0; k < 5; ++k) EXPECT_TRUE(a->spinRates[k] == layout.spinRates[k]) << k;
 
-    // The model at a fifth of its size, and every identity matrix in the instance buffer.
+    // The model at a fifth of its size, and every meteor's place in the instance buffer.
     EXPECT_EQ(a->model().indices.size(), 3 * tetrahedronTriangles);
     for (float p : a->model().positions) EXPECT_FLOAT_EQ(std::fabs(p), 0.2f);
     EXPECT_EQ(bufferSize(a->mesh.mesh().positionBuffer()), static_cast<GLint>(a->model().positions.size() * sizeof(float)));
     EXPECT_EQ(bufferSize(instanceBuffer(*a)), static_cast<GLint>(fieldSize) * matrixBytes);
-    for (const Mat4& m : bufferMatrices(instanceBuffer(*a))) EXPECT_TRUE(m == Mat4());
+    const std::vector<Mat4> uploaded = bufferMatrices(instanceBuffer(*a));
+    ASSERT_EQ(uploaded.size(), std::size_t{fieldSize});
+    for (std::size_t i = 0; i < uploaded.size(); ++i) EXPECT_TRUE(uploaded[i] == a->translations[i]) << i;
 
     // The band goes on with the very next random number.
     for (int i = 0; i < 4 * 640 + 15; ++i) reference();

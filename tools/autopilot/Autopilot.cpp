@@ -40,6 +40,8 @@ struct Box {
 struct Slice {
     float zNear, zFar;  // z of the slice's first and last tested position; zNear >= zFar
     float lateral;      // how far its earlier tested positions lie beside its last one
+    float zStart;       // z where the slice starts
+    float zPerSubStep;  // z travelled per sub-step (one frame a slice: traced move by move)
 };
 
 // What a position at a step leads to: how many steps the best path survives, and its cost.
@@ -53,7 +55,44 @@ bool better(const Value& a, const Value& b)
     return a.depth > b.depth || (a.depth == b.depth && a.cost < b.cost);
 }
 
+// A first move: its path's value, and whether a longer frame than planned
+// would still carry the ship clear along it.
+struct FirstMove {
+    Value value;
+    bool clearIfLonger = true;
+};
+
+bool better(const FirstMove& a, const FirstMove& b)
+{
+    if (a.value.depth != b.value.depth) return a.value.depth > b.value.depth;
+    if (a.clearIfLonger != b.clearIfLonger) return a.clearIfLonger;
+    return a.value.cost < b.value.cost;
+}
+
 float gapOutside(float v, float lo, float hi) { return std::max({0.0f, lo - v, v - hi}); }
+
+bool holds(const Box& b, float x, float y, float z)
+{
+    return b.x0 <= x && x <= b.x1 && b.y0 <= y && y <= b.y1 && b.z0 <= z && z <= b.z1;
+}
+
+// Whether a frame's move from (x, y) to (x2, y2) meets a box at one of the
+// game's sub-steps, each tested where the ship is then: the keys are held for
+// the whole frame, so the ship goes in a straight line, subSteps equal moves.
+bool moveMeets(const std::vector<const Box*>& boxes, const Slice& s, int subSteps, float x, float y, float x2,
+               float y2)
+{
+    for (int m = 1; m <= subSteps; ++m) {
+        const bool last = m == subSteps;
+        const float f = static_cast<float>(m) / static_cast<float>(subSteps);
+        const float px = last ? x2 : x + (x2 - x) * f;
+        const float py = last ? y2 : y + (y2 - y) * f;
+        const float pz = s.zStart + s.zPerSubStep * static_cast<float>(m);
+        for (const Box* b : boxes)
+            if (holds(*b, px, py, pz)) return true;
+    }
+    return false;
+}
 
 // First and last lattice index i with origin + i x step strictly inside (lo, hi).
 void latticeRange(float origin, float step, float lo, float hi, int& first, int& last)
@@ -106,15 +145,21 @@ FlightDecision Autopilot::decide(Vec3 position, const std::vector<Vec3>& centres
     FlightDecision decision;
     decision.tap = speedTap(forwardSpeed);
 
-    const float t = static_cast<float>(frameTime);
+    // The game time a frame advances, cut into the game's own steps.
+    const double gameTime = gameTimeOf(frameTime);
+    const float t = static_cast<float>(gameTime);
     const float frameStep = steerInput * moveRate * t;  // lateral move of one frame
     if (!(frameStep > 0)) return decision;
-    const int subSteps = ::subSteps(frameTime);  // hit tests per frame
+    const int subSteps = ::subSteps(gameTime);  // hit tests per frame
     const float subStep = frameStep / static_cast<float>(subSteps);
 
     // Frames per planned step, so that the lattice stays coarse enough to search.
     const int framesPerStep = std::max(1, static_cast<int>(std::ceil(minLatticeStep / frameStep)));
     const float step = frameStep * static_cast<float>(framesPerStep);
+    // A frame of several sub-steps is planned move by move, each of its
+    // positions tested; otherwise a step is judged by where it ends, within
+    // the reach of its earlier positions.
+    const bool traced = framesPerStep == 1 && subSteps > 1;
 
     // Where each planned step ends along z, with the speed keys the pilot will tap.
     std::vector<Slice> slices;
@@ -123,9 +168,13 @@ FlightDecision Autopilot::decide(Vec3 position, const std::vector<Vec3>& centres
     const int maxSteps = std::max(1, options_.maxFrames / framesPerStep);
     while (static_cast<int>(slices.size()) < maxSteps && position.z - z < options_.horizon) {
         Slice slice{};
+        slice.zStart = z;
         for (int f = 0; f < framesPerStep; ++f) {
             if (f > 0 || !slices.empty()) speed = speedAfterTap(speed, speedTap(speed));
-            if (f == 0) slice.zNear = z + speed * moveRate * t / static_cast<float>(subSteps);
+            if (f == 0) {
+                slice.zPerSubStep = speed * moveRate * t / static_cast<float>(subSteps);
+                slice.zNear = z + slice.zPerSubStep;
+            }
             z += speed * moveRate * t;
         }
         slice.zFar = z;
@@ -156,31 +205,45 @@ FlightDecision Autopilot::decide(Vec3 position, const std::vector<Vec3>& centres
     const int ny = iy1 - iy0 + 1;
     const auto cell = [nx](int i, int k) { return static_cast<std::size_t>(k * nx + i); };
 
-    // Backward over the steps: the best a position at step j can still do.
-    std::vector<Value> next(static_cast<std::size_t>(nx * ny)), current(next.size());
-    std::vector<const Box*> near, blocking;
-    for (int j = steps; j >= 1; --j) {
-        const Slice& s = slices[static_cast<std::size_t>(j - 1)];
-        near.clear();
-        blocking.clear();
+    // The boxes near each step (they make a position costly) and those its
+    // tested positions can meet.
+    std::vector<std::vector<const Box*>> nearOf(static_cast<std::size_t>(steps)), blockingOf(nearOf.size());
+    for (std::size_t j = 0; j < slices.size(); ++j) {
+        const Slice& s = slices[j];
         for (const Box& b : boxes) {
             if (b.z1 + comfortDepth < s.zFar || b.z0 - comfortDepth > s.zNear) continue;
-            near.push_back(&b);
-            if (!(b.z1 < s.zFar || b.z0 > s.zNear)) blocking.push_back(&b);
+            nearOf[j].push_back(&b);
+            if (!(b.z1 < s.zFar || b.z0 > s.zNear)) blockingOf[j].push_back(&b);
         }
+    }
+    const auto xAt = [&](int i) { return position.x + static_cast<float>(ix0 + i) * step; };
+    const auto yAt = [&](int k) { return position.y + static_cast<float>(iy0 + k) * step; };
+    // What moving from (x, y) into cell (i2, k2) in step j (from 1) leads to.
+    const auto moveInto = [&](const std::vector<Value>& next, int j, float x, float y, int i2, int k2) {
+        const std::size_t slice = static_cast<std::size_t>(j - 1);
+        if (traced && moveMeets(blockingOf[slice], slices[slice], subSteps, x, y, xAt(i2), yAt(k2)))
+            return Value{j - 1, 0};
+        return next[cell(i2, k2)];
+    };
+
+    // Backward over the steps: the best a position at step j can still do.
+    // Without tracing, a position a step cannot end in is worth that step's
+    // depth; with it, a move is, whatever its end.
+    std::vector<Value> next(static_cast<std::size_t>(nx * ny)), current(next.size());
+    for (int j = steps; j >= 1; --j) {
+        const Slice& s = slices[static_cast<std::size_t>(j - 1)];
+        const std::vector<const Box*>& near = nearOf[static_cast<std::size_t>(j - 1)];
+        const std::vector<const Box*>& blocking = blockingOf[static_cast<std::size_t>(j - 1)];
         for (int k = 0; k < ny; ++k) {
-            const float y = position.y + static_cast<float>(iy0 + k) * step;
+            const float y = yAt(k);
             for (int i = 0; i < nx; ++i) {
-                const float x = position.x + static_cast<float>(ix0 + i) * step;
+                const float x = xAt(i);
                 Value& v = current[cell(i, k)];
 
                 bool free = true;
-                for (const Box* b : blocking) {
-                    if (gapOutside(x, b->x0, b->x1) <= s.lateral &&
-                        gapOutside(y, b->y0, b->y1) <= s.lateral) {
-                        free = false;
-                        break;
-                    }
+                for (std::size_t n = 0; !traced && free && n < blocking.size(); ++n) {
+                    const Box* b = blocking[n];
+                    free = !(gapOutside(x, b->x0, b->x1) <= s.lateral && gapOutside(y, b->y0, b->y1) <= s.lateral);
                 }
                 if (!free) {
                     v = Value{j - 1, 0};
@@ -205,7 +268,7 @@ FlightDecision Autopilot::decide(Vec3 position, const std::vector<Vec3>& centres
                     for (int di = -1; di <= 1; ++di) {
                         const int i2 = i + di;
                         if (i2 < 0 || i2 >= nx) continue;
-                        Value candidate = next[cell(i2, k2)];
+                        Value candidate = moveInto(next, j + 1, x, y, i2, k2);
                         candidate.cost += moveWeight * static_cast<float>((di != 0) + (dk != 0));
                         if (better(candidate, best)) best = candidate;
                     }
@@ -216,18 +279,38 @@ FlightDecision Autopilot::decide(Vec3 position, const std::vector<Vec3>& centres
         std::swap(current, next);
     }
 
-    // The first move of the best path; staying put wins ties.
+    // Whether the ship, holding the keys of a move from where it starts,
+    // stays clear for a whole frame of the longest game time, at the game's
+    // steps: a slow frame can take longer than the one planned for.
+    const auto clearIfLonger = [&](int di, int dk) {
+        const float lateralPerSecond = steerInput * moveRate;
+        const float zPerSecond = speedAfterTap(forwardSpeed, decision.tap) * moveRate;
+        const int tests = ::subSteps(maxFrameAdvance);
+        for (int m = 1; m <= tests; ++m) {
+            const float at = static_cast<float>(maxFrameAdvance) * static_cast<float>(m) / static_cast<float>(tests);
+            const float x = position.x + static_cast<float>(di) * lateralPerSecond * at;
+            const float y = position.y + static_cast<float>(dk) * lateralPerSecond * at;
+            const float z = position.z + zPerSecond * at;
+            for (const Box& b : boxes)
+                if (holds(b, x, y, z)) return false;
+        }
+        return true;
+    };
+
+    // The first move of the best path; staying put wins ties. A slow frame
+    // also prefers a move that a longer frame would not end in a rock.
     const int si = std::clamp(-ix0, 0, nx - 1);
     const int sk = std::clamp(-iy0, 0, ny - 1);
     static const int order[9][2] = {{0, 0},  {-1, 0}, {1, 0},  {0, -1}, {0, 1},
                                     {-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
-    Value best;
+    FirstMove best;
+    best.clearIfLonger = false;
     int bestDi = 0, bestDk = 0;
     for (const auto& d : order) {
         const int i = si + d[0], k = sk + d[1];
         if (i < 0 || i >= nx || k < 0 || k >= ny) continue;
-        Value candidate = next[cell(i, k)];
-        candidate.cost += moveWeight * static_cast<float>((d[0] != 0) + (d[1] != 0));
+        FirstMove candidate{moveInto(next, 1, position.x, position.y, i, k), traced && clearIfLonger(d[0], d[1])};
+        candidate.value.cost += moveWeight * static_cast<float>((d[0] != 0) + (d[1] != 0));
         if (better(candidate, best)) {
             best = candidate;
             bestDi = d[0];

@@ -4,15 +4,20 @@
 // the steering keys to hold and the speed key to tap for the next frame.
 //
 // It plans frame by frame, the way the game samples hits: each future frame
-// moves the ship by one lateral step (32 units/s x frame time) per held axis
-// and by 40 x |forwardSpeed| x frame time along -z, and the positions at the
-// ends of the game's steps (one a frame, or the sub-steps of a long frame) are
-// tested against the hit boxes. Over a horizon of
-// frames it searches the lattice of reachable (x, y) positions for a path
-// that never ends a frame inside a box (grown by the margins), preferring
+// advances the game by its game time (the frame time, at most the game's
+// quarter second), moves the ship by one lateral step (32 units/s x that
+// time) per held axis and by 40 x |forwardSpeed| x that time along -z. A
+// frame of several of the game's sub-steps is traced move by move: the keys
+// are held the whole frame, so the ship goes straight from one lattice point
+// to the next and each sub-step's position is tested against the hit boxes.
+// Frames of one step are judged by where they end. Over a horizon of frames
+// it searches the lattice of reachable (x, y) positions for a path whose
+// tested positions stay out of every box (grown by the margins), preferring
 // clearance from the boxes and the middle of the corridor, and returns the
-// first move of the best path. When no path survives the whole horizon it
-// takes the one that survives longest.
+// first move of the best path; when the frames are slow, among equally good
+// first moves it takes one that a frame longer than planned would not carry
+// into a rock. When no path survives the whole horizon it takes the one that
+// survives longest.
 
 #include "app/KeyHandler.h"
 #include "core/Math.h"
@@ -45,7 +50,8 @@ public:
 
     // position: where the ship's next flight step starts (its probe position once it
     // has flown a frame). centres: the meteor field's centres, parked ones included.
-    // frameTime: the time step the next frames are expected to take, in seconds (> 0).
+    // frameTime: the time the next frames are expected to take, in seconds (> 0);
+    // the game advances at most its quarter second of it.
     FlightDecision decide(Vec3 position, const std::vector<Vec3>& centres, float forwardSpeed,
                           double frameTime) const;
 
