@@ -46,14 +46,14 @@ done
   || fail "the launcher does not run /usr/games/talvix"
 grep -q "<release version=\"$version\"" "$root/usr/share/metainfo/io.github.talvix.Talvix.metainfo.xml" \
   || fail "the metainfo's release is not $version"
-zcat "$root/usr/share/doc/talvix/changelog.gz" | head -n1 | grep -qF "talvix ($version)" || fail "the changelog's entry is not $version"
+zcat "$root/usr/share/doc/talvix/changelog.gz" | sed -n 1p | grep -F "talvix ($version)" >/dev/null || fail "the changelog's entry is not $version"
 
 # Debian's hardening: position-independent, full RELRO, fortified calls.
 elf="$root/usr/games/talvix"
-readelf -h "$elf" | grep -q 'Type: *DYN' || fail "not a position-independent executable"
-readelf -lW "$elf" | grep -q GNU_RELRO || fail "no RELRO segment"
-readelf -dW "$elf" | grep -qE 'BIND_NOW|FLAGS.*NOW' || fail "not linked with -z now"
-readelf --dyn-syms -W "$elf" | grep -q '__[a-z_]*_chk@' || fail "no fortified calls (_FORTIFY_SOURCE)"
+readelf -h "$elf" | grep 'Type: *DYN' >/dev/null || fail "not a position-independent executable"
+readelf -lW "$elf" | grep GNU_RELRO >/dev/null || fail "no RELRO segment"
+readelf -dW "$elf" | grep -E 'BIND_NOW|FLAGS.*NOW' >/dev/null || fail "not linked with -z now"
+readelf --dyn-syms -W "$elf" | grep '__[a-z_]*_chk@' >/dev/null || fail "no fortified calls (_FORTIFY_SOURCE)"
 
 # The command line needs no display: the packaged version, then the usage
 # naming the packaged data folder.

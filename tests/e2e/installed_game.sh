@@ -33,7 +33,7 @@ done
 # The manual page reads without a complaint from the formatter.
 man_warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l "$prefix/share/man/man6/talvix.6.gz" 2>&1 >/dev/null)
 [ -z "$man_warnings" ] || fail "man page: $man_warnings"
-zcat "$prefix/share/man/man6/talvix.6.gz" | grep -q '^\.SH EXIT STATUS' || fail "the man page has no exit status"
+zcat "$prefix/share/man/man6/talvix.6.gz" | grep '^\.SH EXIT STATUS' >/dev/null || fail "the man page has no exit status"
 cmp -s <(sed -n '/^Permission/,$p' "$source_dir/LICENSE" | tr -s ' \n' ' ') \
        <(sed -n '/^ Permission/,$p' "$prefix/share/doc/talvix/copyright" | sed 's/^ \.$//; s/^ //' | tr -s ' \n' ' ') \
   || fail "the copyright file's licence text is not the LICENSE's"
