@@ -8,10 +8,10 @@ namespace fs = std::filesystem;
 // Both set by the build from the install layout (GNUInstallDirs); the
 // fallbacks are that layout under the default prefix.
 #ifndef TALVIX_DATA_FROM_BIN
-#define TALVIX_DATA_FROM_BIN "../share/talvix"
+#define TALVIX_DATA_FROM_BIN "../share/games/talvix"
 #endif
 #ifndef TALVIX_INSTALL_DATA_DIR
-#define TALVIX_INSTALL_DATA_DIR "/usr/local/share/talvix"
+#define TALVIX_INSTALL_DATA_DIR "/usr/local/share/games/talvix"
 #endif
 
 namespace datafolder {

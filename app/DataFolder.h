@@ -8,8 +8,8 @@
 // The rule: the first of these folders that holds the game's data wins:
 //   1. the working directory (a game started in build/run stays there);
 //   2. the folder of the executable;
-//   3. the installed data folder: share/talvix of the installation the
-//      executable sits in (bin/../share/talvix, whatever the prefix), then
+//   3. the installed data folder: share/games/talvix of the installation the
+//      executable sits in (games/../share/games/talvix, whatever the prefix), then
 //      the one of the prefix the game was built for.
 // A folder holds the game's data when it has both shader sources and the
 // Objects and Textures folders (config.cfg is optional: the game has
