@@ -52,6 +52,7 @@ std::unique_ptr<Platform> Platform::start()
 {
     const GLFWerrorfun earlier = glfwSetErrorCallback(keepGlfwError);
     if (earlier != keepGlfwError) glfwErrors().earlier = earlier;
+    glfwErrors().latest.clear();
     if (!glfwInit()) return nullptr;
     return std::unique_ptr<Platform>(new Platform);
 }
@@ -71,6 +72,7 @@ bool Platform::openWindow(const WindowSpec& spec)
     glfwWindowHint(GLFW_REFRESH_RATE, spec.refreshRate);
     if (!spec.windowClass.empty()) glfwWindowHintString(GLFW_X11_CLASS_NAME, spec.windowClass.c_str());
     if (!spec.windowInstance.empty()) glfwWindowHintString(GLFW_X11_INSTANCE_NAME, spec.windowInstance.c_str());
+    glfwErrors().latest.clear();  // a failure below is told by its own reason
     window_ = glfwCreateWindow(spec.width, spec.height, spec.title.c_str(),
                                spec.fullscreen ? glfwGetPrimaryMonitor() : nullptr, nullptr);
     if (!window_) return false;
