@@ -1,5 +1,6 @@
 #include "app/DataFolder.h"
 
+#include <algorithm>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -7,10 +8,10 @@ namespace fs = std::filesystem;
 // Both set by the build from the install layout (GNUInstallDirs); the
 // fallbacks are that layout under the default prefix.
 #ifndef TALVIX_DATA_FROM_BIN
-#define TALVIX_DATA_FROM_BIN "../share/talvix"
+#define TALVIX_DATA_FROM_BIN "../share/games/talvix"
 #endif
 #ifndef TALVIX_INSTALL_DATA_DIR
-#define TALVIX_INSTALL_DATA_DIR "/usr/local/share/talvix"
+#define TALVIX_INSTALL_DATA_DIR "/usr/local/share/games/talvix"
 #endif
 
 namespace datafolder {
@@ -40,15 +41,33 @@ fs::path pick(const std::vector<fs::path>& folders)
     return {};
 }
 
-fs::path useDataFolder()
+std::vector<fs::path> candidates()
 {
     std::error_code ec;
     const fs::path workingDir = fs::current_path(ec);
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    const fs::path chosen = pick(candidates(workingDir, ec ? fs::path() : exe.parent_path()));
-    if (chosen.empty() || chosen == workingDir) return chosen;
+    return candidates(workingDir, ec ? fs::path() : exe.parent_path());
+}
+
+fs::path useDataFolder(const std::vector<fs::path>& folders)
+{
+    std::error_code ec;
+    const fs::path chosen = pick(folders);
+    if (chosen.empty() || chosen == fs::current_path(ec)) return chosen;
     fs::current_path(chosen, ec);
     return ec ? fs::path() : chosen;
+}
+
+std::string notFoundLine(const std::vector<fs::path>& folders)
+{
+    std::vector<fs::path> named;
+    std::string line = "Game data (blinphong.vert, blinphong.frag, Objects/, Textures/) not found in:";
+    for (const fs::path& folder : folders) {
+        if (folder.empty() || std::find(named.begin(), named.end(), folder) != named.end()) continue;
+        line += (named.empty() ? " " : ", ") + folder.string();
+        named.push_back(folder);
+    }
+    return line;
 }
 
 }  // namespace datafolder

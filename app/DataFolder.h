@@ -8,15 +8,17 @@
 // The rule: the first of these folders that holds the game's data wins:
 //   1. the working directory (a game started in build/run stays there);
 //   2. the folder of the executable;
-//   3. the installed data folder: share/talvix of the installation the
-//      executable sits in (bin/../share/talvix, whatever the prefix), then
+//   3. the installed data folder: share/games/talvix of the installation the
+//      executable sits in (games/../share/games/talvix, whatever the prefix), then
 //      the one of the prefix the game was built for.
 // A folder holds the game's data when it has both shader sources and the
 // Objects and Textures folders (config.cfg is optional: the game has
-// defaults). When none does, the working directory stays as it is and the
-// game reports the missing files as it always has.
+// defaults). When none does, the working directory stays as it is, the game
+// says where it looked (notFoundLine) and reports the missing files as it
+// always has.
 
 #include <filesystem>
+#include <string>
 #include <vector>
 
 namespace datafolder {
@@ -31,9 +33,17 @@ std::vector<std::filesystem::path> candidates(const std::filesystem::path& worki
 // The first candidate that holds the game's data; empty when none does.
 std::filesystem::path pick(const std::vector<std::filesystem::path>& folders);
 
-// Picks the data folder for this process (its executable from /proc/self/exe)
-// and makes it the working directory. Returns the folder, or an empty path
-// when no folder holds the data and the working directory is left alone.
-std::filesystem::path useDataFolder();
+// The folders to try for this process: its working directory, and its
+// executable's folder from /proc/self/exe.
+std::vector<std::filesystem::path> candidates();
+
+// Makes the first of `folders` that holds the data the working directory.
+// Returns that folder, or an empty path when none holds the data and the
+// working directory is left alone.
+std::filesystem::path useDataFolder(const std::vector<std::filesystem::path>& folders);
+
+// The console line for a game whose data is in none of `folders`: each
+// folder once, in the order they were tried.
+std::string notFoundLine(const std::vector<std::filesystem::path>& folders);
 
 }  // namespace datafolder

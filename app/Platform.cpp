@@ -1,6 +1,7 @@
 #include "app/Platform.h"
 
 #include "app/Game.h"
+#include "app/WindowIcon.h"
 #include "config/GameSettings.h"
 #include "core/Console.h"
 #include "render/Gl.h"
@@ -9,6 +10,31 @@
 #include <GLFW/glfw3.h>
 
 #include <cstdio>
+#include <vector>
+
+namespace {
+
+// GLFW's errors, kept by the callback start() installs. One thread: GLFW
+// reports on the thread that called it.
+struct GlfwErrors {
+    std::string latest;
+    GLFWerrorfun earlier = nullptr;  // a callback installed before start(), still called
+};
+
+GlfwErrors& glfwErrors()
+{
+    static GlfwErrors errors;
+    return errors;
+}
+
+void keepGlfwError(int code, const char* description)
+{
+    GlfwErrors& errors = glfwErrors();
+    errors.latest = description ? description : "";
+    if (errors.earlier) errors.earlier(code, description);
+}
+
+}  // namespace
 
 WindowSpec WindowSpec::forGame(const GameSettings& settings)
 {
@@ -17,14 +43,21 @@ WindowSpec WindowSpec::forGame(const GameSettings& settings)
     spec.height = settings.height;
     spec.refreshRate = settings.refreshRate;
     spec.fullscreen = settings.fullscreen;
+    spec.windowClass = "Talvix";  // the launcher's StartupWMClass
+    spec.windowInstance = "talvix";
     return spec;
 }
 
 std::unique_ptr<Platform> Platform::start()
 {
+    const GLFWerrorfun earlier = glfwSetErrorCallback(keepGlfwError);
+    if (earlier != keepGlfwError) glfwErrors().earlier = earlier;
+    glfwErrors().latest.clear();
     if (!glfwInit()) return nullptr;
     return std::unique_ptr<Platform>(new Platform);
 }
+
+std::string Platform::lastError() { return glfwErrors().latest; }
 
 Platform::~Platform()
 {
@@ -37,6 +70,9 @@ bool Platform::openWindow(const WindowSpec& spec)
     glfwWindowHint(GLFW_VISIBLE, spec.visible ? GLFW_TRUE : GLFW_FALSE);
     glfwWindowHint(GLFW_SAMPLES, spec.samples);
     glfwWindowHint(GLFW_REFRESH_RATE, spec.refreshRate);
+    if (!spec.windowClass.empty()) glfwWindowHintString(GLFW_X11_CLASS_NAME, spec.windowClass.c_str());
+    if (!spec.windowInstance.empty()) glfwWindowHintString(GLFW_X11_INSTANCE_NAME, spec.windowInstance.c_str());
+    glfwErrors().latest.clear();  // a failure below is told by its own reason
     window_ = glfwCreateWindow(spec.width, spec.height, spec.title.c_str(),
                                spec.fullscreen ? glfwGetPrimaryMonitor() : nullptr, nullptr);
     if (!window_) return false;
@@ -63,6 +99,14 @@ bool Platform::openWindow(const WindowSpec& spec)
         return false;
     }
     return true;
+}
+
+void Platform::setIcon(const WindowIconImage* images, int count)
+{
+    std::vector<GLFWimage> pictures;
+    for (int i = 0; i < count; ++i)
+        pictures.push_back({images[i].width, images[i].height, const_cast<unsigned char*>(images[i].rgba)});
+    glfwSetWindowIcon(window_, count, pictures.data());
 }
 
 double Platform::time() const { return glfwGetTime(); }

@@ -11,6 +11,7 @@
 
 struct GLFWwindow;
 struct GameSettings;
+struct WindowIconImage;
 class Game;
 
 // How the window is opened: the hints and the title.
@@ -23,6 +24,11 @@ struct WindowSpec {
     bool fullscreen = false;  // on the primary monitor
     bool visible = true;
     bool glewStatus = true;   // print the GLEW status line, as the game does at start-up
+    // The window's class on X11 (WM_CLASS class and instance names); empty:
+    // GLFW's default, the title. The desktop launcher's StartupWMClass names
+    // the game's.
+    std::string windowClass;
+    std::string windowInstance;
 
     // The game's own window: size, refresh rate and full screen from the settings.
     static WindowSpec forGame(const GameSettings& settings);
@@ -32,8 +38,13 @@ class Platform {
 public:
     using KeySink = std::function<void(int key, int action)>;  // GLFW key token and action
 
-    // Starts GLFW; nullptr when it cannot (no display).
+    // Starts GLFW; nullptr when it cannot (no display). From here on GLFW's
+    // errors are kept for lastError(), and still go to an error callback
+    // installed before.
     static std::unique_ptr<Platform> start();
+    // GLFW's description of its latest error ("X11: ..."), empty when it has
+    // reported none: why start() or openWindow() failed.
+    static std::string lastError();
     // Ends GLFW, destroying the window: every GL object must be gone by then.
     ~Platform();
     Platform(const Platform&) = delete;
@@ -49,6 +60,8 @@ public:
     // GLEW loaded the GL entry points for the window's context.
     bool glewReady() const { return glewReady_; }
     GLFWwindow* window() const { return window_; }
+    // The window's icon, the pictures in sizes for the window system to choose from.
+    void setIcon(const WindowIconImage* images, int count);
 
     // Seconds since start(): GLFW's timer.
     double time() const;

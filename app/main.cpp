@@ -1,32 +1,70 @@
 // Talvix: the entry. The platform brings up the window and the GL context,
 // measures time and delivers keys; everything else is the Game's.
 
+#include "app/CommandLine.h"
 #include "app/DataFolder.h"
 #include "app/Game.h"
 #include "app/Platform.h"
+#include "app/WindowIcon.h"
 #include "config/GameSettings.h"
+#include "config/SettingsFile.h"
 #include "config/WindowSize.h"
 #include "core/Console.h"
 
 #include <csignal>
 #include <memory>
 #include <string>
+#include <vector>
 
-int main()
+namespace {
+
+// A start-up failure of the window system: GLFW's reason, then -1.
+int cannotStart(const std::string& what)
+{
+    const std::string reason = Platform::lastError();
+    console::errorLine("talvix: " + what + (reason.empty() ? std::string() : ": " + reason));
+    return -1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
 {
     std::signal(SIGPIPE, SIG_IGN);  // a console closed while playing must not end the game
+    const std::vector<std::filesystem::path> dataFolders = datafolder::candidates();
+    const std::filesystem::path userSettings = settingsfile::userFile();
+
+    const commandline::Request request = commandline::parse(std::vector<std::string>(argv + 1, argv + argc));
+    switch (request.action) {
+    case commandline::Action::Help: {
+        std::string text = commandline::usage(userSettings, dataFolders);
+        text.pop_back();  // the console ends the last line
+        console::line(text);
+        return 0;
+    }
+    case commandline::Action::Version: console::line(commandline::versionLine()); return 0;
+    case commandline::Action::Refuse:
+        console::errorLine(commandline::refusedLine(request.refused));
+        return commandline::refusedExitCode;
+    case commandline::Action::Play: break;
+    }
+
     // Every file below is opened relative to the working directory.
-    datafolder::useDataFolder();
+    if (datafolder::useDataFolder(dataFolders).empty()) console::line(datafolder::notFoundLine(dataFolders));
 
     auto platform = Platform::start();
-    if (!platform) return -1;
-    const GameSettings settings;
+    if (!platform) return cannotStart("cannot start the window system");
+    const GameSettings settings(settingsfile::choose(userSettings).string());
     const std::string sizeProblem = windowSizeProblem(settings);
     if (!sizeProblem.empty()) {
         console::line(sizeProblem);
         return -1;
     }
-    if (!platform->openWindow(WindowSpec::forGame(settings))) return -1;
+    if (!platform->openWindow(WindowSpec::forGame(settings))) {
+        // Without GL functions the platform has said what is missing.
+        return platform->window() ? -1 : cannotStart("cannot open the window");
+    }
+    platform->setIcon(windowIconImages, windowIconImageCount);
     {
         auto game = std::make_unique<Game>(settings);
         play(*platform, *game);

@@ -9,18 +9,22 @@ Sink& currentSink()
     static Sink sink;
     return sink;
 }
-}  // namespace
 
-void line(const std::string& text)
+void write(const std::string& text, std::FILE* stream)
 {
     if (currentSink()) {
         currentSink()(text);
         return;
     }
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
+    std::fwrite(text.data(), 1, text.size(), stream);
+    std::fputc('\n', stream);
+    std::fflush(stream);
 }
+}  // namespace
+
+void line(const std::string& text) { write(text, stdout); }
+
+void errorLine(const std::string& text) { write(text, stderr); }
 
 void setSink(Sink sink) { currentSink() = std::move(sink); }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The game's console: every status and error line goes through here, so a
 // test can capture exactly what a player would read. The game writes to
-// standard output; a test installs its own sink.
+// standard output, and the few lines about the process itself (it cannot
+// start, the command line is wrong) to standard error; a test installs its
+// own sink, which receives both.
 
 #include <functional>
 #include <string>
@@ -12,6 +14,9 @@ using Sink = std::function<void(const std::string& line)>;
 
 // Writes one line; the text carries no line end, the sink adds it.
 void line(const std::string& text);
+
+// The same on standard error.
+void errorLine(const std::string& text);
 
 // Replaces the sink; an empty sink restores standard output.
 void setSink(Sink sink);

@@ -107,4 +107,12 @@ TEST_F(DataFolderTest, FirstFolderInOrderThatHoldsTheDataWins)
     }
 }
 
+TEST(DataFolderLine, NamesEachFolderTriedOnceInOrder)
+{
+    const std::string line =
+        datafolder::notFoundLine({"/tmp/a", "/tmp/a", "", "/opt/t/share/games/talvix", "/usr/share/games/talvix"});
+    EXPECT_EQ(line, "Game data (blinphong.vert, blinphong.frag, Objects/, Textures/) not found in: "
+                    "/tmp/a, /opt/t/share/games/talvix, /usr/share/games/talvix");
+}
+
 }  // namespace

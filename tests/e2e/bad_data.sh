@@ -74,7 +74,9 @@ closed_console() { :; }
 # lines that must follow in order later. A line ending in * matches by its
 # start; "2>" marks a line of standard error (any other stderr fails).
 # CFG is the config line; MODEL[:reason] the meteor model's lines, printed
-# twice (the meteor field and the crossing band each read it).
+# twice (the meteor field and the crossing band each read it); NODATA the
+# line naming the folders tried when none holds a whole data set (a shader
+# that is no file leaves the run folder without one).
 # Texture rows: garbage is no image format at all, and as the name still says
 # .jpg the loader tries JPEG and fails ("no dib"); rgba32 (32 bits a pixel),
 # rgb48 (16 bits a channel) and rgb565 (16 bits a pixel) are PNG and BMP
@@ -89,8 +91,8 @@ config.cfg          | sparse_100mb     | play   | CFG | 0 | 60
 config.cfg          | fifo             | play   | - | 0 | 60
 config.cfg          | negative_width   | none   | SIZE:-800 | 255 | 30
 config.cfg          | width_2147483647 | none   | SIZE:2147483647 | 255 | 30
-blinphong.vert      | directory        | none   | fail to open file: blinphong.vert | 255 | 30
-blinphong.frag      | fifo             | none   | fail to open file: blinphong.frag | 255 | 30
+blinphong.vert      | directory        | none   | NODATA;fail to open file: blinphong.vert | 255 | 30
+blinphong.frag      | fifo             | none   | NODATA;fail to open file: blinphong.frag | 255 | 30
 -                   | gl_1_0           | none   | OpenGL 3.3 functions missing: *;2>Error: * | 255 | 30
 -                   | closed_console   | closed | - | 0 | 60
 Objects/meteor.obj  | missing          | play   | MODEL | 0 | 60
@@ -130,6 +132,7 @@ expand_lines() {
   for item in "${items[@]}"; do
     case "$item" in
       CFG) into+=("$cfg_line") ;;
+      NODATA) into+=("Game data (blinphong.vert, blinphong.frag, Objects/, Textures/) not found in: $work, *") ;;
       SIZE:*) into+=("$(printf "$size_line" "${item#SIZE:}")") ;;
       MODEL*)
         local reason=${item#MODEL}

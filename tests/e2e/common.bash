@@ -13,6 +13,9 @@ trap cleanup EXIT
 cp -r "$run_dir"/. "$work"/
 rm -f "$work"/talvix_bench
 cd "$work"
+# A player's own config.cfg (~/.config/talvix) must not change what the tests
+# see: the game looks for one in an empty folder of the test's own.
+export XDG_CONFIG_HOME="$work/player-config"
 
 fail() { echo "FAIL: $*"; echo "--- stdout"; cat "$work/out.txt" 2>/dev/null; echo "--- stderr"; cat "$work/err.txt" 2>/dev/null; exit 1; }
 
@@ -84,8 +87,9 @@ PY
 
 # Plays an installed game: starts BIN from an empty folder that holds none of
 # the game's data, waits for the start screen and checks it is the installed
-# title picture (DATA_DIR/Textures, with or without its blinking line), then
-# Escape must end the game with exit code 0 and nothing reported missing.
+# title picture (DATA_DIR/Textures, with or without its blinking line), runs
+# check_installed_window when the test defines it, then Escape must end the
+# game with exit code 0 and nothing reported missing.
 play_installed() {
   local bin=$1 data=$2 elsewhere="$work/elsewhere-$RANDOM"
   mkdir -p "$elsewhere"
@@ -104,9 +108,41 @@ play_installed() {
   done
   python3 -c "import sys; sys.exit(0 if float(sys.argv[1]) < 0.05 else 1)" "$best" \
     || fail "the window does not show the installed start screen (RMSE $best)"
+  if declare -F check_installed_window >/dev/null; then check_installed_window; fi
   keys Escape
   wait_game 20
   [ "$game_rc" -eq 0 ] || fail "exit code $game_rc, expected 0"
   ! grep -E "couldn't be loaded|fail to open|Failed to" "$work/out.txt" || fail "the installed game missed some of its data"
   [ -z "$(ls -A "$elsewhere")" ] || fail "the game wrote into the folder it was started in: $(ls -A "$elsewhere")"
+}
+
+# The window's class and icon against an installed launcher and icon theme:
+# WM_CLASS's class is the launcher's StartupWMClass, and every picture of
+# _NET_WM_ICON is, pixel for pixel, the hicolor icon of its size.
+check_window_class_and_icon() {
+  local desktop=$1 icons=$2 wm_class startup
+  wm_class=$(xprop -id "$window" WM_CLASS | sed -n 's/.*= "[^"]*", "\([^"]*\)"$/\1/p')
+  startup=$(sed -n 's/^StartupWMClass=//p' "$desktop")
+  [ -n "$startup" ] && [ "$wm_class" = "$startup" ] || fail "window class '$wm_class', launcher's StartupWMClass '$startup'"
+  xprop -id "$window" -f _NET_WM_ICON 32c _NET_WM_ICON >"$work/icon.txt" || fail "no _NET_WM_ICON"
+  python3 - "$work/icon.txt" "$icons" <<'PY' || fail "the window's icon is not the installed icon"
+import subprocess, sys
+text = open(sys.argv[1]).read()
+if "=" not in text:
+    sys.exit("no icon on the window: " + text.strip())
+values = [int(v) for v in text.split("=", 1)[1].replace(",", " ").split()]
+sizes = []
+while values:
+    w, h = values[0], values[1]
+    argb, values = values[2:2 + w * h], values[2 + w * h:]
+    png = "%s/%dx%d/apps/io.github.talvix.Talvix.png" % (sys.argv[2], w, h)
+    rgba = subprocess.run(["convert", png, "-depth", "8", "rgba:-"], check=True, capture_output=True).stdout
+    want = [(rgba[i + 3] << 24) | (rgba[i] << 16) | (rgba[i + 1] << 8) | rgba[i + 2] for i in range(0, len(rgba), 4)]
+    if argb != want:
+        sys.exit("%dx%d differs from %s in %d pixels" % (w, h, png, sum(a != b for a, b in zip(argb, want))))
+    sizes.append(w)
+print("window icon sizes", sizes, "match the installed icons")
+if not sizes or min(sizes) > 32:
+    sys.exit("no small picture for the title bar")
+PY
 }

@@ -1,13 +1,27 @@
 #!/usr/bin/env bash
-# cpack -G DEB builds a package that depends on the libraries the game links
-# and that, unpacked into a scratch root (dpkg -x: nothing touches the
-# system's package database), runs from any folder.
+# cpack -G DEB builds a package lintian accepts without an error or a
+# warning, that depends on the libraries the game links, lays the game out
+# as Debian lays out games, and that, unpacked into a scratch root (dpkg -x:
+# nothing touches the system's package database), runs from any folder.
+# Building it leaves the build folder's install_manifest.txt (the list the
+# uninstall reads) as it was.
 source "$(dirname "$0")/common.bash"
 build=$(realpath "$run_dir/..")
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+homepage=$(sed -n 's/^TALVIX_HOMEPAGE:STRING=//p' "$build/CMakeCache.txt")
+maintainer=$(sed -n 's/^TALVIX_MAINTAINER:STRING=//p' "$build/CMakeCache.txt")
 
+manifest_state() { if [ -e "$build/install_manifest.txt" ]; then md5sum <"$build/install_manifest.txt"; else echo none; fi; }
+manifest_before=$(manifest_state)
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/pkg" >cpack.txt 2>&1 || { cat cpack.txt; fail "cpack failed"; }
+[ "$(manifest_state)" = "$manifest_before" ] || fail "building the package changed $build/install_manifest.txt"
 deb=$(ls "$work"/pkg/talvix_*.deb 2>/dev/null | head -n1)
 [ -n "$deb" ] || fail "no .deb in $work/pkg"
+
+lintian "$deb" >lintian.txt 2>&1
+lintian_rc=$?
+cat lintian.txt
+! grep -qE '^[EW]: ' lintian.txt && [ "$lintian_rc" -eq 0 ] || fail "lintian: errors or warnings (exit code $lintian_rc)"
 
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
@@ -15,13 +29,41 @@ for lib in libglfw3 libglew2.2 libassimp5 libfreeimage3 libstdc++6 libc6; do
   [[ ", $depends," == *", $lib "* || ", $depends," == *", $lib,"* ]] || fail "the package does not depend on $lib"
 done
 [ "$(dpkg-deb -f "$deb" Package)" = talvix ] || fail "package name"
+[ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "package version $(dpkg-deb -f "$deb" Version), project $version"
+[ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "section"
+[ "$(dpkg-deb -f "$deb" Homepage)" = "$homepage" ] || fail "Homepage $(dpkg-deb -f "$deb" Homepage), expected $homepage"
+[ "$(dpkg-deb -f "$deb" Maintainer)" = "$maintainer" ] || fail "Maintainer $(dpkg-deb -f "$deb" Maintainer), expected $maintainer"
 
 dpkg -x "$deb" "$work/root" || fail "dpkg -x failed"
-for f in usr/bin/talvix usr/share/talvix/blinphong.vert usr/share/applications/io.github.talvix.Talvix.desktop \
+root="$work/root"
+for f in usr/games/talvix usr/share/games/talvix/blinphong.vert usr/share/applications/io.github.talvix.Talvix.desktop \
          usr/share/icons/hicolor/256x256/apps/io.github.talvix.Talvix.png \
-         usr/share/metainfo/io.github.talvix.Talvix.metainfo.xml; do
-  [ -s "$work/root/$f" ] || fail "not in the package: $f"
+         usr/share/metainfo/io.github.talvix.Talvix.metainfo.xml usr/share/man/man6/talvix.6.gz \
+         usr/share/doc/talvix/copyright usr/share/doc/talvix/changelog.gz; do
+  [ -s "$root/$f" ] || fail "not in the package: $f"
 done
+[ "$(sed -n 's/^Exec=//p' "$root/usr/share/applications/io.github.talvix.Talvix.desktop")" = /usr/games/talvix ] \
+  || fail "the launcher does not run /usr/games/talvix"
+grep -q "<release version=\"$version\"" "$root/usr/share/metainfo/io.github.talvix.Talvix.metainfo.xml" \
+  || fail "the metainfo's release is not $version"
+zcat "$root/usr/share/doc/talvix/changelog.gz" | sed -n 1p | grep -F "talvix ($version)" >/dev/null || fail "the changelog's entry is not $version"
 
-play_installed "$work/root/usr/bin/talvix" "$work/root/usr/share/talvix"
+# Debian's hardening: position-independent, full RELRO, fortified calls.
+elf="$root/usr/games/talvix"
+readelf -h "$elf" | grep 'Type: *DYN' >/dev/null || fail "not a position-independent executable"
+readelf -lW "$elf" | grep GNU_RELRO >/dev/null || fail "no RELRO segment"
+readelf -dW "$elf" | grep -E 'BIND_NOW|FLAGS.*NOW' >/dev/null || fail "not linked with -z now"
+readelf --dyn-syms -W "$elf" | grep '__[a-z_]*_chk@' >/dev/null || fail "no fortified calls (_FORTIFY_SOURCE)"
+
+# The command line needs no display: the packaged version, then the usage
+# naming the packaged data folder.
+env -u DISPLAY "$elf" --version >out.txt 2>err.txt || fail "--version: exit code $?"
+[ "$(cat out.txt)" = "talvix $version" ] || fail "--version printed '$(cat out.txt)'"
+env -u DISPLAY "$elf" --help >out.txt 2>err.txt || fail "--help: exit code $?"
+grep -qx "  $root/usr/share/games/talvix" out.txt || fail "--help does not name the packaged data folder"
+
+check_installed_window() {
+  check_window_class_and_icon "$root/usr/share/applications/io.github.talvix.Talvix.desktop" "$root/usr/share/icons/hicolor"
+}
+play_installed "$elf" "$root/usr/share/games/talvix"
 echo "PASS"

@@ -136,6 +136,9 @@ void blurField(Field& f, int radius, int passes, bool wrap);
 
 bool saveJpeg(const Image& img, const std::string& path);
 bool savePng32(const Image& img, const std::string& path);
+// A C++ source defining windowIconImages (app/WindowIcon.h) from the images,
+// as 8-bit RGBA rows in the order savePng32's PNG shows them, top first.
+bool saveWindowIconSource(const std::vector<const Image*>& images, const std::string& path);
 
 // ---------------------------------------------------------------- text
 // Renders UTF-8/ASCII text with FreeType into a coverage mask the size of the
@@ -220,8 +223,10 @@ void buildModels(Models& m);
 bool buildScreens(const Textures& t, const Models& m, const std::string& fontPath,
                   const std::string& textureDir);
 // The desktop icon: the game's ship on a round patch of space, as PNGs with
-// transparent corners in <dir>/<N>x<N>/apps/<name>.png for each size N.
+// transparent corners in <dir>/<N>x<N>/apps/<name>.png for each size N. With
+// a windowIconSource, the sizes up to windowIconMax also go into that C++
+// source, for the game's window (saveWindowIconSource).
 bool buildIcons(const Textures& t, const Models& m, const std::string& dir, const std::string& name,
-                const std::vector<int>& sizes);
+                const std::vector<int>& sizes, const std::string& windowIconSource = "", int windowIconMax = 0);
 
 }  // namespace ag

@@ -192,4 +192,27 @@ bool savePng32(const Image& img, const std::string& path) {
     return ok == TRUE;
 }
 
+bool saveWindowIconSource(const std::vector<const Image*>& images, const std::string& path) {
+    FILE* f = std::fopen(path.c_str(), "w");
+    if (!f) return false;
+    std::fprintf(f, "// Written by talvix_assetgen --icons: the window icon, the desktop icon's\n"
+                    "// pictures as RGBA rows from the top.\n"
+                    "#include \"app/WindowIcon.h\"\n\nnamespace {\n");
+    for (size_t i = 0; i < images.size(); ++i) {
+        const Image& img = *images[i];
+        std::fprintf(f, "const unsigned char pixels%zu[] = {", i);
+        // The PNG's top row is the image's last: FreeImage's rows run bottom first.
+        for (int y = img.h - 1, n = 0; y >= 0; --y)
+            for (int x = 0; x < img.w; ++x)
+                for (int k = 0; k < 4; ++k, ++n)
+                    std::fprintf(f, "%s%d,", n % 24 == 0 ? "\n    " : "", toByte(img.at(x, y)[k]));
+        std::fprintf(f, "\n};\n");
+    }
+    std::fprintf(f, "}  // namespace\n\nconst WindowIconImage windowIconImages[] = {\n");
+    for (size_t i = 0; i < images.size(); ++i)
+        std::fprintf(f, "    {%d, %d, pixels%zu},\n", images[i]->w, images[i]->h, i);
+    std::fprintf(f, "};\nconst int windowIconImageCount = %zu;\n", images.size());
+    return std::fclose(f) == 0;
+}
+
 }  // namespace ag

@@ -1,8 +1,9 @@
 // talvix_assetgen <run dir> [font.ttf]
-// talvix_assetgen --icons <dir> <name>
+// talvix_assetgen --icons <dir> <name> [<window icon source>]
 //
 // Writes every model and picture the game loads into <run dir>/Objects and
-// <run dir>/Textures; with --icons, the desktop icon instead. The output
+// <run dir>/Textures; with --icons, the desktop icon instead, and the
+// window's icon as a C++ source for the game. The output
 // depends on nothing but this code and the font, so two runs give the same
 // bytes.
 #include "core.h"
@@ -26,15 +27,17 @@ struct ModelFile {
 };
 
 
-// talvix_assetgen --icons <dir> <name>: the desktop icon in the sizes desktops
-// use, as <dir>/<N>x<N>/apps/<name>.png (the hicolor theme's layout).
-int writeIcons(const std::string& dir, const std::string& name) {
+// talvix_assetgen --icons <dir> <name> [<source>]: the desktop icon in the
+// sizes desktops use, as <dir>/<N>x<N>/apps/<name>.png (the hicolor theme's
+// layout); the sizes a window's title bar and task switcher show (up to 64)
+// also into <source> when given.
+int writeIcons(const std::string& dir, const std::string& name, const std::string& windowIconSource) {
     FreeImage_Initialise(FALSE);
     ag::Models models;
     ag::buildModels(models);
     ag::Textures tex;
     ag::buildTextures(tex);
-    const bool ok = ag::buildIcons(tex, models, dir, name, {32, 48, 64, 128, 256});
+    const bool ok = ag::buildIcons(tex, models, dir, name, {32, 48, 64, 128, 256}, windowIconSource, 64);
     FreeImage_DeInitialise();
     if (!ok) std::fprintf(stderr, "talvix_assetgen: FAILED writing the icons into %s\n", dir.c_str());
     return ok ? 0 : 1;
@@ -43,9 +46,11 @@ int writeIcons(const std::string& dir, const std::string& name) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 4 && std::string(argv[1]) == "--icons") return writeIcons(argv[2], argv[3]);
+    if ((argc == 4 || argc == 5) && std::string(argv[1]) == "--icons")
+        return writeIcons(argv[2], argv[3], argc == 5 ? argv[4] : "");
     if (argc < 2 || argc > 3) {
-        std::fprintf(stderr, "usage: %s <output dir> [font.ttf]\n       %s --icons <dir> <name>\n", argv[0], argv[0]);
+        std::fprintf(stderr, "usage: %s <output dir> [font.ttf]\n       %s --icons <dir> <name> [<window icon source>]\n",
+                     argv[0], argv[0]);
         return 2;
     }
     const std::string out = argv[1];

@@ -257,7 +257,7 @@ bool buildScreens(const Textures& tex, const Models& models, const std::string& 
 }
 
 bool buildIcons(const Textures& tex, const Models& models, const std::string& dir, const std::string& name,
-                const std::vector<int>& sizes) {
+                const std::vector<int>& sizes, const std::string& windowIconSource, int windowIconMax) {
     Vec3 lo, hi;
     models.ship.boundsOf(lo, hi);
     const Vec3 centre = (lo + hi) * 0.5f;
@@ -273,6 +273,7 @@ bool buildIcons(const Textures& tex, const Models& models, const std::string& di
     p.rollDeg = -10.f;
 
     bool ok = true;
+    std::vector<Image> windowIcon;
     for (int n : sizes) {
         Image img(n, n);
         std::fill(img.px.begin(), img.px.end(), 0.f);
@@ -305,6 +306,12 @@ bool buildIcons(const Textures& tex, const Models& models, const std::string& di
         std::error_code ec;
         std::filesystem::create_directories(folder, ec);
         ok &= savePng32(img, folder + "/" + name + ".png");
+        if (n <= windowIconMax) windowIcon.push_back(std::move(img));
+    }
+    if (!windowIconSource.empty()) {
+        std::vector<const Image*> images;
+        for (const Image& img : windowIcon) images.push_back(&img);
+        ok &= saveWindowIconSource(images, windowIconSource);
     }
     return ok;
 }
