@@ -14,6 +14,7 @@
 
 int main()
 {
+    console::keepStandardStreamsOpen();  // a closed stdout must not become the display's socket
     std::signal(SIGPIPE, SIG_IGN);  // a console closed while playing must not end the game
     // Every file below is opened relative to the working directory.
     datafolder::useDataFolder();

@@ -13,6 +13,12 @@ using Sink = std::function<void(const std::string& line)>;
 // Writes one line; the text carries no line end, the sink adds it.
 void line(const std::string& text);
 
+// Opens /dev/null on each of descriptors 0, 1 and 2 that is closed, so
+// that none of them is handed to the next file or socket the process opens:
+// with standard output closed, the display connection would get descriptor
+// 1 and the console's lines would be written into it. Call first in main.
+void keepStandardStreamsOpen();
+
 // Replaces the sink; an empty sink restores standard output.
 void setSink(Sink sink);
 

@@ -3,6 +3,7 @@
 // refusal must come before the cost: no blocking open, no giant read, no
 // decode of a picture larger than the limits.
 
+#include "core/Console.h"
 #include "core/FileCheck.h"
 #include "core/InputLimits.h"
 #include "render/ImageFile.h"
@@ -10,8 +11,10 @@
 #include <FreeImage.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -100,6 +103,45 @@ TEST(LongestLine, CountsBytesBetweenLineFeeds)
     EXPECT_EQ(files::longestLine("ab\nabcd\n"), 4u);
     EXPECT_EQ(files::longestLine("\n\n12345"), 5u);
     EXPECT_EQ(files::longestLine("a\r\nb"), 2u);
+}
+
+// In a child with some of descriptors 0..2 closed: after the call each of them
+// is open, the ones that were closed on /dev/null and the others untouched, and
+// the next file opened gets a descriptor above 2.
+TEST(StandardStreams, ClosedOnesAreOpenedOnDevNull)
+{
+    struct stat devNull {};
+    ASSERT_EQ(stat("/dev/null", &devNull), 0);
+    for (int closedMask = 1; closedMask < 8; ++closedMask) {
+        SCOPED_TRACE("closed: " + std::to_string(closedMask));
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // Descriptors left open point at a pipe-free temporary file, so
+            // they can be told from /dev/null.
+            const int file = open("/tmp", O_TMPFILE | O_RDWR, 0600);
+            if (file < 0) _exit(10);
+            for (int fd = 0; fd <= 2; ++fd) {
+                if (closedMask & (1 << fd)) close(fd);
+                else dup2(file, fd);
+            }
+            if (file > 2) close(file);
+            console::keepStandardStreamsOpen();
+            for (int fd = 0; fd <= 2; ++fd) {
+                struct stat info {};
+                if (fstat(fd, &info) != 0) _exit(20 + fd);
+                const bool isNull = S_ISCHR(info.st_mode) && info.st_rdev == devNull.st_rdev;
+                if (isNull != bool(closedMask & (1 << fd))) _exit(30 + fd);
+            }
+            const int next = open("/dev/null", O_RDONLY);
+            _exit(next > 2 ? 0 : 40);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "10: no file; 2x: descriptor x closed; 3x: x on the wrong file; 40: "
+                                             "the next file got a standard descriptor";
+    }
 }
 
 // Images made with FreeImage; a flat colour keeps even big ones small on disk.
