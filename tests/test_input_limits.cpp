@@ -96,13 +96,15 @@ TEST_F(InputFiles, OnlyRegularFilesUpToTheLimitAreReadWhole)
     EXPECT_EQ(files::describe(ReadResult::NotRegular, limit), "not a regular file");
 }
 
-TEST(LongestLine, CountsBytesBetweenLineFeeds)
+TEST(LongestLine, CountsBytesBetweenLineEnds)
 {
     EXPECT_EQ(files::longestLine(""), 0u);
     EXPECT_EQ(files::longestLine("abc"), 3u);
     EXPECT_EQ(files::longestLine("ab\nabcd\n"), 4u);
     EXPECT_EQ(files::longestLine("\n\n12345"), 5u);
-    EXPECT_EQ(files::longestLine("a\r\nb"), 2u);
+    EXPECT_EQ(files::longestLine("a\r\nb"), 1u);
+    EXPECT_EQ(files::longestLine("abc\rde\rf"), 3u);  // classic Mac line ends
+    EXPECT_EQ(files::longestLine(std::string(5000, 'x') + "\r"), 5000u);
 }
 
 // In a child with some of descriptors 0..2 closed: after the call each of them

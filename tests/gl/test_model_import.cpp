@@ -97,6 +97,15 @@ protected:
         std::filesystem::create_directory("Objects");
         writeFile("Objects/triangle.obj", triangleObj);
         writeFile("Objects/quad.obj", quadObj);
+        // The quad with classic Mac and with DOS line ends, after comments
+        // that make the file longer than the longest line allowed.
+        std::string commented;
+        while (commented.size() <= limits::modelLineBytes) commented += "# a comment line\n";
+        std::string cr = commented + quadObj, crlf;
+        std::replace(cr.begin(), cr.end(), '\n', '\r');
+        for (const char c : commented + quadObj) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+        writeFile("Objects/quadcr.obj", cr);
+        writeFile("Objects/quadcrlf.obj", crlf);
         writeFile("Objects/two.obj", twoMeshObj);
         writeFile("Objects/two.mtl", twoMeshMtl);
         writeFile("streams.vert", streamsVertex);
@@ -162,6 +171,8 @@ TEST_F(ModelImportTest, ShapesOfTheMesh)
     };
     const std::vector<Case> cases = {
         {"quad.obj", 6, {{0, 0, 0}, {0, 1, 0}, {1, 0, 0}, {1, 1, 0}}},
+        {"quadcr.obj", 6, {{0, 0, 0}, {0, 1, 0}, {1, 0, 0}, {1, 1, 0}}},
+        {"quadcrlf.obj", 6, {{0, 0, 0}, {0, 1, 0}, {1, 0, 0}, {1, 1, 0}}},
         {"two.obj", 3, {{0, 0, -1}, {0, 1, -1}, {1, 0, -1}}},
     };
     for (const Case& c : cases) {
