@@ -25,7 +25,33 @@ constexpr std::size_t modelBytes = std::size_t{256} << 10;
 
 // One line of a model file: our longest is 37 bytes; 4 KiB holds a face of
 // about 200 corners. The importer's cost grows with the square of a line.
+// A line ends at '\n' or '\r', as it does for the importer (a model saved
+// with classic Mac line ends has no '\n' at all).
 constexpr std::size_t modelLineBytes = std::size_t{4} << 10;
+
+// Lines of one model file (and of each material file it names) that start
+// an object, a group or a material, or name a material library: lines whose
+// first letter is o or g, and usemtl, mtllib and newmtl lines. Ours have none:
+// each is one mesh without materials. Each such line can start a mesh and a
+// material of the importer's own, and it finds a material by walking all of
+// them: a 256 KiB meteor.obj of 16,000 "usemtl mN" / "f 1 2 3" pairs took
+// 449 MB and 1.1 s to import (642 MB at the game's peak). 64 is room for a
+// model made of many parts, each with its own material, at no cost worth
+// measuring.
+constexpr std::size_t modelPartLines = 64;
+
+// Triangles of one model, by what drawing it costs. A meteor model (meteor.obj,
+// and duck.obj that replaces it) is drawn for each of the 640 meteors of the
+// field, and meteor.obj for each of the 40 of the band, in every pass: ours
+// have 80 and 452 triangles. 1024 is more than twice the duck, whose field
+// (290,000 triangles a pass) is the heaviest picture the game draws; a 9,274-
+// triangle meteor.obj made every frame 14 to 28 times slower.
+constexpr std::size_t meteorModelTriangles = 1024;
+// Every other model is drawn once (the ship, the level's walls and ground, the
+// screens) or four times (the lives spheres): ours have at most 732 (the ship).
+// 8192 is ten times that; the four spheres at this limit are 33,000 triangles
+// a pass, fewer than our meteor field's 51,200.
+constexpr std::size_t objectModelTriangles = 8192;
 
 // An image file: our largest, startScreen.jpg, is 170 KB; 16 MiB is about
 // 100 times that and holds an uncompressed 2048 x 2048 picture.
