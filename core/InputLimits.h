@@ -57,10 +57,18 @@ constexpr std::size_t objectModelTriangles = 8192;
 // 100 times that and holds an uncompressed 2048 x 2048 picture.
 constexpr std::size_t imageBytes = std::size_t{16} << 20;
 
-// Pixels of one image, as its header declares them: our largest images are
-// 1024 x 1024 (the ship's maps); 4096 x 4096 is 16 times that, 64 MB decoded
-// at 32 bits a pixel. Checked before decoding, beside GL's largest texture side.
-constexpr std::uint64_t imagePixels = std::uint64_t{4096} * 4096;
+// Width and height of one image, as its header declares them: our largest
+// images are 1024 pixels wide (the ship's maps, the screens). 2048 is twice
+// that, four times its pixels: 16 MB decoded at 32 bits a pixel. Checked
+// before decoding, beside GL's largest texture side.
+constexpr int textureSide = 2048;
+
+// Pixels of all textures held at once, as their headers declare them: ours
+// are 7,602,176 (nine of 512 x 512, four of 1024 x 768, two of 1024 x 1024).
+// 2^24 is more than twice that; GL keeps about 90 MB for it with the mipmaps.
+// Fourteen 530-byte BMPs declaring 4096 x 4096 each took the game to 2.3 GB.
+// A texture that would go over it is refused before it is decoded.
+constexpr std::uint64_t texturePixels = std::uint64_t{1} << 24;
 
 // Scans of one JPEG: ours are baseline pictures of one scan, and a progressive
 // JPEG has about ten. Each scan costs the decoder a pass over every pixel: a

@@ -145,18 +145,26 @@ std::string pngPictureOnly(const std::string& bytes)
     return out;
 }
 
+// What a texture may be: its largest side (GL's or ours, the smaller) and
+// the pixels left of the budget for all textures.
+struct SizeLimits {
+    unsigned side;
+    std::uint64_t pixelsLeft;
+};
+
 // Why a declared size cannot be taken; empty when it can.
-std::string sizeRefusal(unsigned width, unsigned height, int maxSide)
+std::string sizeRefusal(unsigned width, unsigned height, const SizeLimits& limits)
 {
     const std::string size = std::to_string(width) + " x " + std::to_string(height);
-    if (maxSide > 0 && (width > static_cast<unsigned>(maxSide) || height > static_cast<unsigned>(maxSide)))
-        return size + " pixels, over the largest texture side " + std::to_string(maxSide);
-    if (std::uint64_t{width} * height > limits::imagePixels)
-        return size + " pixels, over the " + std::to_string(limits::imagePixels) + "-pixel budget";
+    if (width > limits.side || height > limits.side)
+        return size + " pixels, over the largest texture side " + std::to_string(limits.side);
+    if (std::uint64_t{width} * height > limits.pixelsLeft)
+        return size + " pixels, over the " + std::to_string(limits.pixelsLeft) + " left of the " +
+               std::to_string(limits::texturePixels) + "-pixel budget of all textures";
     return {};
 }
 
-ImageDecode decode(const std::string& path, int maxSide)
+ImageDecode decode(const std::string& path, const SizeLimits& sizeLimits)
 {
     std::string bytes;
     const files::ReadResult read = files::readWhole(path, limits::imageBytes, bytes);
@@ -182,7 +190,7 @@ ImageDecode decode(const std::string& path, int maxSide)
     if (fif == FIF_JPEG) {
         JpegPicture jpeg = jpegPictureOnly(bytes);
         if (!jpeg.framed) return failed("no dib");
-        const std::string refusal = sizeRefusal(jpeg.width, jpeg.height, maxSide);
+        const std::string refusal = sizeRefusal(jpeg.width, jpeg.height, sizeLimits);
         if (!refusal.empty()) return failed("no dib", refusal);
         if (jpeg.scans > limits::jpegScans)
             return failed("no dib", std::to_string(jpeg.scans) + " JPEG scans, over the limit of " +
@@ -198,7 +206,7 @@ ImageDecode decode(const std::string& path, int maxSide)
     {
         const Bitmap header(FreeImage_LoadFromMemory(fif, pictureStream.memory, FIF_LOAD_NOPIXELS));
         if (!header) return failed("no dib");
-        const std::string refusal = sizeRefusal(FreeImage_GetWidth(header.get()), FreeImage_GetHeight(header.get()), maxSide);
+        const std::string refusal = sizeRefusal(FreeImage_GetWidth(header.get()), FreeImage_GetHeight(header.get()), sizeLimits);
         if (!refusal.empty()) return failed("no dib", refusal);
     }
 
@@ -206,7 +214,7 @@ ImageDecode decode(const std::string& path, int maxSide)
     Bitmap image(FreeImage_LoadFromMemory(fif, pictureStream.memory, 0));
     if (!image) return failed("no dib");
     // The pixels must be what the header promised.
-    if (!sizeRefusal(FreeImage_GetWidth(image.get()), FreeImage_GetHeight(image.get()), maxSide).empty())
+    if (!sizeRefusal(FreeImage_GetWidth(image.get()), FreeImage_GetHeight(image.get()), sizeLimits).empty())
         return failed("no dib");
 
     // Anything but 8-bit grey, 24-bit and 32-bit (palettes, 1/4/16/48/64-bit)
@@ -240,10 +248,12 @@ ImageDecode decode(const std::string& path, int maxSide)
 
 }  // namespace
 
-ImageDecode decodeImage(const std::string& path, int maxSide)
+ImageDecode decodeImage(const std::string& path, int maxSide, std::uint64_t pixelsLeft)
 {
+    const unsigned ourSide = static_cast<unsigned>(limits::textureSide);
+    const SizeLimits sizeLimits{maxSide > 0 ? std::min(static_cast<unsigned>(maxSide), ourSide) : ourSide, pixelsLeft};
     try {
-        return decode(path, maxSide);
+        return decode(path, sizeLimits);
     } catch (const std::bad_alloc&) {
         return failed("no dib", "out of memory while decoding");
     } catch (const std::exception&) {

@@ -191,15 +191,16 @@ TEST_F(InputFiles, ImagesOverALimitOrInAFormatWeDoNotShipAreRefusedBeforeDecodin
     save(path("jpeg.jpg"), FIF_JPEG, 64, 48);
     save(path("png.jpg"), FIF_PNG, 64, 48);
     save(path("bmp.jpg"), FIF_BMP, 64, 48);
-    save(path("budget.png"), FIF_PNG, 4096, 4096);
-    save(path("side.png"), FIF_PNG, maxSide, 1);
+    constexpr unsigned side = limits::textureSide;
+    save(path("side.png"), FIF_PNG, side, side);
+    save(path("long.png"), FIF_PNG, side, 1);
     // Other decoders FreeImage has, under our textures' name.
     save(path("tiff.jpg"), FIF_TIFF, 64, 48);
     save(path("targa.jpg"), FIF_TARGA, 64, 48);
     save(path("xpm.jpg"), FIF_XPM, 64, 48);
     // Sizes over the limits, declared or real.
-    save(path("overBudget.png"), FIF_PNG, 4097, 4096);
-    save(path("overSide.png"), FIF_PNG, maxSide + 1, 1);
+    save(path("overSide.png"), FIF_PNG, side + 1, 1);
+    save(path("overSideJpeg.jpg"), FIF_JPEG, 1, side + 1);
     std::string bomb = read("jpeg.jpg");  // a 64 x 48 JPEG whose header says 60000 x 60000
     const std::size_t frame = layoutOf(bomb).frame;
     bomb[frame + 5] = bomb[frame + 7] = char(60000 >> 8);
@@ -235,16 +236,16 @@ TEST_F(InputFiles, ImagesOverALimitOrInAFormatWeDoNotShipAreRefusedBeforeDecodin
         {"jpeg.jpg", true, "", ""},
         {"png.jpg", true, "", ""},
         {"bmp.jpg", true, "", ""},
-        {"budget.png", true, "", ""},
         {"side.png", true, "", ""},
+        {"long.png", true, "", ""},
         {"progressive.jpg", true, "", ""},
         {"tiff.jpg", false, "TIFF" + notOurs, "no dib"},
         {"targa.jpg", false, "TARGA" + notOurs, "no dib"},
         {"xpm.jpg", false, "XPM" + notOurs, "no dib"},
-        {"overBudget.png", false, "4097 x 4096 pixels, over the 16777216-pixel budget", "no dib"},
-        {"overSide.png", false, "16385 x 1 pixels, over the largest texture side 16384", "no dib"},
-        {"bomb.jpg", false, "60000 x 60000 pixels, over the largest texture side 16384", "no dib"},
-        {"progressiveBomb.jpg", false, "60000 x 60000 pixels, over the largest texture side 16384", "no dib"},
+        {"overSide.png", false, "2049 x 1 pixels, over the largest texture side 2048", "no dib"},
+        {"overSideJpeg.jpg", false, "1 x 2049 pixels, over the largest texture side 2048", "no dib"},
+        {"bomb.jpg", false, "60000 x 60000 pixels, over the largest texture side 2048", "no dib"},
+        {"progressiveBomb.jpg", false, "60000 x 60000 pixels, over the largest texture side 2048", "no dib"},
         {"scans.jpg", false, "", "no dib"},
         {"big.jpg", false, "larger than " + std::to_string(limits::imageBytes) + " bytes", "no dib"},
         {"fifo.jpg", false, "not a regular file", "no dib"},
@@ -263,6 +264,31 @@ TEST_F(InputFiles, ImagesOverALimitOrInAFormatWeDoNotShipAreRefusedBeforeDecodin
             EXPECT_NE(d.image.bits, nullptr);
             EXPECT_EQ(d.image.bitsPerPixel, 24);
         }
+    }
+
+    // A GL whose largest texture is smaller than ours sets the side; the
+    // pixels the other textures leave of the budget set the size.
+    struct Limited {
+        std::string file;
+        int maxSide;
+        std::uint64_t pixelsLeft;
+        std::string reason;  // empty: decoded
+    };
+    const std::uint64_t all = std::uint64_t{side} * side;
+    const std::string budget = " left of the " + std::to_string(limits::texturePixels) + "-pixel budget of all textures";
+    const std::vector<Limited> limited = {
+        {"side.png", 1024, limits::texturePixels, "2048 x 2048 pixels, over the largest texture side 1024"},
+        {"bomb.jpg", 1024, limits::texturePixels, "60000 x 60000 pixels, over the largest texture side 1024"},
+        {"side.png", maxSide, all, ""},
+        {"side.png", maxSide, all - 1, "2048 x 2048 pixels, over the " + std::to_string(all - 1) + budget},
+        {"jpeg.jpg", maxSide, 0, "64 x 48 pixels, over the 0" + budget},
+        {"bmp.jpg", maxSide, 64 * 48, ""},
+    };
+    for (const Limited& c : limited) {
+        SCOPED_TRACE(c.file + " " + std::to_string(c.maxSide) + " " + std::to_string(c.pixelsLeft));
+        const ImageDecode d = decodeImage(path(c.file), c.maxSide, c.pixelsLeft);
+        EXPECT_EQ(d.ok, c.reason.empty());
+        EXPECT_EQ(d.reason, c.reason);
     }
 }
 
