@@ -6,7 +6,8 @@
 // told from the content (else from the name's extension) and only the formats
 // our pictures come in are decoded: JPEG and PNG, and BMP. Only the parts of
 // a JPEG or PNG that make the picture reach the decoder (no metadata), and a
-// JPEG of more than limits::jpegScans scans is refused. The declared size
+// JPEG of more than limits::jpegScans scans is refused, and so is a BMP
+// whose header, colour masks, palette or pixel data run past its end. The declared size
 // is read first (a JPEG's from its frame header, by our own walk); a side
 // over maxSide or limits::textureSide, or more pixels than the caller has
 // left of limits::texturePixels, is refused before any pixel is decoded.

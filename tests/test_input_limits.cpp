@@ -292,6 +292,137 @@ TEST_F(InputFiles, ImagesOverALimitOrInAFormatWeDoNotShipAreRefusedBeforeDecodin
     }
 }
 
+// Little-endian fields of a hand-made file.
+void put16(std::string& out, unsigned v) { out += char(v & 0xFF), out += char(v >> 8 & 0xFF); }
+void put32(std::string& out, std::uint32_t v) { put16(out, v & 0xFFFF), put16(out, v >> 16); }
+
+// A BMP of w x h at `bits` a pixel, byte by byte: the file header, an info
+// header of headerSize bytes, `masks` colour masks (inside a header larger
+// than 40 bytes, else after it), a palette of `colours` entries (3 bytes
+// each after a 12-byte header, else 4) and the pixels: rows of a pattern, or
+// the run-length data given.
+std::string bmp(unsigned headerSize, int w, int h, unsigned bits, unsigned compression, unsigned masks,
+                unsigned colours, const std::string& runs = {})
+{
+    std::string info;
+    put32(info, headerSize);
+    if (headerSize == 12) {
+        put16(info, unsigned(w)), put16(info, unsigned(h)), put16(info, 1), put16(info, bits);
+    } else {
+        put32(info, std::uint32_t(w)), put32(info, std::uint32_t(h)), put16(info, 1), put16(info, bits);
+        put32(info, compression), put32(info, 0), put32(info, 2835), put32(info, 2835);
+        put32(info, colours == (1u << bits) ? 0 : colours), put32(info, 0);
+    }
+    std::string maskBytes;
+    const std::uint32_t maskValues[] = {bits == 16 ? 0xF800u : 0xFF0000u, bits == 16 ? 0x07E0u : 0xFF00u,
+                                        bits == 16 ? 0x001Fu : 0xFFu, bits == 16 ? 0u : 0xFF000000u};
+    for (unsigned i = 0; i < masks; ++i) put32(maskBytes, maskValues[i]);
+    if (headerSize > 40) info += maskBytes;
+    info.resize(headerSize, '\0');
+    if (headerSize <= 40) info += maskBytes;
+    for (unsigned i = 0; i < colours; ++i) {
+        info += char(i * 7), info += char(255 - i), info += char(i * 3);
+        if (headerSize != 12) info += '\0';
+    }
+    std::string pixels = runs;
+    if (runs.empty()) {
+        const std::size_t row = (std::size_t(w) * bits + 31) / 32 * 4;
+        for (std::size_t i = 0; i < row * std::size_t(std::abs(h)); ++i) pixels += char(i * 37 % 251);
+    }
+    std::string file = "BM";
+    put32(file, std::uint32_t(14 + info.size() + pixels.size()));
+    put32(file, 0);
+    put32(file, std::uint32_t(14 + info.size()));
+    return file + info + pixels;
+}
+
+// The same file with its pixel data said to start at its end.
+std::string offsetToEnd(std::string file)
+{
+    std::string offset;
+    put32(offset, std::uint32_t(file.size()));
+    return file.replace(10, 4, offset);
+}
+
+// BMPs of every layout the decoder reads, whole and cut short in each of their
+// parts. Every part must lie inside the file before the decoder sees it: the
+// decoder reads each part without checking the read, so masks cut short left
+// it converting uninitialised values. Also run under valgrind by the test
+// command (valgrind.bmp), as the image library is not built with the sanitizers.
+TEST_F(InputFiles, BmpsCutShortAreRefusedBeforeDecoding)
+{
+    const std::string rle8 = std::string("\x04\x07\x00\x00\x04\x09\x00\x00\x02\x01\x02\x05\x00\x01", 14);
+    const std::string rle4 = std::string("\x04\x12\x00\x00\x04\x34\x00\x00\x04\x56\x00\x01", 12);
+    const std::string rgb24 = bmp(40, 4, 3, 24, 0, 0, 0);
+    const std::string masks16 = bmp(40, 4, 3, 16, 3, 3, 0);
+    const std::string alpha32 = bmp(40, 4, 3, 32, 6, 4, 0);
+    const std::string v4 = bmp(108, 4, 3, 32, 3, 4, 0);
+    const std::string v2 = bmp(52, 4, 3, 16, 0, 3, 0);
+    const std::string palette8 = bmp(40, 4, 3, 8, 0, 0, 256);
+    const std::string twoColours = bmp(40, 4, 3, 8, 0, 0, 2);
+    const std::string runs8 = bmp(40, 4, 3, 8, 1, 0, 256, rle8);
+    const std::string runs4 = bmp(40, 4, 3, 4, 2, 0, 16, rle4);
+    const std::string core8 = bmp(12, 4, 3, 8, 0, 0, 256);
+    const std::string core24 = bmp(12, 4, 3, 24, 0, 0, 0);
+    const std::string topDown = bmp(40, 4, -3, 24, 0, 0, 0);
+    const auto cut = [](const std::string& file, std::size_t size) { return file.substr(0, size); };
+
+    struct Case {
+        std::string name;
+        std::string bytes;
+        std::string part;     // empty: whole
+        bool decodes = true;  // whole: the library we build with refuses 52- and 108-byte info headers
+    };
+    const std::vector<Case> cases = {
+        {"rgb24", rgb24, ""},
+        {"masks16", masks16, ""},
+        {"v4", v4, "", false},
+        {"v2", v2, "", false},
+        {"palette8", palette8, ""},
+        {"twoColours", twoColours, ""},
+        {"runs8", runs8, ""},
+        {"runs4", runs4, ""},
+        {"core8", core8, ""},
+        {"core24", core24, ""},
+        {"topDown", topDown, ""},
+        {"fileHeader", cut(rgb24, 16), "file header"},
+        {"infoHeader", cut(rgb24, 30), "info header"},
+        {"v4Header", cut(v4, 14 + 100), "info header"},
+        {"coreHeader", cut(core8, 20), "info header"},
+        {"masks16Cut", cut(masks16, 54 + 6), "colour masks"},
+        {"masks16NoMasks", cut(masks16, 54), "colour masks"},
+        {"alpha32Cut", cut(alpha32, 54 + 12), "colour masks"},
+        {"palette8Cut", cut(palette8, 54 + 100), "palette"},
+        {"twoColoursCut", cut(twoColours, 54 + 7), "palette"},
+        {"core8Cut", cut(core8, 26 + 3 * 256 - 1), "palette"},
+        {"runs8Palette", cut(runs8, 54 + 4 * 256 - 2), "palette"},
+        {"rgb24Pixels", cut(rgb24, rgb24.size() - 1), "pixel data"},
+        {"core24Pixels", cut(core24, core24.size() - 5), "pixel data"},
+        {"topDownPixels", cut(topDown, topDown.size() - 16), "pixel data"},
+        {"masks16Pixels", cut(masks16, masks16.size() - 1), "pixel data"},
+        {"rgb24Offset", offsetToEnd(rgb24), "pixel data"},
+        {"runs4Offset", offsetToEnd(runs4), "pixel data"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write(c.name + ".jpg", c.bytes);
+        const ImageDecode d = decodeImage(path(c.name + ".jpg"), 16384);
+        if (c.part.empty()) {
+            EXPECT_EQ(d.ok, c.decodes) << d.reason;
+            EXPECT_EQ(d.reason, "");
+            if (c.decodes) {
+                EXPECT_EQ(d.image.width, 4);
+                EXPECT_EQ(d.image.height, 3);
+            }
+        } else {
+            EXPECT_FALSE(d.ok);
+            EXPECT_EQ(d.reason, "a BMP cut short: its " + c.part + " end past the file's " +
+                                    std::to_string(c.bytes.size()) + " bytes");
+            EXPECT_STREQ(d.failureLine, "no dib");
+        }
+    }
+}
+
 // Peak resident memory of this process so far, in MB.
 long peakMegabytes()
 {
