@@ -114,7 +114,7 @@ cr_only() { tr '\n' '\r' <"$1.good" >"$1"; }
 # a texture's lines when the textures before it used up the pixel budget.
 # peak: "-", or +N: the game's peak resident memory may be at most N MB over
 # that of the untouched game (the first row, which always runs), read from
-# /proc before Escape.
+# /proc just before Escape.
 # stdout (drive): standard input and output closed (2>: stderr still read);
 # Space, Escape.
 # Texture rows: garbage is no image format at all, and as the name still says
@@ -123,6 +123,7 @@ cr_only() { tr '\n' '\r' <"$1.good" >"$1"; }
 # content under the .jpg name, and load. quads holds faces of four and five
 # corners, which the importer cuts into triangles.
 table=$(cat <<'ROWS'
+-                   | untouched        | play   | - | 0 | 60 | -
 config.cfg          | garbage          | play   | CFG | 0 | 60 | -
 config.cfg          | long_line        | play   | CFG | 0 | 60 | -
 config.cfg          | one_line         | play   | CFG | 0 | 60 | -
@@ -133,7 +134,6 @@ config.cfg          | negative_width   | none   | SIZE:-800 | 255 | 30 | -
 config.cfg          | width_2147483647 | none   | SIZE:2147483647 | 255 | 30 | -
 blinphong.vert      | directory        | none   | fail to open file: blinphong.vert | 255 | 30 | -
 blinphong.frag      | fifo             | none   | fail to open file: blinphong.frag | 255 | 30 | -
--                   | untouched        | play   | - | 0 | 60 | -
 -                   | closed_stdout    | stdout | - | 0 | 60 | -
 -                   | gl_1_0           | none   | OpenGL 3.3 functions missing: *;2>Error: * | 255 | 30 | -
 -                   | closed_console   | closed | - | 0 | 60 | -
