@@ -36,8 +36,8 @@ constexpr std::size_t modelLineBytes = std::size_t{4} << 10;
 // material of the importer's own, and it finds a material by walking all of
 // them: a 256 KiB meteor.obj of 16,000 "usemtl mN" / "f 1 2 3" pairs took
 // 449 MB and 1.1 s to import (642 MB at the game's peak). 64 is room for a
-// model made of many parts, each with its own material, at no cost worth
-// measuring.
+// model made of many parts, each with its own material; a model of 64 parts
+// imports in milliseconds.
 constexpr std::size_t modelPartLines = 64;
 
 // Triangles of one model, by what drawing it costs. A meteor model (meteor.obj,
