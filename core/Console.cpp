@@ -1,5 +1,9 @@
 #include "core/Console.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 
 namespace console {
@@ -25,6 +29,19 @@ void write(const std::string& text, std::FILE* stream)
 void line(const std::string& text) { write(text, stdout); }
 
 void errorLine(const std::string& text) { write(text, stderr); }
+
+void keepStandardStreamsOpen()
+{
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        // The lowest free descriptor is the closed one, as every lower one is open.
+        const int opened = open("/dev/null", O_RDWR);
+        if (opened >= 0 && opened != fd) {
+            dup2(opened, fd);
+            close(opened);
+        }
+    }
+}
 
 void setSink(Sink sink) { currentSink() = std::move(sink); }
 

@@ -18,6 +18,12 @@ void line(const std::string& text);
 // The same on standard error.
 void errorLine(const std::string& text);
 
+// Opens /dev/null on each of descriptors 0, 1 and 2 that is closed, so
+// that none of them is handed to the next file or socket the process opens:
+// with standard output closed, the display connection would get descriptor
+// 1 and the console's lines would be written into it. Call first in main.
+void keepStandardStreamsOpen();
+
 // Replaces the sink; an empty sink restores standard output.
 void setSink(Sink sink);
 

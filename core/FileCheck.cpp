@@ -65,7 +65,7 @@ std::size_t longestLine(const std::string& bytes)
     std::size_t longest = 0;
     std::size_t start = 0;
     while (start <= bytes.size()) {
-        std::size_t end = bytes.find('\n', start);
+        std::size_t end = bytes.find_first_of("\r\n", start);
         if (end == std::string::npos) end = bytes.size();
         longest = std::max(longest, end - start);
         start = end + 1;

@@ -20,7 +20,8 @@ enum class ReadResult {
 // maxBytes. bytes is left empty on every result but Ok.
 ReadResult readWhole(const std::string& path, std::size_t maxBytes, std::string& bytes);
 
-// Length of the longest line in bytes, line ends ('\n') not counted.
+// Length of the longest line in bytes, line ends not counted. A line ends
+// at '\n' or '\r', so "\r\n" (DOS) and a lone '\r' (classic Mac) end one too.
 std::size_t longestLine(const std::string& bytes);
 
 // What went wrong, for a console line after the file's name:

@@ -145,18 +145,88 @@ std::string pngPictureOnly(const std::string& bytes)
     return out;
 }
 
+// A BMP whose header, colour masks, palette or pixel data run past the end
+// of the file: the decoder reads each of them whole without asking whether
+// the read succeeded, and then works on whatever was in its buffer (masks
+// cut short gave valgrind's "depends on uninitialised value(s)" in its
+// conversion). Each part is found where the decoder looks for it, by the
+// size of the info header: 12 (OS/2 1.x: 3-byte palette entries, no masks),
+// 40, 52, 56, 108, 124 (Windows: masks after the first 40 bytes for 16, 24
+// and 32 bits a pixel, three or four of them) and 64 (OS/2 2.x). Returns the
+// reason, or empty when every part is inside the file (also for a header
+// size the decoder refuses by itself).
+std::string bmpCutShort(const std::string& bytes)
+{
+    const std::uint64_t size = bytes.size();
+    const auto u8 = [&](std::size_t i) { return std::uint64_t{static_cast<unsigned char>(bytes[i])}; };
+    const auto u16 = [&](std::size_t i) { return u8(i) | u8(i + 1) << 8; };
+    const auto u32 = [&](std::size_t i) { return u16(i) | u16(i + 2) << 16; };
+    const auto cut = [&](const char* part, std::uint64_t end) {
+        return end <= size ? std::string()
+                           : std::string("a BMP cut short: its ") + part + " end past the file's " +
+                                 std::to_string(size) + " bytes";
+    };
+    std::string problem = cut("file header", 18);  // with the info header's size
+    if (!problem.empty()) return problem;
+    const std::uint64_t headerSize = u32(14);
+    const bool core = headerSize == 12;
+    const bool os2 = headerSize == 64;
+    if (!core && !os2 && headerSize != 40 && headerSize != 52 && headerSize != 56 && headerSize != 108 &&
+        headerSize != 124)
+        return {};
+    const std::uint64_t headerEnd = 14 + headerSize;
+    problem = cut("info header", headerEnd);
+    if (!problem.empty()) return problem;
+
+    const std::uint64_t bits = core ? u16(24) : u16(28);
+    const std::uint64_t compression = core ? 0 : u32(30);
+    std::uint64_t masks = 0;
+    if (bits == 16 || bits == 24 || bits == 32) {
+        if (os2) masks = bits == 16 && compression == 3 ? 3 : 0;
+        else if (!core) masks = compression == 3 ? 3 : compression == 6 ? 4 : headerSize == 52 ? 3 : headerSize >= 56 ? 4 : 0;
+    }
+    problem = cut("colour masks", 54 + 4 * masks);
+    if (masks && !problem.empty()) return problem;
+
+    const std::uint64_t offset = u32(10);
+    if (bits <= 8) {
+        const std::uint64_t most = std::uint64_t{1} << bits;
+        const std::uint64_t used = core || u32(46) == 0 || u32(46) > most ? most : u32(46);
+        std::uint64_t entry = core ? 3 : 4;
+        if (os2) entry = offset > headerEnd && (offset - headerEnd) / used == 3 ? 3 : 4;
+        problem = cut("palette", headerEnd + used * entry);
+        if (!problem.empty()) return problem;
+    }
+
+    if (compression == 1 || compression == 2) return cut("pixel data", offset + 1);  // run-length coded
+    const std::int64_t height = core ? static_cast<std::int64_t>(u16(20))
+                                     : static_cast<std::int64_t>(static_cast<std::int32_t>(u32(22)));
+    const std::uint64_t width = core ? u16(18) : static_cast<std::uint64_t>(static_cast<std::int32_t>(u32(18)) < 0 ? 0 : u32(18));
+    const std::uint64_t rowBytes = (width * bits + 31) / 32 * 4;
+    const std::uint64_t rows = static_cast<std::uint64_t>(height < 0 ? -height : height);
+    return cut("pixel data", offset + rowBytes * rows);
+}
+
+// What a texture may be: its largest side (GL's or ours, the smaller) and
+// the pixels left of the budget for all textures.
+struct SizeLimits {
+    unsigned side;
+    std::uint64_t pixelsLeft;
+};
+
 // Why a declared size cannot be taken; empty when it can.
-std::string sizeRefusal(unsigned width, unsigned height, int maxSide)
+std::string sizeRefusal(unsigned width, unsigned height, const SizeLimits& limits)
 {
     const std::string size = std::to_string(width) + " x " + std::to_string(height);
-    if (maxSide > 0 && (width > static_cast<unsigned>(maxSide) || height > static_cast<unsigned>(maxSide)))
-        return size + " pixels, over the largest texture side " + std::to_string(maxSide);
-    if (std::uint64_t{width} * height > limits::imagePixels)
-        return size + " pixels, over the " + std::to_string(limits::imagePixels) + "-pixel budget";
+    if (width > limits.side || height > limits.side)
+        return size + " pixels, over the largest texture side " + std::to_string(limits.side);
+    if (std::uint64_t{width} * height > limits.pixelsLeft)
+        return size + " pixels, over the " + std::to_string(limits.pixelsLeft) + " left of the " +
+               std::to_string(limits::texturePixels) + "-pixel budget of all textures";
     return {};
 }
 
-ImageDecode decode(const std::string& path, int maxSide)
+ImageDecode decode(const std::string& path, const SizeLimits& sizeLimits)
 {
     std::string bytes;
     const files::ReadResult read = files::readWhole(path, limits::imageBytes, bytes);
@@ -182,7 +252,7 @@ ImageDecode decode(const std::string& path, int maxSide)
     if (fif == FIF_JPEG) {
         JpegPicture jpeg = jpegPictureOnly(bytes);
         if (!jpeg.framed) return failed("no dib");
-        const std::string refusal = sizeRefusal(jpeg.width, jpeg.height, maxSide);
+        const std::string refusal = sizeRefusal(jpeg.width, jpeg.height, sizeLimits);
         if (!refusal.empty()) return failed("no dib", refusal);
         if (jpeg.scans > limits::jpegScans)
             return failed("no dib", std::to_string(jpeg.scans) + " JPEG scans, over the limit of " +
@@ -191,6 +261,8 @@ ImageDecode decode(const std::string& path, int maxSide)
     } else if (fif == FIF_PNG) {
         picture = pngPictureOnly(bytes);
     } else {
+        const std::string cutShort = bmpCutShort(bytes);
+        if (!cutShort.empty()) return failed("no dib", cutShort);
         picture = std::move(bytes);
     }
     MemoryStream pictureStream(picture);
@@ -198,7 +270,7 @@ ImageDecode decode(const std::string& path, int maxSide)
     {
         const Bitmap header(FreeImage_LoadFromMemory(fif, pictureStream.memory, FIF_LOAD_NOPIXELS));
         if (!header) return failed("no dib");
-        const std::string refusal = sizeRefusal(FreeImage_GetWidth(header.get()), FreeImage_GetHeight(header.get()), maxSide);
+        const std::string refusal = sizeRefusal(FreeImage_GetWidth(header.get()), FreeImage_GetHeight(header.get()), sizeLimits);
         if (!refusal.empty()) return failed("no dib", refusal);
     }
 
@@ -206,7 +278,7 @@ ImageDecode decode(const std::string& path, int maxSide)
     Bitmap image(FreeImage_LoadFromMemory(fif, pictureStream.memory, 0));
     if (!image) return failed("no dib");
     // The pixels must be what the header promised.
-    if (!sizeRefusal(FreeImage_GetWidth(image.get()), FreeImage_GetHeight(image.get()), maxSide).empty())
+    if (!sizeRefusal(FreeImage_GetWidth(image.get()), FreeImage_GetHeight(image.get()), sizeLimits).empty())
         return failed("no dib");
 
     // Anything but 8-bit grey, 24-bit and 32-bit (palettes, 1/4/16/48/64-bit)
@@ -240,10 +312,12 @@ ImageDecode decode(const std::string& path, int maxSide)
 
 }  // namespace
 
-ImageDecode decodeImage(const std::string& path, int maxSide)
+ImageDecode decodeImage(const std::string& path, int maxSide, std::uint64_t pixelsLeft)
 {
+    const unsigned ourSide = static_cast<unsigned>(limits::textureSide);
+    const SizeLimits sizeLimits{maxSide > 0 ? std::min(static_cast<unsigned>(maxSide), ourSide) : ourSide, pixelsLeft};
     try {
-        return decode(path, maxSide);
+        return decode(path, sizeLimits);
     } catch (const std::bad_alloc&) {
         return failed("no dib", "out of memory while decoding");
     } catch (const std::exception&) {

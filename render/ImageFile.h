@@ -6,15 +6,20 @@
 // told from the content (else from the name's extension) and only the formats
 // our pictures come in are decoded: JPEG and PNG, and BMP. Only the parts of
 // a JPEG or PNG that make the picture reach the decoder (no metadata), and a
-// JPEG of more than limits::jpegScans scans is refused. The declared size
-// is read first (a JPEG's from its frame header, by our own walk); a size
-// over maxSide on either axis or over limits::imagePixels is refused before
-// any pixel is decoded. An allocation
+// JPEG of more than limits::jpegScans scans is refused, and so is a BMP
+// whose header, colour masks, palette or pixel data run past its end. The declared size
+// is read first (a JPEG's from its frame header, by our own walk); a side
+// over maxSide or limits::textureSide, or more pixels than the caller has
+// left of limits::texturePixels, is refused before any pixel is decoded.
+// An allocation
 // that fails while decoding is a failed load, not the end of the game.
+
+#include "core/InputLimits.h"
 
 #include <FreeImage.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -40,5 +45,6 @@ struct ImageDecode {
     const char* failureLine = nullptr;  // "fif unknown", "no dib" or "data is NULL ..."; may be null
 };
 
-// Reads and decodes the image at path. maxSide is GL's largest texture side.
-ImageDecode decodeImage(const std::string& path, int maxSide);
+// Reads and decodes the image at path. maxSide is GL's largest texture side;
+// pixelsLeft is what the textures already held leave of limits::texturePixels.
+ImageDecode decodeImage(const std::string& path, int maxSide, std::uint64_t pixelsLeft = limits::texturePixels);

@@ -1,13 +1,21 @@
 #include "render/Texture.h"
 
 #include "core/Console.h"
+#include "core/InputLimits.h"
 #include "render/ImageFile.h"
 
 #include <algorithm>
 #include <cstddef>
+#include <new>
 #include <vector>
 
 namespace {
+
+std::uint64_t& heldByAll()
+{
+    static std::uint64_t pixels = 0;
+    return pixels;
+}
 
 #if FREEIMAGE_COLORORDER == FREEIMAGE_COLORORDER_BGR
 constexpr GLenum format24 = GL_BGR;
@@ -87,11 +95,19 @@ Texture::Texture(const std::string& file, MinFilter minFilter) : name_(gl::newTe
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
 }
 
+Texture::~Texture() { heldByAll() -= pixels_; }
+
+std::uint64_t Texture::pixelsHeld() { return heldByAll(); }
+
 bool Texture::load(bool generateMipmaps, const std::string& file)
 {
+    heldByAll() -= pixels_;  // a texture loaded again gives back what it held
+    pixels_ = 0;
     GLint maxSide = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSide);
-    const ImageDecode decoded = decodeImage("Textures/" + file, maxSide);
+    const std::uint64_t held = heldByAll();
+    const ImageDecode decoded =
+        decodeImage("Textures/" + file, maxSide, held < limits::texturePixels ? limits::texturePixels - held : 0);
     if (!decoded.reason.empty()) console::line(file + ": " + decoded.reason);
     if (decoded.failureLine) console::line(decoded.failureLine);
     if (!decoded.ok) return false;
@@ -113,8 +129,19 @@ bool Texture::load(bool generateMipmaps, const std::string& file)
     // FreeImage pads every row to a multiple of four bytes, bottom row first.
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, width, height, 0, pixelFormat, GL_UNSIGNED_BYTE, image.bits);
-    if (generateMipmaps)
-        uploadMipmaps(image.bits, width, height, image.pitch, bitsPerPixel / 8, internalFormat, pixelFormat);
+    try {
+        if (generateMipmaps)
+            uploadMipmaps(image.bits, width, height, image.pitch, bitsPerPixel / 8, internalFormat, pixelFormat);
+    } catch (const std::bad_alloc&) {
+        // As for an image that cannot be decoded: the texture stays without one.
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, 0, 0, 0, pixelFormat, GL_UNSIGNED_BYTE, nullptr);
+        width = height = 0;
+        console::line(file + ": out of memory while uploading");
+        return false;
+    }
+    pixels_ = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
+    heldByAll() += pixels_;
     return true;
 }
 

@@ -2,10 +2,13 @@
 // One 2D GL texture from an image in Textures/ (decoded by render/ImageFile).
 // 24-bit images upload as BGR, 8-bit as luminance, 32-bit as BGRA with alpha.
 // A file that cannot be read prints its lines and leaves an empty texture.
+// Every texture alive counts its pixels against limits::texturePixels; one
+// that would go over it is refused before it is decoded.
 
 #include "render/Gl.h"
 #include "render/GlName.h"
 
+#include <cstdint>
 #include <string>
 
 // The run-time texture switches of the walls and the floor.
@@ -19,11 +22,17 @@ class Texture {
 public:
     explicit Texture(const std::string& file);  // trilinear mipmapped
     Texture(const std::string& file, MinFilter minFilter);
+    ~Texture();
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
 
-    // Loads Textures/<file> into the texture bound on the active unit.
+    // Loads Textures/<file> into the texture bound on the active unit. An
+    // allocation that fails while uploading leaves it without an image and
+    // prints "<file>: out of memory while uploading".
     bool load(bool generateMipmaps, const std::string& file);
+
+    // Pixels of the images all textures alive hold.
+    static std::uint64_t pixelsHeld();
 
     // Unit 0, binds, and sets the minifying filter from the two switches.
     void bind(TextureFilter filter, MipmapMode mipmap) const;
@@ -36,6 +45,7 @@ public:
 
 private:
     gl::TextureName name_;
+    std::uint64_t pixels_ = 0;  // counted in pixelsHeld()
 };
 
 // Minifying filter chosen by bind.

@@ -17,10 +17,38 @@
 
 namespace {
 
+// Lines of an OBJ or MTL file that can start a mesh or a material of the
+// importer's, or make it read a material library: the importer takes any line
+// whose first letter is o or g for an object or a group, and usemtl, mtllib
+// and newmtl by their first word. Leading blanks are passed over, so nothing
+// the importer could read as such a line goes uncounted.
+std::size_t partLines(const std::string& bytes)
+{
+    std::size_t count = 0;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        std::size_t end = bytes.find_first_of("\r\n", start);
+        if (end == std::string::npos) end = bytes.size();
+        std::size_t first = bytes.find_first_not_of(" \t", start);
+        if (first < end) {
+            const char c = bytes[first];
+            const auto word = [&](const char* w) {
+                const std::size_t n = std::strlen(w);
+                return end - first >= n && bytes.compare(first, n, w) == 0 &&
+                       (end - first == n || bytes[first + n] == ' ' || bytes[first + n] == '\t');
+            };
+            if (c == 'o' || c == 'g' || word("usemtl") || word("mtllib") || word("newmtl")) ++count;
+        }
+        start = end + 1;
+    }
+    return count;
+}
+
 // Every file the importer opens (the model and any material file it names)
 // comes through here: it must be a regular file of at most limits::modelBytes
-// with no line over limits::modelLineBytes, and is read whole before the
-// importer sees a byte. So a FIFO never blocks, and a giant file or line never
+// with no line over limits::modelLineBytes and at most limits::modelPartLines
+// object, group and material lines, and is read whole before the importer
+// sees a byte. So a FIFO never blocks, and a giant file or line never
 // costs the importer minutes. The first refusal of each path is kept for the
 // console line.
 class CheckedFiles : public Assimp::DefaultIOSystem {
@@ -44,6 +72,12 @@ public:
             }
             if (files::longestLine(bytes) > limits::modelLineBytes) {
                 refusals_.emplace(path, "a line longer than " + std::to_string(limits::modelLineBytes) + " bytes");
+                return nullptr;
+            }
+            const std::size_t parts = partLines(bytes);
+            if (parts > limits::modelPartLines) {
+                refusals_.emplace(path, std::to_string(parts) + " object, group and material lines, over the limit of " +
+                                            std::to_string(limits::modelPartLines));
                 return nullptr;
             }
             cached = contents_.emplace(path, std::move(bytes)).first;
@@ -80,7 +114,7 @@ bool failedImport(const std::string& file, std::vector<std::uint32_t>& indices,
 
 }  // namespace
 
-bool importMesh(const std::string& file, unsigned flags, float scale,
+bool importMesh(const std::string& file, unsigned flags, float scale, ModelRole role,
                 std::vector<std::uint32_t>& indices, std::vector<float>& positions,
                 std::vector<float>& uvs, std::vector<float>& normals,
                 std::vector<float>* tangents)
@@ -103,6 +137,13 @@ bool importMesh(const std::string& file, unsigned flags, float scale,
     std::size_t triangles = 0;
     for (unsigned i = 0; i < mesh.mNumFaces; ++i)
         if (mesh.mFaces[i].mNumIndices == 3) ++triangles;
+    const bool meteor = role == ModelRole::Meteor;
+    const std::size_t allowed = meteor ? limits::meteorModelTriangles : limits::objectModelTriangles;
+    if (triangles > allowed) {
+        console::line(file + ": " + std::to_string(triangles) + " triangles, over the limit of " +
+                      std::to_string(allowed) + (meteor ? " for a meteor model" : " for a model"));
+        return failedImport(file, indices, positions, uvs, normals, tangents);
+    }
     indices.resize(3 * triangles);
     std::size_t next = 0;
     for (unsigned i = 0; i < mesh.mNumFaces; ++i) {
@@ -152,10 +193,10 @@ bool importMesh(const std::string& file, unsigned flags, float scale,
     return true;
 }
 
-MeshData importMeshData(const std::string& file, unsigned flags, float scale, bool withTangents)
+MeshData importMeshData(const std::string& file, unsigned flags, float scale, ModelRole role, bool withTangents)
 {
     MeshData data;
-    importMesh(file, flags, scale, data.indices, data.positions, data.uvs, data.normals,
+    importMesh(file, flags, scale, role, data.indices, data.positions, data.uvs, data.normals,
                withTangents ? &data.tangents : nullptr);
     return data;
 }

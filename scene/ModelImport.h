@@ -11,15 +11,24 @@
 constexpr unsigned fullImportFlags = 0x01A0000F;   // with tangent space
 constexpr unsigned plainImportFlags = 0x01A0000E;  // without
 
+// What a model is drawn as, which bounds its triangles.
+enum class ModelRole {
+    Meteor,  // drawn for every meteor of the field or the band: limits::meteorModelTriangles
+    Object,  // drawn once or a few times: limits::objectModelTriangles
+};
+
 // Reads the first mesh of Objects/<file> into the arrays (resized, not cleared),
 // multiplying positions by scale. With tangents == nullptr no tangent stream is
-// written. A missing, unreadable or mesh-less file prints
-// "<file>: Model couldn't be loaded!" and leaves the arrays empty; faces that
-// are not triangles are skipped. Returns false on such a failure.
-bool importMesh(const std::string& file, unsigned flags, float scale,
+// written. A missing, unreadable or mesh-less file, or a mesh of more
+// triangles than its role allows, prints "<file>: Model couldn't be loaded!"
+// (after a line with the reason, when there is one) and leaves the arrays
+// empty; faces that are not triangles are skipped. Returns false on such a
+// failure.
+bool importMesh(const std::string& file, unsigned flags, float scale, ModelRole role,
                 std::vector<std::uint32_t>& indices, std::vector<float>& positions,
                 std::vector<float>& uvs, std::vector<float>& normals,
                 std::vector<float>* tangents);
 
 // The same into one MeshData, with a tangent stream when withTangents.
-MeshData importMeshData(const std::string& file, unsigned flags, float scale, bool withTangents);
+MeshData importMeshData(const std::string& file, unsigned flags, float scale, ModelRole role,
+                        bool withTangents);

@@ -4,7 +4,7 @@
 
 SceneObject::SceneObject(const std::string& file, float scale_, const Mat4& initialModel,
                          const ShaderProgram* shader_, const Texture* texture_, const Texture* normalMap_)
-    : SceneObject(importMeshData(file, fullImportFlags, scale_, true), scale_, initialModel, shader_, texture_,
+    : SceneObject(importMeshData(file, fullImportFlags, scale_, ModelRole::Object, true), scale_, initialModel, shader_, texture_,
                   normalMap_)
 {
 }
@@ -28,5 +28,5 @@ void SceneObject::loadModel(const std::string& file, const ShaderProgram* shader
     texture = texture_;
     normalMap = normalMap_;
     // The new mesh is built before the old one goes, so its names are new ones.
-    mesh = Mesh(importMeshData(file, fullImportFlags, scale, true), *shader, false);
+    mesh = Mesh(importMeshData(file, fullImportFlags, scale, ModelRole::Object, true), *shader, false);
 }

@@ -15,7 +15,7 @@ CrossingMeteors::CrossingMeteors(const ShaderProgram* shader, const Texture* tex
                                  const Texture* normalMap, Random& rand)
     : shader_(shader), texture_(texture), normalMap_(normalMap), rand_(rand)
 {
-    importMesh("meteor.obj", fullImportFlags, bandModelScale, model_.indices, model_.positions,
+    importMesh("meteor.obj", fullImportFlags, bandModelScale, ModelRole::Meteor, model_.indices, model_.positions,
                model_.uvs, model_.normals, &model_.tangents);
 
     for (int z0 = 0; z0 > -bandLength; z0 -= bandSpacing) {

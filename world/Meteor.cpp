@@ -44,7 +44,7 @@ Meteor::Meteor(const ShaderProgram* shader, const Texture* texture, const Textur
 MeshData Meteor::importModel(const std::string& file) const
 {
     // A file that cannot be read has already been reported; the field then draws nothing.
-    return importMeshData(file, plainImportFlags, meteorModelScale, false);
+    return importMeshData(file, plainImportFlags, meteorModelScale, ModelRole::Meteor, false);
 }
 
 void Meteor::update(double frameTime)

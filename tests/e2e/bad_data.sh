@@ -64,8 +64,44 @@ number_10mb()    { cp "$1.good" "$1"; python3 -c "import sys; sys.stdout.write('
 long_face()      { cp "$1.good" "$1"; python3 -c "import sys; sys.stdout.write('f ' + ' '.join(str(1 + i % 40) for i in range(20000)) + '\n')" >>"$1"; }
 gl_1_0()         { game_env=(MESA_GL_VERSION_OVERRIDE=1.0); }
 closed_console() { :; }
+untouched()      { :; }
+closed_stdout()  { :; }
+# A 530-byte run-length BMP of 2048 x 2048 (the largest side allowed) that
+# ends at once: every texture one, 14 x 4 Mpixels against a budget of 16.
+rle4_2048() { python3 - "$1" <<'PY'
+import struct, sys
+palette = b"".join(struct.pack("<BBBB", 16 * i, 255 - 16 * i, 8 * i, 0) for i in range(16))
+runs = b"\x00\x01" + b"\x00" * 400  # end of bitmap, then padding
+info = struct.pack("<IiiHHIIiiII", 40, 2048, 2048, 1, 4, 2, len(runs), 2835, 2835, 16, 0)
+offset = 14 + len(info) + len(palette)
+header = b"BM" + struct.pack("<IHHI", offset + len(runs), 0, 0, offset)
+open(sys.argv[1], "wb").write(header + info + palette + runs)
+PY
+}
+# A 16-bit BMP with colour masks, cut inside the masks (60 bytes).
+bmp_cut_in_masks() { python3 - "$1" <<'PY'
+import struct, sys
+info = struct.pack("<IiiHHIIiiII", 40, 4, 3, 1, 16, 3, 24, 2835, 2835, 0, 0)
+masks = struct.pack("<III", 0xF800, 0x07E0, 0x001F)
+pixels = bytes(range(24))
+offset = 14 + len(info) + len(masks)
+data = b"BM" + struct.pack("<IHHI", offset + len(pixels), 0, 0, offset) + info + masks + pixels
+open(sys.argv[1], "wb").write(data[:60])
+PY
+}
+# meteor.obj of 11,000 parts in 240 KB, each "usemtl mN" and one face.
+usemtl_pairs() { python3 -c "
+import sys
+sys.stdout.write('v 0 0 0\nv 1 0 0\nv 0 1 0\n' + ''.join('usemtl m%d\nf 1 2 3\n' % i for i in range(11000)))" >"$1"; }
+# meteor.obj of 5,000 triangles in a strip (150 KB).
+triangles_5000() { python3 -c "
+import sys
+sys.stdout.write(''.join('v %d %d 0\n' % (i, i % 2) for i in range(5002)) + ''.join('f %d %d %d\n' % (i, i + 1, i + 2) for i in range(1, 5001)))" >"$1"; }
+# The good model with classic Mac line ends only.
+cr_only() { tr '\n' '\r' <"$1.good" >"$1"; }
 
-# file | writer | drive | lines | exit | seconds
+# file | writer | drive | lines | exit | seconds | peak
+# file: one file, a glob of files (each spoiled the same way), or "-".
 # drive: play (Space, Up x3, W, Escape), duck (Space, frame-rate report,
 # pause, the secret sequence, the picture unchanged, Escape), closed (the console piped into "head -n1", so it is closed after
 # the first line; Space, Escape), none (no window: the game ends by itself).
@@ -76,49 +112,62 @@ closed_console() { :; }
 # CFG is the config line; MODEL[:reason] the meteor model's lines, printed
 # twice (the meteor field and the crossing band each read it); NODATA the
 # line naming the folders tried when none holds a whole data set (a shader
-# that is no file leaves the run folder without one).
+# that is no file leaves the run folder without one); BUDGET:name
+# a texture's lines when the textures before it used up the pixel budget.
+# peak: "-", or +N: the game's peak resident memory may be at most N MB over
+# that of the untouched game (the first row, which always runs), read from
+# /proc just before Escape.
+# stdout (drive): standard input and output closed (2>: stderr still read);
+# Space, Escape.
 # Texture rows: garbage is no image format at all, and as the name still says
 # .jpg the loader tries JPEG and fails ("no dib"); rgba32 (32 bits a pixel),
 # rgb48 (16 bits a channel) and rgb565 (16 bits a pixel) are PNG and BMP
 # content under the .jpg name, and load. quads holds faces of four and five
 # corners, which the importer cuts into triangles.
 table=$(cat <<'ROWS'
-config.cfg          | garbage          | play   | CFG | 0 | 60
-config.cfg          | long_line        | play   | CFG | 0 | 60
-config.cfg          | one_line         | play   | CFG | 0 | 60
-config.cfg          | nul_bytes        | play   | CFG | 0 | 60
-config.cfg          | sparse_100mb     | play   | CFG | 0 | 60
-config.cfg          | fifo             | play   | - | 0 | 60
-config.cfg          | negative_width   | none   | SIZE:-800 | 255 | 30
-config.cfg          | width_2147483647 | none   | SIZE:2147483647 | 255 | 30
-blinphong.vert      | directory        | none   | NODATA;fail to open file: blinphong.vert | 255 | 30
-blinphong.frag      | fifo             | none   | NODATA;fail to open file: blinphong.frag | 255 | 30
--                   | gl_1_0           | none   | OpenGL 3.3 functions missing: *;2>Error: * | 255 | 30
--                   | closed_console   | closed | - | 0 | 60
-Objects/meteor.obj  | missing          | play   | MODEL | 0 | 60
-Objects/meteor.obj  | empty            | play   | MODEL | 0 | 60
-Objects/meteor.obj  | garbage          | play   | MODEL | 0 | 60
-Objects/meteor.obj  | no_mesh          | play   | MODEL | 0 | 60
-Objects/meteor.obj  | truncated        | play   | MODEL | 0 | 60
-Objects/meteor.obj  | cut_in_face      | play   | - | 0 | 60
-Objects/meteor.obj  | quads            | play   | - | 0 | 60
-Objects/meteor.obj  | fifo             | play   | MODEL:not a regular file | 0 | 60
-Objects/meteor.obj  | face_line_10mb   | play   | MODEL:larger than 262144 bytes | 0 | 60
-Objects/meteor.obj  | number_10mb      | play   | MODEL:larger than 262144 bytes | 0 | 60
-Objects/meteor.obj  | long_face        | play   | MODEL:a line longer than 4096 bytes | 0 | 60
-Objects/duck.obj    | missing          | duck   | - > KONAMI!;duck.obj: Model couldn't be loaded! | 0 | 60
-Textures/meteor.jpg | missing          | play   | no dib;meteor.jpg: Texture couldn't be loaded! | 0 | 60
-Textures/meteor.jpg | empty            | play   | no dib;meteor.jpg: Texture couldn't be loaded! | 0 | 60
-Textures/meteor.jpg | garbage          | play   | no dib;meteor.jpg: Texture couldn't be loaded! | 0 | 60
-Textures/meteor.jpg | truncated        | play   | - | 0 | 60
-Textures/meteor.jpg | rgba32           | play   | - | 0 | 60
-Textures/meteor.jpg | rgb48            | play   | - | 0 | 60
-Textures/meteor.jpg | rgb565           | play   | - | 0 | 60
-Textures/meteor.jpg | psd              | play   | meteor.jpg: PSD images are not read, only JPEG, PNG and BMP;no dib;meteor.jpg: Texture couldn't be loaded! | 0 | 60
-Textures/meteor.jpg | dds              | play   | meteor.jpg: DDS images are not read, only JPEG, PNG and BMP;no dib;meteor.jpg: Texture couldn't be loaded! | 0 | 60
-Textures/meteor.jpg | pcx              | play   | meteor.jpg: PCX images are not read, only JPEG, PNG and BMP;no dib;meteor.jpg: Texture couldn't be loaded! | 0 | 60
-Textures/meteor.jpg | xbm              | play   | meteor.jpg: XBM images are not read, only JPEG, PNG and BMP;no dib;meteor.jpg: Texture couldn't be loaded! | 0 | 60
-Textures/meteor.jpg | jpeg_60000       | play   | meteor.jpg: 60000 x 60000 pixels, over the largest texture side *;no dib;meteor.jpg: Texture couldn't be loaded! | 0 | 60
+-                   | untouched        | play   | - | 0 | 60 | -
+config.cfg          | garbage          | play   | CFG | 0 | 60 | -
+config.cfg          | long_line        | play   | CFG | 0 | 60 | -
+config.cfg          | one_line         | play   | CFG | 0 | 60 | -
+config.cfg          | nul_bytes        | play   | CFG | 0 | 60 | -
+config.cfg          | sparse_100mb     | play   | CFG | 0 | 60 | -
+config.cfg          | fifo             | play   | - | 0 | 60 | -
+config.cfg          | negative_width   | none   | SIZE:-800 | 255 | 30 | -
+config.cfg          | width_2147483647 | none   | SIZE:2147483647 | 255 | 30 | -
+blinphong.vert      | directory        | none   | NODATA;fail to open file: blinphong.vert | 255 | 30 | -
+blinphong.frag      | fifo             | none   | NODATA;fail to open file: blinphong.frag | 255 | 30 | -
+-                   | closed_stdout    | stdout | - | 0 | 60 | -
+-                   | gl_1_0           | none   | OpenGL 3.3 functions missing: *;2>Error: * | 255 | 30 | -
+-                   | closed_console   | closed | - | 0 | 60 | -
+Objects/meteor.obj  | missing          | play   | MODEL | 0 | 60 | -
+Objects/meteor.obj  | empty            | play   | MODEL | 0 | 60 | -
+Objects/meteor.obj  | garbage          | play   | MODEL | 0 | 60 | -
+Objects/meteor.obj  | no_mesh          | play   | MODEL | 0 | 60 | -
+Objects/meteor.obj  | truncated        | play   | MODEL | 0 | 60 | -
+Objects/meteor.obj  | cut_in_face      | play   | - | 0 | 60 | -
+Objects/meteor.obj  | quads            | play   | - | 0 | 60 | -
+Objects/meteor.obj  | fifo             | play   | MODEL:not a regular file | 0 | 60 | -
+Objects/meteor.obj  | face_line_10mb   | play   | MODEL:larger than 262144 bytes | 0 | 60 | -
+Objects/meteor.obj  | number_10mb      | play   | MODEL:larger than 262144 bytes | 0 | 60 | -
+Objects/meteor.obj  | long_face        | play   | MODEL:a line longer than 4096 bytes | 0 | 60 | -
+Objects/meteor.obj  | usemtl_pairs     | play   | MODEL:11000 object, group and material lines, over the limit of 64 | 0 | 60 | +60
+Objects/meteor.obj  | triangles_5000   | play   | MODEL:5000 triangles, over the limit of 1024 for a meteor model | 0 | 60 | -
+Objects/meteor.obj  | cr_only          | play   | - | 0 | 60 | -
+Objects/duck.obj    | missing          | duck   | - > KONAMI!;duck.obj: Model couldn't be loaded! | 0 | 60 | -
+Textures/meteor.jpg | missing          | play   | no dib;meteor.jpg: Texture couldn't be loaded! | 0 | 60 | -
+Textures/meteor.jpg | empty            | play   | no dib;meteor.jpg: Texture couldn't be loaded! | 0 | 60 | -
+Textures/meteor.jpg | garbage          | play   | no dib;meteor.jpg: Texture couldn't be loaded! | 0 | 60 | -
+Textures/meteor.jpg | truncated        | play   | - | 0 | 60 | -
+Textures/meteor.jpg | rgba32           | play   | - | 0 | 60 | -
+Textures/meteor.jpg | rgb48            | play   | - | 0 | 60 | -
+Textures/meteor.jpg | rgb565           | play   | - | 0 | 60 | -
+Textures/meteor.jpg | psd              | play   | meteor.jpg: PSD images are not read, only JPEG, PNG and BMP;no dib;meteor.jpg: Texture couldn't be loaded! | 0 | 60 | -
+Textures/meteor.jpg | dds              | play   | meteor.jpg: DDS images are not read, only JPEG, PNG and BMP;no dib;meteor.jpg: Texture couldn't be loaded! | 0 | 60 | -
+Textures/meteor.jpg | pcx              | play   | meteor.jpg: PCX images are not read, only JPEG, PNG and BMP;no dib;meteor.jpg: Texture couldn't be loaded! | 0 | 60 | -
+Textures/meteor.jpg | xbm              | play   | meteor.jpg: XBM images are not read, only JPEG, PNG and BMP;no dib;meteor.jpg: Texture couldn't be loaded! | 0 | 60 | -
+Textures/meteor.jpg | jpeg_60000       | play   | meteor.jpg: 60000 x 60000 pixels, over the largest texture side *;no dib;meteor.jpg: Texture couldn't be loaded! | 0 | 60 | -
+Textures/meteor.jpg | bmp_cut_in_masks | play   | meteor.jpg: a BMP cut short: its colour masks end past the file's 60 bytes;no dib;meteor.jpg: Texture couldn't be loaded! | 0 | 60 | -
+Textures/*          | rle4_2048        | play   | BUDGET:talvix2.jpg;BUDGET:talvix2_NRM.jpg;BUDGET:glowMap.jpg;BUDGET:startScreen.jpg;BUDGET:startScreen_noText.jpg;BUDGET:win.jpg;BUDGET:loose.jpg;BUDGET:duck.png;BUDGET:floor_07.jpg;BUDGET:floor_07_NRM.jpg | 0 | 90 | +120
 ROWS
 )
 
@@ -140,6 +189,9 @@ expand_lines() {
           [ -n "$reason" ] && into+=("meteor.obj: ${reason#:}")
           into+=("meteor.obj: Model couldn't be loaded!")
         done ;;
+      BUDGET:*)
+        into+=("${item#BUDGET:}: 2048 x 2048 pixels, over the 0 left of the 16777216-pixel budget of all textures"
+               "no dib" "${item#BUDGET:}: Texture couldn't be loaded!") ;;
       *) into+=("$item") ;;
     esac
   done
@@ -151,6 +203,8 @@ line_matches() { if [[ "$2" == *'*' ]]; then [[ "$1" == "${2%\*}"* ]]; else [ "$
 launch() {
   if [ "$drive" = closed ]; then
     env ${game_env[@]+"${game_env[@]}"} ./talvix 2>err.txt </dev/null > >(head -n1 >out.txt) &
+  elif [ "$drive" = stdout ]; then
+    env ${game_env[@]+"${game_env[@]}"} ./talvix 2>err.txt <&- >&- &
   else
     env ${game_env[@]+"${game_env[@]}"} ./talvix >out.txt 2>err.txt </dev/null &
   fi
@@ -214,17 +268,25 @@ await_exit() {
   game_pid=""
 }
 
+# Peak resident memory of the running game so far, in MB.
+peak_mb() { awk '/^VmHWM:/ { print int($2 / 1024) }' "/proc/$game_pid/status" 2>/dev/null; }
+
 failures=0
-while IFS='|' read -r file writer drive lines want_rc seconds; do
-  file=$(echo $file); writer=$(echo $writer); drive=$(echo $drive)
-  want_rc=$(echo $want_rc); seconds=$(echo $seconds)
+baseline_mb=""
+while IFS='|' read -r file writer drive lines want_rc seconds peak; do
+  file=$(sed "s/^ *//; s/ *$//" <<<"$file"); writer=$(echo $writer); drive=$(echo $drive)
+  want_rc=$(echo $want_rc); seconds=$(echo $seconds); peak=$(echo $peak)
   lines=$(echo "$lines" | sed 's/^ *//; s/ *$//')
   name="$file/$writer"
-  [[ "$name" =~ ${BAD_DATA_ONLY:-.} ]] || continue
+  [[ "$name" =~ ${BAD_DATA_ONLY:-.} ]] || [ "$writer" = untouched ] || continue
   game_env=()
+  files=()
   if [ "$file" != - ]; then
-    cp "$file" "$file.good" 2>/dev/null
-    "$writer" "$file"
+    for f in $file; do
+      files+=("$f")
+      cp "$f" "$f.good" 2>/dev/null
+      "$writer" "$f"
+    done
   else
     "$writer"
   fi
@@ -237,6 +299,7 @@ while IFS='|' read -r file writer drive lines want_rc seconds; do
   rm -f out.txt err.txt
   launch
   geometry=""
+  row_peak=""
   if [ "$drive" = none ]; then
     :
   elif await_window; then
@@ -259,9 +322,10 @@ while IFS='|' read -r file writer drive lines want_rc seconds; do
         import -window "$window" after.png 2>/dev/null || note "screenshot failed"
         changed=$(pixels_changed before.png after.png)
         [ "$changed" -lt 5000 ] || note "$changed pixels changed after the failed swap" ;;
-      closed) keys space ;;
+      closed|stdout) keys space ;;
     esac
     sleep 1
+    row_peak=$(peak_mb)
     keys Escape
   else
     note "no Talvix window within $seconds s"
@@ -309,16 +373,27 @@ PY
       grep -q '^Status: Using GLEW ' out.txt || note "the first line was not the GLEW status" ;;
   esac
 
+  if [ "$writer" = untouched ]; then
+    baseline_mb=$row_peak
+    [ -n "$baseline_mb" ] || note "no peak memory read"
+  elif [ "$peak" != - ]; then
+    if [ -z "$row_peak" ] || [ -z "$baseline_mb" ]; then
+      note "no peak memory read"
+    elif [ "$row_peak" -gt $((baseline_mb + ${peak#+})) ]; then
+      note "peak memory $row_peak MB, over the untouched game's $baseline_mb MB $peak"
+    fi
+  fi
+
   if [ -n "$problem" ]; then
     echo "FAIL $name ($((SECONDS - started)) s): $problem"
     failures=$((failures + 1))
   else
-    echo "ok   $name ($((SECONDS - started)) s)"
+    echo "ok   $name ($((SECONDS - started)) s${row_peak:+, peak $row_peak MB})"
   fi
-  if [ "$file" != - ]; then
-    rm -rf "$file"
-    [ -e "$file.good" ] && mv "$file.good" "$file"
-  fi
+  for f in ${files[@]+"${files[@]}"}; do
+    rm -rf "$f"
+    [ -e "$f.good" ] && mv "$f.good" "$f"
+  done
 done <<<"$table"
 
 [ "$failures" -eq 0 ] || { echo "$failures row(s) failed"; exit 1; }

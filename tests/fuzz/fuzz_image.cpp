@@ -55,9 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const DecodedImage& image = decoded.image;
-    if (image.width < 1 || image.height < 1 || image.width > maxSide || image.height > maxSide)
-        fault("size outside 1..maxSide");
-    if (std::uint64_t(image.width) * std::uint64_t(image.height) > limits::imagePixels) fault("over the pixel budget");
+    if (image.width < 1 || image.height < 1 || image.width > limits::textureSide || image.height > limits::textureSide)
+        fault("size outside 1..limits::textureSide");
     if (image.bitsPerPixel != 8 && image.bitsPerPixel != 24 && image.bitsPerPixel != 32)
         fault("a layout the upload does not describe");
     const std::size_t rowBytes = std::size_t(image.width) * std::size_t(image.bitsPerPixel / 8);

@@ -53,6 +53,24 @@ const char* partialVertex =
     "void main() { colour = vec4(uv, 0.0, 1.0); gl_Position = vec4(position, 1.0); }\n";
 const char* fragment = "#version 330\nin vec4 colour;\nout vec4 fragShader;\nvoid main() { fragShader = colour; }\n";
 
+// A model of `count` parts: each a usemtl line and a face.
+std::string parts(std::size_t count)
+{
+    std::string obj = "v 0 0 0\nv 1 0 0\nv 0 1 0\n";
+    for (std::size_t i = 0; i < count; ++i) obj += "usemtl m" + std::to_string(i) + "\nf 1 2 3\n";
+    return obj;
+}
+
+// A strip of `count` triangles, all different.
+std::string triangles(std::size_t count)
+{
+    std::string obj;
+    for (std::size_t i = 0; i < count + 2; ++i) obj += "v " + std::to_string(i) + " " + std::to_string(i % 2) + " 0\n";
+    for (std::size_t i = 1; i <= count; ++i)
+        obj += "f " + std::to_string(i) + " " + std::to_string(i + 1) + " " + std::to_string(i + 2) + "\n";
+    return obj;
+}
+
 using Vertex = std::array<float, 3>;
 
 std::vector<Vertex> vertices(const std::vector<float>& positions)
@@ -83,7 +101,7 @@ struct Imported : MeshData {
 Imported import(const std::string& file, float scale, bool withTangents = true)
 {
     Imported m;
-    m.ok = importMesh(file, fullImportFlags, scale, m.indices, m.positions, m.uvs, m.normals,
+    m.ok = importMesh(file, fullImportFlags, scale, ModelRole::Object, m.indices, m.positions, m.uvs, m.normals,
                       withTangents ? &m.tangents : nullptr);
     return m;
 }
@@ -97,6 +115,15 @@ protected:
         std::filesystem::create_directory("Objects");
         writeFile("Objects/triangle.obj", triangleObj);
         writeFile("Objects/quad.obj", quadObj);
+        // The quad with classic Mac and with DOS line ends, after comments
+        // that make the file longer than the longest line allowed.
+        std::string commented;
+        while (commented.size() <= limits::modelLineBytes) commented += "# a comment line\n";
+        std::string cr = commented + quadObj, crlf;
+        std::replace(cr.begin(), cr.end(), '\n', '\r');
+        for (const char c : commented + quadObj) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+        writeFile("Objects/quadcr.obj", cr);
+        writeFile("Objects/quadcrlf.obj", crlf);
         writeFile("Objects/two.obj", twoMeshObj);
         writeFile("Objects/two.mtl", twoMeshMtl);
         writeFile("streams.vert", streamsVertex);
@@ -162,6 +189,8 @@ TEST_F(ModelImportTest, ShapesOfTheMesh)
     };
     const std::vector<Case> cases = {
         {"quad.obj", 6, {{0, 0, 0}, {0, 1, 0}, {1, 0, 0}, {1, 1, 0}}},
+        {"quadcr.obj", 6, {{0, 0, 0}, {0, 1, 0}, {1, 0, 0}, {1, 1, 0}}},
+        {"quadcrlf.obj", 6, {{0, 0, 0}, {0, 1, 0}, {1, 0, 0}, {1, 1, 0}}},
         {"two.obj", 3, {{0, 0, -1}, {0, 1, -1}, {1, 0, -1}}},
     };
     for (const Case& c : cases) {
@@ -189,6 +218,8 @@ TEST_F(ModelImportTest, UnreadableFilesLeaveAnEmptyMeshThatDrawsNothing)
     std::filesystem::create_symlink("/dev/zero", "Objects/zero.obj");
     writeFile("Objects/big.obj", std::string(triangleObj) + std::string(limits::modelBytes, '\n'));
     writeFile("Objects/longline.obj", std::string(triangleObj) + "f" + std::string(limits::modelLineBytes, ' ') + "1 2 3\n");
+    // A mesh and a material for each face: one part line over the limit.
+    writeFile("Objects/parts.obj", parts(limits::modelPartLines + 1));
     ShaderProgram shader("streams.vert", "colour.frag");
 
     const std::string notRegular = ": not a regular file\n";
@@ -197,6 +228,9 @@ TEST_F(ModelImportTest, UnreadableFilesLeaveAnEmptyMeshThatDrawsNothing)
         {"fifo.obj", notRegular}, {"dir.obj", notRegular}, {"zero.obj", notRegular},
         {"big.obj", ": larger than " + std::to_string(limits::modelBytes) + " bytes\n"},
         {"longline.obj", ": a line longer than " + std::to_string(limits::modelLineBytes) + " bytes\n"},
+        {"parts.obj", ": " + std::to_string(limits::modelPartLines + 1) +
+                          " object, group and material lines, over the limit of " +
+                          std::to_string(limits::modelPartLines) + "\n"},
     };
     for (const auto& [file, reason] : cases) {
         SCOPED_TRACE(file);
@@ -205,7 +239,7 @@ TEST_F(ModelImportTest, UnreadableFilesLeaveAnEmptyMeshThatDrawsNothing)
         data.positions = data.normals = data.tangents = {9, 9, 9};
         data.uvs = {9, 9};
         console::Capture capture;
-        EXPECT_FALSE(importMesh(file, fullImportFlags, 1.0f, data.indices, data.positions, data.uvs,
+        EXPECT_FALSE(importMesh(file, fullImportFlags, 1.0f, ModelRole::Object, data.indices, data.positions, data.uvs,
                                 data.normals, &data.tangents));
         EXPECT_EQ(capture.text(), (reason.empty() ? "" : file + reason) + file + ": Model couldn't be loaded!\n");
         EXPECT_TRUE(data.indices.empty() && data.positions.empty() && data.uvs.empty() &&
@@ -229,17 +263,52 @@ TEST_F(ModelImportTest, FilesUpToTheLimitsLoadAndAMaterialFileThatIsNoFileIsSkip
     padded += "#" + std::string(limits::modelBytes - padded.size() - 1, 'x');
     ASSERT_EQ(padded.size(), limits::modelBytes);
     writeFile("Objects/padded.obj", padded);
+    // As many part lines as allowed, each kind and with leading blanks.
+    writeFile("Objects/parts.obj", "mtllib two.mtl\n  g a\n\to b\n" + parts(limits::modelPartLines - 3));
     // A material library that is a FIFO must not block the import.
     ASSERT_EQ(mkfifo("Objects/fifo.mtl", 0600), 0);
     writeFile("Objects/fifomtl.obj", std::string("mtllib fifo.mtl\nusemtl red\n") + triangleObj);
 
-    for (const std::string file : {"padded.obj", "fifomtl.obj"}) {
+    for (const std::string file : {"padded.obj", "fifomtl.obj", "parts.obj"}) {
         SCOPED_TRACE(file);
         console::Capture capture;
         const Imported m = import(file, 1.0f);
         EXPECT_TRUE(m.ok);
         EXPECT_EQ(capture.text(), "");
         EXPECT_EQ(m.indices.size(), 3u);
+    }
+}
+
+TEST_F(ModelImportTest, TrianglesAreBoundedByTheModelsRole)
+{
+    writeFile("Objects/meteorEdge.obj", triangles(limits::meteorModelTriangles));
+    writeFile("Objects/meteorOver.obj", triangles(limits::meteorModelTriangles + 1));
+    writeFile("Objects/objectEdge.obj", triangles(limits::objectModelTriangles));
+    writeFile("Objects/objectOver.obj", triangles(limits::objectModelTriangles + 1));
+    const std::string meteorLimit = " triangles, over the limit of " + std::to_string(limits::meteorModelTriangles);
+    const std::string objectLimit = " triangles, over the limit of " + std::to_string(limits::objectModelTriangles);
+
+    struct Case {
+        std::string file;
+        ModelRole role;
+        std::size_t triangles;  // 0: refused
+        std::string lines;
+    };
+    const std::vector<Case> cases = {
+        {"meteorEdge.obj", ModelRole::Meteor, limits::meteorModelTriangles, ""},
+        {"meteorOver.obj", ModelRole::Meteor, 0,
+         "meteorOver.obj: " + std::to_string(limits::meteorModelTriangles + 1) + meteorLimit + " for a meteor model\n"},
+        {"meteorOver.obj", ModelRole::Object, limits::meteorModelTriangles + 1, ""},
+        {"objectEdge.obj", ModelRole::Object, limits::objectModelTriangles, ""},
+        {"objectOver.obj", ModelRole::Object, 0,
+         "objectOver.obj: " + std::to_string(limits::objectModelTriangles + 1) + objectLimit + " for a model\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        console::Capture capture;
+        const MeshData m = importMeshData(c.file, plainImportFlags, 1.0f, c.role, false);
+        EXPECT_EQ(m.indices.size(), 3 * c.triangles);
+        EXPECT_EQ(capture.text(), c.lines + (c.triangles ? "" : c.file + ": Model couldn't be loaded!\n"));
     }
 }
 
@@ -253,7 +322,7 @@ TEST_F(ModelImportTest, UploadedBuffersAndVertexArray)
         SCOPED_TRACE(c.vertexFile + (c.withTangents ? " with tangents" : " without tangents"));
         ShaderProgram shader(c.vertexFile, "colour.frag");
         MeshData data;
-        ASSERT_TRUE(importMesh("triangle.obj", fullImportFlags, 0.5f, data.indices, data.positions, data.uvs,
+        ASSERT_TRUE(importMesh("triangle.obj", fullImportFlags, 0.5f, ModelRole::Object, data.indices, data.positions, data.uvs,
                                data.normals, &data.tangents));
         Mesh mesh(data, shader, c.withTangents);
         EXPECT_EQ(testgl::drainErrors(), 0);

@@ -231,7 +231,7 @@ TEST_F(SceneObjectTest, LoadModelReplacesMeshAndTextures)
 TEST_F(SceneObjectTest, BuildsFromAnImportedMesh)
 {
     MeshData imported;
-    ASSERT_TRUE(importMesh("triangle.obj", fullImportFlags, 0.3f, imported.indices, imported.positions,
+    ASSERT_TRUE(importMesh("triangle.obj", fullImportFlags, 0.3f, ModelRole::Object, imported.indices, imported.positions,
                            imported.uvs, imported.normals, &imported.tangents));
     SceneObject object(imported, 0.3f, Mat4(), &*shader_, &*red_, &*blue_);
     EXPECT_EQ(object.mesh.data().positions, imported.positions);

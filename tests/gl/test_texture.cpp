@@ -1,9 +1,11 @@
 // Texture: images from Textures/ uploaded as the game samples them, the
 // failure lines, and the filters chosen by the constructors and by bind.
 
+#include "FailingAllocations.h"
 #include "GlContext.h"
 
 #include "core/Console.h"
+#include "core/InputLimits.h"
 #include "render/Texture.h"
 
 #include <FreeImage.h>
@@ -11,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -236,6 +239,83 @@ TEST_F(TextureTest, UnreadableFilesPrintTheirLinesAndLeaveAnEmptyTexture)
         EXPECT_EQ(glIsTexture(id), GL_FALSE) << "deleted with the texture";
         testgl::drainErrors();
     }
+}
+
+// Flat-coloured images of w x h, small on disk however large.
+void writeFlat(const std::string& path, int w, int h)
+{
+    FIBITMAP* dib = FreeImage_Allocate(w, h, 24);
+    RGBQUAD colour{40, 120, 200, 0};
+    FreeImage_FillBackground(dib, &colour, 0);
+    save(dib, FIF_PNG, path);
+}
+
+TEST_F(TextureTest, TexturesAliveShareOnePixelBudget)
+{
+    constexpr int side = limits::textureSide;
+    constexpr std::uint64_t pixels = std::uint64_t{side} * side;
+    writeFlat("Textures/big.png", side, side);
+    const std::uint64_t before = Texture::pixelsHeld();
+    ASSERT_EQ((limits::texturePixels - before) % pixels, 0u) << "the fixture fills the budget exactly";
+
+    std::vector<std::unique_ptr<Texture>> held;
+    {
+        console::Capture capture;
+        while (Texture::pixelsHeld() < limits::texturePixels) held.push_back(std::make_unique<Texture>("big.png"));
+        EXPECT_EQ(capture.text(), "");
+    }
+    EXPECT_EQ(Texture::pixelsHeld(), limits::texturePixels);
+    {
+        console::Capture capture;
+        const Texture over("big.png");
+        EXPECT_EQ(capture.text(), "big.png: 2048 x 2048 pixels, over the 0 left of the " +
+                                      std::to_string(limits::texturePixels) +
+                                      "-pixel budget of all textures\nno dib\nbig.png: Texture couldn't be loaded!\n");
+        EXPECT_EQ(levelWidth(over.get(), 0), 0) << "no image";
+        EXPECT_EQ(Texture::pixelsHeld(), limits::texturePixels);
+    }
+    // A texture that goes gives its pixels back, and one loaded again only
+    // counts once.
+    held.pop_back();
+    EXPECT_EQ(Texture::pixelsHeld(), limits::texturePixels - pixels);
+    {
+        console::Capture capture;
+        Texture again("big.png");
+        EXPECT_TRUE(again.load(true, "big.png"));
+        EXPECT_EQ(capture.text(), "");
+        EXPECT_EQ(levelWidth(again.get(), 0), side);
+    }
+    held.clear();
+    EXPECT_EQ(Texture::pixelsHeld(), before);
+    EXPECT_EQ(testgl::drainErrors(), 0);
+}
+
+TEST_F(TextureTest, AnAllocationFailureWhileUploadingLeavesAnEmptyTexture)
+{
+    // The decoded image comes from the image library; the mipmaps are the
+    // game's own and the first of them is 196,608 bytes.
+    writeFlat("Textures/flat.png", 512, 512);
+    const std::uint64_t before = Texture::pixelsHeld();
+    const std::size_t refusedBefore = testgl::FailLargeAllocations::refused();
+    console::Capture capture;
+    {
+        std::optional<Texture> texture;
+        {
+            const testgl::FailLargeAllocations failing(100000);
+            texture.emplace("flat.png");
+        }
+        EXPECT_GT(testgl::FailLargeAllocations::refused(), refusedBefore) << "the failure was met";
+        EXPECT_EQ(capture.text(), "flat.png: out of memory while uploading\nflat.png: Texture couldn't be loaded!\n");
+        EXPECT_EQ(levelWidth(texture->get(), 0), 0) << "no image";
+        EXPECT_EQ(texture->width, 0);
+        EXPECT_EQ(Texture::pixelsHeld(), before) << "a texture without an image holds no pixels";
+    }
+    testgl::drainErrors();
+    // With memory back, the same file loads.
+    capture.clear();
+    const Texture texture("flat.png");
+    EXPECT_EQ(capture.text(), "");
+    EXPECT_EQ(levelWidth(texture.get(), 1), 256);
 }
 
 TEST_F(TextureTest, ConstructorFilters)
