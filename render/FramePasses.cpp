@@ -6,7 +6,7 @@
 #include "render/ShaderInterface.h"
 #include "render/Texture.h"
 
-#include <string>
+#include <cassert>
 
 Mat4 lightViewAt(float z) { return lookAt({0, 60, z}, {0, 0, z}, {0, 0, -1}); }
 
@@ -23,29 +23,40 @@ struct Frame {
     bool drawsObjects;
     const PassProbe* afterPass;
     DrawCounts counts;
-    GLuint program = 0;  // the current pass's
+    const ShaderProgram* program = nullptr;  // the current pass's
+    GLuint diffuseSampler = 0;               // bound on the diffuse unit; 0: the textures' own sampling
 
     // Makes the pass's own program current.
     void setPass(PassId pass)
     {
-        program = programs.get(pass);
-        glUseProgram(program);
+        const ShaderProgram& next = programs[pass];
+        if (program == &next) return;
+        program = &next;
+        glUseProgram(program->get());
     }
+    const UniformLocations& uniforms() const { return program->uniforms(); }
     void probe(const char* pass) const
     {
         if (afterPass) (*afterPass)(pass);
     }
     void setViewportSize(int width, int height) const
     {
-        gl::setInt(program, "ViewPortWidth", width);
-        gl::setInt(program, "ViewPortHeight", height);
+        gl::setInt(uniforms().viewPortWidth, width);
+        gl::setInt(uniforms().viewPortHeight, height);
     }
-    void draw(const DrawItem& item, const RenderSwitches* switches = nullptr)
+    // Samples the diffuse unit through `sampler` (0: each texture's own settings).
+    void setDiffuseSampler(GLuint sampler)
     {
-        drawItem(program, item, switches);
+        if (sampler == diffuseSampler) return;
+        glBindSampler(sampler::diffuseUnit, sampler);
+        diffuseSampler = sampler;
+    }
+    void draw(const DrawItem& item)
+    {
+        drawItem(*program, item);
         ++counts.objects;
     }
-    void drawInstances(std::size_t count) { drawInstanced(program, view.instanced, count); }
+    void drawInstances(std::size_t count) { drawInstanced(*program, view.instanced, count); }
 };
 
 // The texture units the programs sample.
@@ -69,13 +80,13 @@ void clearReducedTargets(const RenderTargets& t)
 void setFrameUniforms(const Frame& f)
 {
     const FrameView& v = f.view;
-    gl::setMat4(f.program, "lightProjectionMatrix", v.lightProjection);
-    gl::setMat4(f.program, "lightViewMatrix", v.lightView);
-    gl::setMat4(f.program, "projectionMatrix", v.projection);
-    gl::setMat4(f.program, "viewMatrix", v.view);
-    for (std::size_t i = 0; i < v.lights.size(); ++i)
-        gl::setVec4(f.program, ("lights[" + std::to_string(i) + "]").c_str(), v.lights[i]);
-    gl::setInt(f.program, "nonormals", v.switches.normalMappingDisabled ? 1 : 0);
+    const UniformLocations& u = f.uniforms();
+    gl::setMat4(u.lightProjectionMatrix, v.lightProjection);
+    gl::setMat4(u.lightViewMatrix, v.lightView);
+    gl::setMat4(u.projectionMatrix, v.projection);
+    gl::setMat4(u.viewMatrix, v.view);
+    for (std::size_t i = 0; i < v.lights.size(); ++i) gl::setVec4(u.lights[i], v.lights[i]);
+    gl::setInt(u.nonormals, v.switches.normalMappingDisabled ? 1 : 0);
 }
 
 // Walls glow; everything drawn after them covers their glow. The targets have
@@ -95,9 +106,9 @@ void glowSourcePass(Frame& f)
     if (f.drawsObjects) {
         for (const DrawItem& item : f.view.items) {
             if (item.glow == DrawItem::Glow::None) continue;
-            gl::setInt(f.program, "isGlowing", item.glow == DrawItem::Glow::Glows ? 1 : 0);
+            gl::setInt(f.uniforms().isGlowing, item.glow == DrawItem::Glow::Glows ? 1 : 0);
             f.draw(item);
-            gl::setInt(f.program, "isGlowing", 0);
+            gl::setInt(f.uniforms().isGlowing, 0);
         }
         f.drawInstances(f.view.instanced.glowCount);
         f.counts.instances = static_cast<int>(f.view.instanced.glowCount);
@@ -174,8 +185,13 @@ void scenePass(Frame& f)
     glBindTexture(GL_TEXTURE_2D, f.targets.filterTarget3.texture.get());
 
     if (f.drawsObjects) {
-        for (const DrawItem& item : f.view.items)
-            f.draw(item, item.switchedFiltering ? &f.view.switches : nullptr);
+        const RenderSwitches& s = f.view.switches;
+        const GLuint switched = f.programs.switchSamplers().get(s.textureFilter, s.mipmapMode);
+        for (const DrawItem& item : f.view.items) {
+            f.setDiffuseSampler(item.switchedFiltering ? switched : 0);
+            f.draw(item);
+        }
+        f.setDiffuseSampler(0);
         f.drawInstances(f.view.instanced.count);
     }
 
@@ -233,34 +249,38 @@ DrawCounts drawFrame(const RenderTargets& targets, const PassPrograms& programs,
 }
 
 namespace {
-// The diffuse texture on unit 0 (through the texture switches when given) and
-// the normal map on unit 2, where every program's samplers look for them (set
-// once when the program is built); leaves unit 2 active.
-void bindTextures(GLuint program, const Texture* diffuse, const Texture* normalMap, const RenderSwitches* switches)
+// The diffuse texture on unit 0 and the normal map on unit 2, where every
+// program's samplers look for them (set once when the program is built);
+// leaves unit 2 active.
+void bindTextures(const Texture* diffuse, const Texture* normalMap)
 {
-    glUseProgram(program);
-    if (switches && diffuse) {
-        diffuse->bind(switches->textureFilter, switches->mipmapMode);
-    } else {
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, nameOf(diffuse));
-    }
+    glActiveTexture(GL_TEXTURE0 + sampler::diffuseUnit);
+    glBindTexture(GL_TEXTURE_2D, nameOf(diffuse));
     glActiveTexture(GL_TEXTURE0 + sampler::normalUnit);
     glBindTexture(GL_TEXTURE_2D, nameOf(normalMap));
 }
+
+[[maybe_unused]] bool isCurrent(const ShaderProgram& program)
+{
+    GLint current = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+    return static_cast<GLuint>(current) == program.get();
+}
 }  // namespace
 
-void drawItem(GLuint program, const DrawItem& item, const RenderSwitches* switches)
+void drawItem(const ShaderProgram& program, const DrawItem& item)
 {
-    bindTextures(program, item.diffuse, item.normalMap, switches);
-    gl::setMat4(program, "modelMatrix", item.model);
+    assert(isCurrent(program) && "an item is drawn with the current program");
+    bindTextures(item.diffuse, item.normalMap);
+    gl::setMat4(program.uniforms().modelMatrix, item.model);
     if (item.mesh) item.mesh->draw();
 }
 
-void drawInstanced(GLuint program, const InstancedItem& item, std::size_t count)
+void drawInstanced(const ShaderProgram& program, const InstancedItem& item, std::size_t count)
 {
-    bindTextures(program, item.diffuse, item.normalMap, nullptr);
-    gl::setInt(program, "drawingInstanced", 1);
+    assert(isCurrent(program) && "the instances are drawn with the current program");
+    bindTextures(item.diffuse, item.normalMap);
+    gl::setInt(program.uniforms().drawingInstanced, 1);
     if (item.mesh) item.mesh->draw(static_cast<GLsizei>(count));
-    gl::setInt(program, "drawingInstanced", 0);
+    gl::setInt(program.uniforms().drawingInstanced, 0);
 }

@@ -14,6 +14,7 @@
 #include <functional>
 
 class PassPrograms;
+class ShaderProgram;
 
 // What a frame draws: everything, or only the passes' own work (targets,
 // viewports, clears, uniforms and texture binds) without a single draw call,
@@ -39,9 +40,9 @@ DrawCounts drawFrame(const RenderTargets& targets, const PassPrograms& programs,
                      const FrameView& view, FrameContent content = FrameContent::Everything,
                      const PassProbe* afterPass = nullptr);
 
-// One item with the current program, as every pass draws it: diffuse on unit 0
-// (through the texture switches when `switches` is given), normal map on unit 2,
-// its model matrix. Leaves unit 2 active and no vertex array bound.
-void drawItem(GLuint program, const DrawItem& item, const RenderSwitches* switches = nullptr);
-// The instanced item's first `count` instances, as uploaded.
-void drawInstanced(GLuint program, const InstancedItem& item, std::size_t count);
+// One item as every pass draws it, with `program`, which must be current:
+// diffuse on unit 0 (sampled through whatever sampler is bound there), normal
+// map on unit 2, its model matrix. Leaves unit 2 active and no vertex array bound.
+void drawItem(const ShaderProgram& program, const DrawItem& item);
+// The instanced item's first `count` instances, as uploaded, with `program` current.
+void drawInstanced(const ShaderProgram& program, const InstancedItem& item, std::size_t count);

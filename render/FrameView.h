@@ -24,7 +24,7 @@ struct DrawItem {
     const Texture* normalMap = nullptr;  // unit 2
     Mat4 model;
     Glow glow = Glow::None;
-    bool switchedFiltering = false;  // the texture switches set its diffuse filter in the scene
+    bool switchedFiltering = false;  // the scene samples its diffuse as the texture switches say
 };
 
 // One mesh drawn once per model matrix, in one call.

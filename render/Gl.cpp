@@ -42,19 +42,10 @@ void floatAttribute(GLuint program, const char* name, GLuint buffer, int compone
     glVertexAttribPointer(static_cast<GLuint>(location), components, GL_FLOAT, GL_FALSE, 0, nullptr);
 }
 
-void setInt(GLuint program, const char* name, int value)
-{
-    glUniform1i(glGetUniformLocation(program, name), value);
-}
+void setInt(GLint location, int value) { glUniform1i(location, value); }
 
-void setMat4(GLuint program, const char* name, const Mat4& m)
-{
-    glUniformMatrix4fv(glGetUniformLocation(program, name), 1, GL_FALSE, m.data());
-}
+void setMat4(GLint location, const Mat4& m) { glUniformMatrix4fv(location, 1, GL_FALSE, m.data()); }
 
-void setVec4(GLuint program, const char* name, const Vec4& v)
-{
-    glUniform4f(glGetUniformLocation(program, name), v.x, v.y, v.z, v.w);
-}
+void setVec4(GLint location, const Vec4& v) { glUniform4f(location, v.x, v.y, v.z, v.w); }
 
 }  // namespace gl

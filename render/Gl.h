@@ -1,8 +1,10 @@
 #pragma once
 // The one place that pulls in the GL entry points, and the small helpers that
 // every drawing class uses to upload buffers and set uniforms.
-// Uniform and attribute locations are looked up by name each time a value is
-// set, and a name the program lacks is silently ignored.
+// Uniforms are set at the locations a program looked up once, when it was
+// built (render/ShaderProgram.h); location -1, a uniform the program lacks,
+// sets nothing. Attributes are looked up by name once, when a vertex array
+// is built.
 
 #include <GL/glew.h>
 
@@ -30,9 +32,9 @@ void fillBuffer(GLenum target, GLuint buffer, const void* data, std::size_t byte
 // at tightly packed floats of `components` each. Skipped when the program lacks it.
 void floatAttribute(GLuint program, const char* name, GLuint buffer, int components);
 
-// Uniforms on the current program, looked up by name in `program`.
-void setInt(GLuint program, const char* name, int value);
-void setMat4(GLuint program, const char* name, const Mat4& m);
-void setVec4(GLuint program, const char* name, const Vec4& v);
+// Uniforms of the current program, at a location it looked up when it was built.
+void setInt(GLint location, int value);
+void setMat4(GLint location, const Mat4& m);
+void setVec4(GLint location, const Vec4& v);
 
 }  // namespace gl

@@ -7,8 +7,9 @@
 
 namespace gl {
 
-// Each GLEW-loaded function the game's code names. A test compares this
-// list with the sources, so a new call cannot be left out.
+// Each GLEW-loaded function the game calls, and only those: a test scans the
+// game's sources outside this file, so a new call cannot be left out of the
+// list and an entry nothing calls any more cannot stay in it.
 #define TALVIX_ENTRY(function) EntryPoint{#function, function != nullptr}
 
 std::vector<EntryPoint> entryPoints()

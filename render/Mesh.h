@@ -1,8 +1,11 @@
 #pragma once
 // A mesh on the GPU: its vertex streams in separate, tightly packed float
-// buffers, its indices, and the vertex array that binds them by attribute
-// name against the program that draws them. And the instanced form, with one
-// model matrix per instance.
+// buffers, its indices, and the vertex array that puts each stream at its
+// attribute's location. The game's vertex stage fixes those locations
+// (render/ShaderInterface.h), so one vertex array serves every pass's
+// program; the program given is asked for them once, when the array is
+// built, and a stream it does not read is left out. And the instanced form,
+// with one model matrix per instance.
 
 #include "render/Gl.h"
 

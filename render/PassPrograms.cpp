@@ -13,12 +13,12 @@ PassPrograms::PassPrograms(const std::string& vertexFile, const std::string& fra
             vertexFile, fragmentFile, "#define PASS_FIXED " + std::to_string(static_cast<int>(pass)));
         // The program is current once linked. A sampler the pass does not read
         // has no location, and setting it does nothing.
-        const GLuint p = program->get();
-        gl::setInt(p, "diffuseTexture", sampler::diffuseUnit);
-        gl::setInt(p, "shadowMap", sampler::shadowUnit);
-        gl::setInt(p, "normalTexture", sampler::normalUnit);
-        gl::setInt(p, "glowInput", sampler::glowInputUnit);
-        gl::setInt(p, "glowMap", sampler::glowMapUnit);
+        const UniformLocations& u = program->uniforms();
+        gl::setInt(u.diffuseTexture, sampler::diffuseUnit);
+        gl::setInt(u.shadowMap, sampler::shadowUnit);
+        gl::setInt(u.normalTexture, sampler::normalUnit);
+        gl::setInt(u.glowInput, sampler::glowInputUnit);
+        gl::setInt(u.glowMap, sampler::glowMapUnit);
         programs_[static_cast<std::size_t>(pass)] = std::move(program);
     }
 }

@@ -5,10 +5,12 @@
 // only for its own work. Each program's sampler uniforms name their texture
 // units once, when it is built. Every program reads the vertex streams at the
 // locations the vertex stage gives them, so one mesh's vertex arrays serve
-// every pass.
+// every pass. Beside them, the sampler objects through which the scene reads
+// the walls' and floor's texture under the texture switches.
 
 #include "render/ShaderInterface.h"
 #include "render/ShaderProgram.h"
+#include "render/Texture.h"
 
 #include <array>
 #include <memory>
@@ -28,7 +30,9 @@ public:
     const ShaderProgram& meshLayout() const { return (*this)[PassId::Scene]; }
     // The pass a program of this set draws, if it is one of them.
     std::optional<PassId> passOf(GLuint program) const;
+    const SwitchSamplers& switchSamplers() const { return switchSamplers_; }
 
 private:
     std::array<std::unique_ptr<ShaderProgram>, count> programs_;
+    SwitchSamplers switchSamplers_;
 };

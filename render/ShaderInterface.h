@@ -1,7 +1,16 @@
 #pragma once
-// The passes of the game's shader source: each has its own program, built
-// with PASS_FIXED set to its number (render/PassPrograms.h). Without it, the
-// source builds one program for every pass, selected by the int uniform "pass".
+// What the game's shader source ("blinphong.vert", "blinphong.frag") and the
+// draw code agree on:
+// - the passes below: each has its own program, built with PASS_FIXED set to
+//   its number (render/PassPrograms.h); without it the source selects the
+//   pass by the int uniform "pass", which the game does not use;
+// - the texture unit of each sampler below, which every program is given
+//   once, when it is built;
+// - the vertex streams at the locations the vertex stage fixes: "position" 0,
+//   "normal" 1, "uv" 2, "tangent" 3, and the per-instance "modelMat" 4 to 7;
+// - the uniforms the frame sets, whose locations each program looks up once
+//   (UniformLocations, render/ShaderProgram.h);
+// - the fragment output "fragShader" as colour 0 (bound by ShaderProgram).
 
 enum class PassId : int {
     ShadowDepth = 0,       // depth from the light into the shadow map

@@ -61,6 +61,30 @@ std::string withDefinitions(const std::string& source, const std::string& defini
     return source.substr(0, at) + definitions + "\n#line " + std::to_string(line) + "\n" + source.substr(at);
 }
 
+UniformLocations uniformLocationsOf(GLuint program)
+{
+    const auto at = [program](const char* name) { return glGetUniformLocation(program, name); };
+    UniformLocations u;
+    u.projectionMatrix = at("projectionMatrix");
+    u.viewMatrix = at("viewMatrix");
+    u.lightProjectionMatrix = at("lightProjectionMatrix");
+    u.lightViewMatrix = at("lightViewMatrix");
+    for (std::size_t i = 0; i < u.lights.size(); ++i)
+        u.lights[i] = at(("lights[" + std::to_string(i) + "]").c_str());
+    u.nonormals = at("nonormals");
+    u.viewPortWidth = at("ViewPortWidth");
+    u.viewPortHeight = at("ViewPortHeight");
+    u.modelMatrix = at("modelMatrix");
+    u.isGlowing = at("isGlowing");
+    u.drawingInstanced = at("drawingInstanced");
+    u.diffuseTexture = at("diffuseTexture");
+    u.shadowMap = at("shadowMap");
+    u.normalTexture = at("normalTexture");
+    u.glowInput = at("glowInput");
+    u.glowMap = at("glowMap");
+    return u;
+}
+
 }  // namespace
 
 void consolePause()
@@ -122,6 +146,7 @@ void ShaderProgram::linkProgram()
         const std::string log = infoLog(program, glGetProgramiv, glGetProgramInfoLog);
         fatal("Failed to link shader program", &log);
     }
+    uniforms_ = uniformLocationsOf(program);
     // Frame code may set uniforms before the first draw makes the program current.
     glUseProgram(program);
 }

@@ -145,13 +145,6 @@ bool Texture::load(bool generateMipmaps, const std::string& file)
     return true;
 }
 
-void Texture::bind(TextureFilter filter, MipmapMode mipmap) const
-{
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, name_.get());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(minFilterFor(filter, mipmap)));
-}
-
 GLenum minFilterFor(TextureFilter filter, MipmapMode mipmap)
 {
     const bool linear = filter == TextureFilter::Linear;
@@ -161,4 +154,28 @@ GLenum minFilterFor(TextureFilter filter, MipmapMode mipmap)
     case MipmapMode::Off: break;
     }
     return linear ? GL_LINEAR : GL_NEAREST;
+}
+
+namespace {
+std::size_t samplerIndex(TextureFilter filter, MipmapMode mipmap)
+{
+    return static_cast<std::size_t>(filter) * 3 + static_cast<std::size_t>(mipmap);
+}
+}  // namespace
+
+SwitchSamplers::SwitchSamplers()
+{
+    for (TextureFilter filter : {TextureFilter::Nearest, TextureFilter::Linear})
+        for (MipmapMode mipmap : {MipmapMode::Off, MipmapMode::Nearest, MipmapMode::Linear}) {
+            gl::Sampler& sampler = samplers_[samplerIndex(filter, mipmap)];
+            sampler = gl::newSampler();
+            const GLuint name = sampler.get();
+            glSamplerParameteri(name, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(minFilterFor(filter, mipmap)));
+            glSamplerParameteri(name, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        }
+}
+
+GLuint SwitchSamplers::get(TextureFilter filter, MipmapMode mipmap) const
+{
+    return samplers_[samplerIndex(filter, mipmap)].get();
 }

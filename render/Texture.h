@@ -8,6 +8,7 @@
 #include "render/Gl.h"
 #include "render/GlName.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -34,9 +35,6 @@ public:
     // Pixels of the images all textures alive hold.
     static std::uint64_t pixelsHeld();
 
-    // Unit 0, binds, and sets the minifying filter from the two switches.
-    void bind(TextureFilter filter, MipmapMode mipmap) const;
-
     GLuint get() const { return name_.get(); }
     int width = 0;
     int height = 0;
@@ -48,5 +46,20 @@ private:
     std::uint64_t pixels_ = 0;  // counted in pixelsHeld()
 };
 
-// Minifying filter chosen by bind.
+// The minifying filter of the two texture switches.
 GLenum minFilterFor(TextureFilter filter, MipmapMode mipmap);
+
+// One sampler object for each setting of the texture switches, made once:
+// minifying as minFilterFor says, magnifying linearly and repeating as the
+// textures do. Bound on a texture's unit, it overrides the texture's own
+// sampling for as long as it stays bound, so a texture drawn through it keeps
+// its own filter for every other use.
+class SwitchSamplers {
+public:
+    SwitchSamplers();
+
+    GLuint get(TextureFilter filter, MipmapMode mipmap) const;
+
+private:
+    std::array<gl::Sampler, 6> samplers_;  // by filter, then by mipmap mode
+};

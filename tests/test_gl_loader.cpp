@@ -1,7 +1,9 @@
-// The start-up check of GL entry points covers every function the game calls
-// that GLEW loads: the game's sources are scanned for GL function names, and
-// each one GLEW holds a pointer for (a __glew<Name> variable in its library)
-// must be in the checked list. Without a context none is loaded.
+// The start-up check of GL entry points covers exactly the functions the game
+// calls that GLEW loads: the game's sources outside the loader are scanned for
+// GL function names (comments left out), each one GLEW holds a pointer for
+// (a __glew<Name> variable in its library) must be in the checked list, and
+// each one in the list must be called somewhere. Without a context none is
+// loaded.
 
 #include "render/GlLoader.h"
 
@@ -17,12 +19,69 @@
 
 namespace {
 
+namespace fs = std::filesystem;
+
 bool loadedByGlew(const std::string& name)
 {
     return dlsym(RTLD_DEFAULT, ("__glew" + name.substr(2)).c_str()) != nullptr;
 }
 
-TEST(GlEntryPoints, EveryGlewFunctionTheGameNamesIsChecked)
+// The text without its // and /* */ comments (string literals are kept whole).
+std::string withoutComments(const std::string& text)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '"') {
+            const std::size_t end = text.find('"', i + 1);
+            out += text.substr(i, end == std::string::npos ? std::string::npos : end + 1 - i);
+            if (end == std::string::npos) break;
+            i = end;
+        } else if (text.compare(i, 2, "//") == 0) {
+            i = text.find('\n', i);
+            if (i == std::string::npos) break;
+            out += '\n';
+        } else if (text.compare(i, 2, "/*") == 0) {
+            i = text.find("*/", i + 2);
+            if (i == std::string::npos) break;
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+// The GL function names the game's code calls: every C++ source of the game's
+// folders (all of the tree but the tests, tools, benchmark, assets and build
+// output), the loader's own files left out.
+std::set<std::string> calledByTheGame()
+{
+    const std::set<std::string> notTheGame = {"tests", "tools", "bench", "assets", "dist", "docs", "scripts"};
+    const std::regex glName(R"(\bgl[A-Z][A-Za-z0-9]*\b)");
+    std::set<std::string> named;
+    for (const auto& folder : fs::directory_iterator(TALVIX_SOURCE_DIR)) {
+        const std::string name = folder.path().filename().string();
+        if (!folder.is_directory() || notTheGame.count(name) || name.rfind("build", 0) == 0 || name[0] == '.')
+            continue;
+        for (const auto& entry : fs::recursive_directory_iterator(folder.path())) {
+            const fs::path& path = entry.path();
+            if (path.extension() != ".cpp" && path.extension() != ".h") continue;
+            if (path.stem() == "GlLoader") continue;  // the list itself
+            std::ifstream in(path);
+            const std::string text = withoutComments(
+                std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+            for (std::sregex_iterator m(text.begin(), text.end(), glName), end; m != end; ++m) named.insert(m->str());
+        }
+    }
+    return named;
+}
+
+TEST(GlEntryPoints, CommentsAreLeftOutOfTheScan)
+{
+    EXPECT_EQ(withoutComments("a // glOne\nb /* glTwo\n */ c \"// glThree\" d"), "a \nb  c \"// glThree\" d");
+}
+
+TEST(GlEntryPoints, TheCheckedListIsWhatTheGameCalls)
 {
     ASSERT_TRUE(loadedByGlew("glCreateProgram")) << "GLEW's pointer variables are not visible here";
     ASSERT_FALSE(loadedByGlew("glClear")) << "a GL 1.1 function has no GLEW pointer";
@@ -30,24 +89,14 @@ TEST(GlEntryPoints, EveryGlewFunctionTheGameNamesIsChecked)
     std::set<std::string> checked;
     for (const gl::EntryPoint& e : gl::entryPoints()) checked.insert(e.name);
 
-    const std::regex glName(R"(\bgl[A-Z][A-Za-z0-9]*\b)");
-    std::set<std::string> named;
-    for (const char* folder : {"core", "app", "config", "render", "scene", "world"}) {
-        const std::filesystem::path dir = std::filesystem::path(TALVIX_SOURCE_DIR) / folder;
-        if (!std::filesystem::exists(dir)) continue;
-        for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-            std::ifstream in(entry.path());
-            const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            for (std::sregex_iterator m(text.begin(), text.end(), glName), end; m != end; ++m) named.insert(m->str());
-        }
-    }
-    ASSERT_TRUE(named.count("glCreateProgram")) << "the scan found the game's GL calls";
-    for (const std::string& name : named) {
+    const std::set<std::string> called = calledByTheGame();
+    ASSERT_TRUE(called.count("glCreateProgram")) << "the scan found the game's GL calls";
+    for (const std::string& name : called) {
         if (loadedByGlew(name)) {
             EXPECT_TRUE(checked.count(name)) << name << " is called but not checked at start-up";
         }
     }
-    for (const std::string& name : checked) EXPECT_TRUE(named.count(name)) << name << " is checked but never called";
+    for (const std::string& name : checked) EXPECT_TRUE(called.count(name)) << name << " is checked but never called";
 }
 
 TEST(GlEntryPoints, WithoutAContextEveryOneIsMissingAndTheLineSaysSo)

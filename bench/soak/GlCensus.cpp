@@ -7,14 +7,14 @@ bool GlCensus::Counts::operator==(const Counts& o) const
 {
     return buffers == o.buffers && textures == o.textures && vertexArrays == o.vertexArrays &&
            framebuffers == o.framebuffers && renderbuffers == o.renderbuffers &&
-           programs == o.programs && shaders == o.shaders;
+           samplers == o.samplers && programs == o.programs && shaders == o.shaders;
 }
 
 std::string GlCensus::Counts::describe() const
 {
     std::ostringstream s;
     s << buffers << " buf " << textures << " tex " << vertexArrays << " vao " << framebuffers << " fbo "
-      << renderbuffers << " rbo " << programs << " prog " << shaders << " sh";
+      << renderbuffers << " rbo " << samplers << " smp " << programs << " prog " << shaders << " sh";
     if (pendingDeletion) s << " (" << pendingDeletion << " deleted while in use)";
     return s.str();
 }
@@ -39,6 +39,9 @@ GLuint GlCensus::probeAllocator() const
     glGenRenderbuffers(1, &name);
     top = std::max(top, name);
     glDeleteRenderbuffers(1, &name);
+    glGenSamplers(1, &name);
+    top = std::max(top, name);
+    glDeleteSamplers(1, &name);
     name = glCreateShader(GL_VERTEX_SHADER);
     top = std::max(top, name);
     glDeleteShader(name);
@@ -59,6 +62,7 @@ GlCensus::Counts GlCensus::take()
         if (glIsVertexArray(name)) { ++c.vertexArrays; live = true; }
         if (glIsFramebuffer(name)) { ++c.framebuffers; live = true; }
         if (glIsRenderbuffer(name)) { ++c.renderbuffers; live = true; }
+        if (glIsSampler(name)) { ++c.samplers; live = true; }
         GLint deleted = GL_FALSE;
         if (glIsProgram(name)) {
             ++c.programs;

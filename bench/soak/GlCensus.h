@@ -16,6 +16,7 @@ public:
         int vertexArrays = 0;
         int framebuffers = 0;
         int renderbuffers = 0;
+        int samplers = 0;
         int programs = 0;
         int shaders = 0;
         // Programs and shaders deleted while still in use (a program that is
@@ -24,11 +25,11 @@ public:
 
         int total() const
         {
-            return buffers + textures + vertexArrays + framebuffers + renderbuffers + programs + shaders;
+            return buffers + textures + vertexArrays + framebuffers + renderbuffers + samplers + programs + shaders;
         }
         bool operator==(const Counts& o) const;
         bool operator!=(const Counts& o) const { return !(*this == o); }
-        // "12 buf 15 tex 9 vao 5 fbo 0 rbo 1 prog 2 sh", and how many wait for deletion
+        // "12 buf 15 tex 9 vao 5 fbo 0 rbo 6 smp 1 prog 2 sh", and how many wait for deletion
         std::string describe() const;
     };
 

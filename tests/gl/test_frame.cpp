@@ -429,11 +429,23 @@ struct Before {
 
 using Effect = std::function<void(const Game&, const Before&)>;
 
-Effect minFilterOfLevelTexture(GLint expected)
+// The scene samples the floor and walls through the switches' sampler; their
+// texture keeps its own filter, and the frame leaves no sampler bound.
+Effect floorSampledWith(GLint expected)
 {
     return [expected](const Game& game, const Before&) {
-        const GLint filter = testgl::texParameter(game.levelGround().texture->get(), GL_TEXTURE_MIN_FILTER);
-        EXPECT_EQ(filter, expected) << "minifying filter of the floor and wall texture";
+        const RenderSwitches& s = game.frameView().switches;
+        const GLuint sampler = game.programs().switchSamplers().get(s.textureFilter, s.mipmapMode);
+        GLint filter = 0;
+        glGetSamplerParameteriv(sampler, GL_TEXTURE_MIN_FILTER, &filter);
+        EXPECT_EQ(filter, expected) << "minifying filter the floor and walls are drawn with";
+        EXPECT_EQ(testgl::texParameter(game.levelGround().texture->get(), GL_TEXTURE_MIN_FILTER),
+                  GL_LINEAR_MIPMAP_LINEAR)
+            << "the floor and wall texture's own filter";
+        glActiveTexture(GL_TEXTURE0);
+        GLint bound = -1;
+        glGetIntegerv(GL_SAMPLER_BINDING, &bound);
+        EXPECT_EQ(bound, 0) << "the frame leaves unit 0 to its texture's own sampling";
     };
 }
 
@@ -481,11 +493,11 @@ TEST_F(RunningFrameTest, EachSwitchChangesThePictureWhereItShould)
              EXPECT_LT(fractionWhere(colourTexture(game.targets().filterTarget3.texture.get()), glows), 0.05);
          }},
         {"F4 nearest texels", {GLFW_KEY_F4}, {GLFW_KEY_F4}, Region::Floor, 0.05, Region::ShipHull,
-         minFilterOfLevelTexture(GL_NEAREST_MIPMAP_LINEAR)},
+         floorSampledWith(GL_NEAREST_MIPMAP_LINEAR)},
         {"F5 mipmaps off", {GLFW_KEY_F5}, {GLFW_KEY_F5, GLFW_KEY_F5}, Region::Floor, 0.05, Region::ShipHull,
-         minFilterOfLevelTexture(GL_LINEAR)},
+         floorSampledWith(GL_LINEAR)},
         {"F5 F5 nearest mipmap", {GLFW_KEY_F5, GLFW_KEY_F5}, {GLFW_KEY_F5}, Region::Floor, 0.01, Region::ShipHull,
-         minFilterOfLevelTexture(GL_LINEAR_MIPMAP_NEAREST)},
+         floorSampledWith(GL_LINEAR_MIPMAP_NEAREST)},
         {"F8 culling off", {GLFW_KEY_F8}, {GLFW_KEY_F8}, Region::Everywhere, 0.001, Region::NearShip,
          [](const Game& game, const Before& before) {
              EXPECT_LT(before.meteorsDrawn, static_cast<int>(meteorCountInField));

@@ -113,3 +113,48 @@ TEST_F(PassProgramsTest, EachPassReadsOnlyItsOwnTexturesAndSharesTheStreamLocati
     EXPECT_EQ(programs.passOf(0), std::nullopt);
     EXPECT_EQ(testgl::drainErrors(), 0);
 }
+
+namespace {
+// Every location a program's UniformLocations holds.
+std::set<GLint> heldLocations(const UniformLocations& u)
+{
+    std::set<GLint> held = {u.projectionMatrix, u.viewMatrix, u.lightProjectionMatrix, u.lightViewMatrix,
+                            u.nonormals, u.viewPortWidth, u.viewPortHeight, u.modelMatrix, u.isGlowing,
+                            u.drawingInstanced, u.diffuseTexture, u.shadowMap, u.normalTexture, u.glowInput,
+                            u.glowMap};
+    held.insert(u.lights.begin(), u.lights.end());
+    return held;
+}
+}  // namespace
+
+// A uniform the source uses but the draw code has no location for would never
+// be set: every element of every active uniform of every pass must be held.
+TEST_F(PassProgramsTest, EveryUniformAPassUsesHasItsLocationLookedUp)
+{
+    testgl::ScopedWorkingDir run(TALVIX_RUN_DIR);
+    const PassPrograms programs("blinphong.vert", "blinphong.frag");
+    for (int p = 0; p < PassPrograms::count; ++p) {
+        const PassId pass = static_cast<PassId>(p);
+        SCOPED_TRACE(p);
+        const GLuint program = programs.get(pass);
+        const std::set<GLint> held = heldLocations(programs[pass].uniforms());
+        GLint count = 0;
+        glGetProgramiv(program, GL_ACTIVE_UNIFORMS, &count);
+        ASSERT_GT(count, 0);
+        for (GLint i = 0; i < count; ++i) {
+            char name[128];
+            GLsizei length = 0;
+            GLint size = 0;
+            GLenum type = 0;
+            glGetActiveUniform(program, static_cast<GLuint>(i), sizeof name, &length, &size, &type, name);
+            std::string element(name, static_cast<std::size_t>(length));
+            const std::size_t bracket = element.find('[');
+            for (GLint k = 0; k < size; ++k) {
+                if (bracket != std::string::npos) element = element.substr(0, bracket) + "[" + std::to_string(k) + "]";
+                const GLint location = glGetUniformLocation(program, element.c_str());
+                EXPECT_TRUE(held.count(location)) << element << " at " << location;
+            }
+        }
+    }
+    EXPECT_EQ(testgl::drainErrors(), 0);
+}

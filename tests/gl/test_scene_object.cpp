@@ -1,5 +1,5 @@
-// SceneObject on a real context: what a draw sets and draws, the filtered
-// draw, and the swap of its model.
+// SceneObject on a real context: what a draw sets and draws, a draw through
+// the texture switches' sampler, and the swap of its model.
 
 #include "GlContext.h"
 
@@ -36,6 +36,19 @@ void writeImage(const std::string& path, BYTE r, BYTE g, BYTE b)
             p[FI_RGBA_RED] = r;
             p[FI_RGBA_GREEN] = g;
             p[FI_RGBA_BLUE] = b;
+        }
+    FreeImage_Save(FIF_BMP, dib, path.c_str(), 0);
+    FreeImage_Unload(dib);
+}
+
+// A size x size checkerboard of single black and white texels.
+void writeChecker(const std::string& path, int size)
+{
+    FIBITMAP* dib = FreeImage_Allocate(size, size, 24);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            BYTE* p = FreeImage_GetScanLine(dib, y) + 3 * x;
+            p[FI_RGBA_RED] = p[FI_RGBA_GREEN] = p[FI_RGBA_BLUE] = (x + y) % 2 ? 255 : 0;
         }
     FreeImage_Save(FIF_BMP, dib, path.c_str(), 0);
     FreeImage_Unload(dib);
@@ -86,7 +99,7 @@ protected:
         writeImage("Textures/green.bmp", 0, 255, 0);
         shader_.emplace("object.vert", "object.frag");
         // As the game's programs do: the samplers name their units once, when built.
-        gl::setInt(shader_->get(), "normalTexture", sampler::normalUnit);
+        gl::setInt(shader_->uniforms().normalTexture, sampler::normalUnit);
         red_.emplace("red.bmp");
         blue_.emplace("blue.bmp");
         green_.emplace("green.bmp");
@@ -107,10 +120,10 @@ protected:
 };
 
 // Draws the object as a frame's pass does: its pose taken first, then its item.
-void drawObject(SceneObject& object, const RenderSwitches* switches = nullptr)
+void drawObject(SceneObject& object)
 {
     object.refreshModelMatrix();
-    drawItem(object.shader->get(), object.item(), switches);
+    drawItem(*object.shader, object.item());
 }
 
 }  // namespace
@@ -155,35 +168,51 @@ TEST_F(SceneObjectTest, DrawSetsItsStateAndDraws)
     EXPECT_NEAR(pixel[2], 128, 2);
 }
 
-TEST_F(SceneObjectTest, OnlyTheFilteredDrawSetsTheTextureFilter)
+TEST_F(SceneObjectTest, TheSwitchSamplerChangesHowTheDrawSamplesNotTheTexture)
 {
-    SceneObject object("triangle.obj", 1.0f, Mat4(), &*shader_, &*red_, &*blue_);
-    ASSERT_EQ(minFilter(*red_), GL_LINEAR_MIPMAP_LINEAR);
+    // A 16 x 16 checkerboard over 4 x 4 pixels: mipmapped or linear, every
+    // pixel is the grey mean of its texels; nearest without mipmaps, each is
+    // one black or white texel. The normal map is none (black), so the
+    // picture is half the diffuse.
+    writeChecker("Textures/checker.bmp", 16);
+    const Texture checker("checker.bmp");
+    SceneObject object("screen.obj", 1.0f, Mat4(), &*shader_, &checker, nullptr);
+    const SwitchSamplers samplers;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, 4, 4);
 
     struct Step {
-        bool filtered;
-        TextureFilter textureFilter;
-        MipmapMode mipmapMode;
-        GLint expected;
+        const char* name;
+        GLuint sampler;  // on the diffuse unit for the draw; 0: the texture's own sampling
+        bool sharp;      // black and white pixels instead of grey
     };
     using F = TextureFilter;
     using M = MipmapMode;
     const std::vector<Step> steps = {
-        {false, F::Nearest, M::Off, GL_LINEAR_MIPMAP_LINEAR},  // the plain draw leaves the filter
-        {true, F::Nearest, M::Off, GL_NEAREST},
-        {false, F::Linear, M::Linear, GL_NEAREST},  // the filter belongs to the texture and stays
-        {true, F::Linear, M::Nearest, GL_LINEAR_MIPMAP_NEAREST},
+        {"the texture's own", 0, false},
+        {"nearest, no mipmaps", samplers.get(F::Nearest, M::Off), true},
+        {"the texture's own again", 0, false},
+        {"linear, linear mipmaps", samplers.get(F::Linear, M::Linear), false},
+        {"nearest, nearest mipmap", samplers.get(F::Nearest, M::Nearest), false},
     };
     for (const Step& s : steps) {
-        RenderSwitches switches;
-        switches.textureFilter = s.textureFilter;
-        switches.mipmapMode = s.mipmapMode;
-        drawObject(object, s.filtered ? &switches : nullptr);
-        EXPECT_EQ(GLuint(boundTexture(GL_TEXTURE0)), red_->get());
-        EXPECT_EQ(minFilter(*red_), s.expected) << (s.filtered ? "filtered draw " : "draw ")
-                                                << static_cast<int>(s.textureFilter) << "/"
-                                                << static_cast<int>(s.mipmapMode);
+        SCOPED_TRACE(s.name);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glBindSampler(sampler::diffuseUnit, s.sampler);
+        drawObject(object);
+        glBindSampler(sampler::diffuseUnit, 0);
+        const std::vector<unsigned char> pixels = testgl::readPixels(0, 0, 4, 4);
+        for (std::size_t i = 0; i < pixels.size(); i += 4) {
+            const int red = pixels[i];
+            if (s.sharp)
+                EXPECT_TRUE(red <= 2 || red >= 125) << "pixel " << i / 4 << ": " << red;
+            else
+                EXPECT_NEAR(red, 64, 3) << "pixel " << i / 4;
+        }
+        EXPECT_EQ(minFilter(checker), GL_LINEAR_MIPMAP_LINEAR) << "the texture keeps its own filter";
     }
+    glViewport(0, 0, testgl::windowWidth, testgl::windowHeight);
     EXPECT_EQ(testgl::drainErrors(), 0);
 }
 

@@ -1,5 +1,6 @@
 // Texture: images from Textures/ uploaded as the game samples them, the
-// failure lines, and the filters chosen by the constructors and by bind.
+// failure lines, the filters chosen by the constructors, and the samplers of
+// the texture switches.
 
 #include "FailingAllocations.h"
 #include "GlContext.h"
@@ -15,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -340,12 +342,8 @@ TEST_F(TextureTest, ConstructorFilters)
     }
 }
 
-TEST_F(TextureTest, BindPicksTheMinifyingFilterFromTheModes)
+TEST_F(TextureTest, EachSwitchSettingHasASamplerWithItsMinifyingFilter)
 {
-    writeColour("Textures/t.bmp", FIF_BMP, 24);
-    Texture texture("t.bmp");
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-
     struct Case {
         TextureFilter textureFilter;
         MipmapMode mipmapMode;
@@ -358,19 +356,28 @@ TEST_F(TextureTest, BindPicksTheMinifyingFilterFromTheModes)
         {F::Linear, M::Linear, GL_LINEAR_MIPMAP_LINEAR},  {F::Nearest, M::Off, GL_NEAREST},
         {F::Nearest, M::Nearest, GL_NEAREST_MIPMAP_NEAREST}, {F::Nearest, M::Linear, GL_NEAREST_MIPMAP_LINEAR},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "filter " << static_cast<int>(c.textureFilter) << ", mipmap "
-                                          << static_cast<int>(c.mipmapMode));
-        EXPECT_EQ(GLint(minFilterFor(c.textureFilter, c.mipmapMode)), c.minFilter);
-        glActiveTexture(GL_TEXTURE3);
-        glBindTexture(GL_TEXTURE_2D, 0);
-        texture.bind(c.textureFilter, c.mipmapMode);
-        GLint unit = 0, bound = 0;
-        glGetIntegerv(GL_ACTIVE_TEXTURE, &unit);
-        glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-        EXPECT_EQ(unit, GL_TEXTURE0);
-        EXPECT_EQ(GLuint(bound), texture.get());
-        EXPECT_EQ(testgl::texParameter(texture.get(), GL_TEXTURE_MIN_FILTER), c.minFilter);
-        EXPECT_EQ(testgl::texParameter(texture.get(), GL_TEXTURE_MAG_FILTER), GL_NEAREST) << "bind leaves magnification";
+    std::set<GLuint> names;
+    std::vector<GLuint> released;
+    {
+        const SwitchSamplers samplers;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(::testing::Message() << "filter " << static_cast<int>(c.textureFilter) << ", mipmap "
+                                              << static_cast<int>(c.mipmapMode));
+            EXPECT_EQ(GLint(minFilterFor(c.textureFilter, c.mipmapMode)), c.minFilter);
+            const GLuint sampler = samplers.get(c.textureFilter, c.mipmapMode);
+            EXPECT_EQ(glIsSampler(sampler), GL_TRUE);
+            names.insert(sampler);
+            released.push_back(sampler);
+            GLint minFilter = 0, magFilter = 0, wrap = 0;
+            glGetSamplerParameteriv(sampler, GL_TEXTURE_MIN_FILTER, &minFilter);
+            glGetSamplerParameteriv(sampler, GL_TEXTURE_MAG_FILTER, &magFilter);
+            glGetSamplerParameteriv(sampler, GL_TEXTURE_WRAP_S, &wrap);
+            EXPECT_EQ(minFilter, c.minFilter);
+            EXPECT_EQ(magFilter, GL_LINEAR) << "magnifies as the textures do";
+            EXPECT_EQ(wrap, GL_REPEAT) << "repeats as the textures do";
+        }
     }
+    EXPECT_EQ(names.size(), cases.size()) << "a sampler of its own for each setting";
+    for (GLuint sampler : released) EXPECT_EQ(glIsSampler(sampler), GL_FALSE) << "released with the set";
+    EXPECT_EQ(testgl::drainErrors(), 0);
 }

@@ -140,9 +140,9 @@ void chooseAndUpload(Meteor& field, bool cullingDisabled, float referenceZ)
 }
 void drawGlowWindow(const Meteor& field)
 {
-    drawInstanced(field.shader->get(), field.item(), field.item().glowCount);
+    drawInstanced(*field.shader, field.item(), field.item().glowCount);
 }
-void drawUploaded(const Meteor& field) { drawInstanced(field.shader->get(), field.item(), field.item().count); }
+void drawUploaded(const Meteor& field) { drawInstanced(*field.shader, field.item(), field.item().count); }
 GLuint instanceBuffer(const Meteor& field) { return field.mesh.instanceBuffer(); }
 int meteorsDrawn(const Meteor& field) { return static_cast<int>(field.item().glowCount); }
 
@@ -150,7 +150,7 @@ int meteorsDrawn(const Meteor& field) { return static_cast<int>(field.item().glo
 void drawObject(SceneObject& object)
 {
     object.refreshModelMatrix();
-    drawItem(object.shader->get(), object.item());
+    drawItem(*object.shader, object.item());
 }
 
 class WorldGl : public GlTest {
@@ -428,7 +428,7 @@ TEST_F(WorldGl, BandStartsAheadOfTheShipOverhead)
     std::vector<DrawItem> items;
     band->addItems(items);
     EXPECT_EQ(items.size(), 40u);
-    for (const DrawItem& item : items) drawItem(program_->get(), item);
+    for (const DrawItem& item : items) drawItem(*program_, item);
     EXPECT_TRUE(band->crossingMeteors[5]->modelMatrix.translation() == band->crossingSpawns[5]);
 
     // Two draws per meteor after the field's.
@@ -558,7 +558,7 @@ TEST_F(WorldGl, OneSphereHiddenForEveryLifeLost)
             expectedDraws += c.drawn[k] ? 1 : 0;
         }
         EXPECT_EQ(static_cast<int>(items.size()), expectedDraws) << "lives " << c.lives;
-        for (const DrawItem& item : items) drawItem(program_->get(), item);
+        for (const DrawItem& item : items) drawItem(*program_, item);
     }
     EXPECT_EQ(testgl::drainErrors(), 0);
 }
@@ -615,7 +615,7 @@ TEST(WorldWithGameData, InstanceStreamMatchesTheGameProgram)
     drawObject(ship);
     lives.placeMarkers(0.016, 0.0f);
     lives.addVisible(items);
-    for (const DrawItem& item : items) drawItem(program.get(), item);
+    for (const DrawItem& item : items) drawItem(program, item);
 
     EXPECT_EQ(testgl::drainErrors(), 0);
     EXPECT_EQ(lines.text(), "");  // every model and image was found
