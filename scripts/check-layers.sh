@@ -1,10 +1,27 @@
 #!/usr/bin/env bash
 # The game's folders stand in layers, each using only those below it:
 #   core -> config -> render -> scene -> world -> app
-# (scene and world hold the game's objects and rules; world may use scene).
-# Prints every include that reaches up or sideways and fails if there is one.
+# (scene and world hold the game's objects and rules; world may use scene; the
+# platform glue in app/ sits on top). The build gives each layer its own
+# library; this reads the includes, which a library cannot hold back.
+#
+# Every #include in every source file of a layer (subfolders too) is read,
+# spelled "folder/x.h", <folder/x.h> or relative ("../folder/x.h", "x.h"),
+# and each one is printed that
+#   - reaches a layer above or beside its own,
+#   - reaches a folder outside the game (tests/, tools/, bench/, ...) or out of the tree,
+#   - names a folder this script does not know,
+#   - pulls in a third-party header outside the layer that links its library.
+# A top-level folder holding sources that is neither a layer nor a known
+# folder outside the game fails too: add it here first.
+#   scripts/check-layers.sh [ROOT]   ROOT: the tree to check (default: this one)
 set -euo pipefail
-cd "$(dirname "$0")/.."
+root=$(cd "${1:-$(dirname "$0")/..}" && pwd)
+cd "$root"
+
+layers="core config render scene world app"
+# Folders beside the game's code: no layer includes from them.
+outside="assets bench dist docs scripts tests tools"
 
 allowed() {  # allowed FOLDER: the folders FOLDER may include from
   case $1 in
@@ -17,17 +34,69 @@ allowed() {  # allowed FOLDER: the folders FOLDER may include from
   esac
 }
 
+# The third-party headers and the one layer whose library links them. Their
+# headers sit in the system's include folder, which every library sees.
+third_party_layer() {  # third_party_layer HEADER
+  case $1 in
+    GL/*) echo render ;;
+    FreeImage.h) echo render ;;
+    assimp/*) echo scene ;;
+    GLFW/*) echo app ;;
+  esac
+}
+
+is_in() { case " $2 " in *" $1 "*) return 0 ;; esac; return 1; }
+
+sources() {  # sources DIR: the C and C++ files under DIR
+  find "$1" -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.inl' -o -name '*.c' \
+    -o -name '*.cpp' -o -name '*.cc' \) | sort
+}
+
 status=0
-for folder in core config render scene world app; do
+bad() { echo "$1"; status=1; }
+
+# Every top-level folder with sources is known (hidden and build folders aside).
+for dir in */; do
+  dir=${dir%/}
+  case $dir in build*) continue ;; esac
+  is_in "$dir" "$layers $outside" && continue
+  [ -n "$(sources "$dir" | head -n1)" ] &&
+    bad "unknown folder: $dir/ holds sources but is neither a layer ($layers) nor outside the game ($outside)"
+done
+
+for folder in $layers; do
+  [ -d "$folder" ] || continue
   ok=$(allowed "$folder")
-  while IFS= read -r hit; do
-    file=${hit%%:*}
-    target=$(sed -E 's/.*#include "([^/"]+)\/.*/\1/' <<<"$hit")
-    case " $ok " in
-      *" $target "*) ;;
-      *) echo "layer break: $file includes $target/ (allowed: $ok)"; status=1 ;;
-    esac
-  done < <(grep -HE '^#include "(core|config|render|scene|world|app)/' "$folder"/*.h "$folder"/*.cpp 2>/dev/null || true)
+  while IFS= read -r file; do
+    dir=$(dirname "$file")
+    while IFS= read -r hit; do
+      [[ $hit =~ ^([0-9]+):[[:space:]]*#[[:space:]]*include[[:space:]]*([<\"])([^>\"]*) ]] || continue
+      line=${BASH_REMATCH[1]} quote=${BASH_REMATCH[2]} name=${BASH_REMATCH[3]}
+      if [ "$quote" = '"' ]; then spelled="\"$name\""; else spelled="<$name>"; fi
+      where="$file:$line includes $spelled"
+      # Quoted names are looked up beside the file first, then from the root
+      # (the one include folder); a relative spelling is read as a path.
+      if [ "$quote" = '"' ] && { [[ $name == ./* || $name == ../* ]] || [ -e "$dir/$name" ]; }; then
+        path=$(realpath -m --relative-to="$root" "$root/$dir/$name")
+      else
+        path=$name
+      fi
+      top=${path%%/*}
+      lib=$(third_party_layer "$path")
+      if [[ $path == ../* ]]; then
+        bad "layer break: $where, out of the tree"
+      elif is_in "$top" "$layers" && [ "$top" != "$path" ]; then
+        is_in "$top" "$ok" || bad "layer break: $where (allowed: $ok)"
+      elif is_in "$top" "$outside" && [ "$top" != "$path" ]; then
+        bad "layer break: $where, from $top/ outside the game"
+      elif [ -n "$lib" ]; then
+        if [ "$lib" != "$folder" ]; then bad "layer break: $where, a third-party header only $lib/ links"; fi
+      elif [ "$top" != "$path" ] && { [ "$quote" = '"' ] || [ -d "$top" ]; }; then
+        bad "layer break: $where, from unknown folder $top/"
+      fi
+      # Anything else is a standard or system header.
+    done < <(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]' "$file" || true)
+  done < <(sources "$folder")
 done
 [ $status -eq 0 ] && echo "layers hold: core -> config -> render -> scene -> world -> app"
 exit $status
