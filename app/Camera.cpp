@@ -9,9 +9,9 @@ constexpr float farPlane = 1000.0f;
 
 Mat4 cameraProjection() { return perspective(fieldOfView, aspect, nearPlane, farPlane); }
 
-Mat4 cameraView(const RenderModes& modes, Vec3 shipPosition)
+Mat4 cameraView(bool cameraMode, bool gameEnded, Vec3 offset, Vec3 target, Vec3 shipPosition)
 {
-    const bool chase = !modes.gameEnded && !modes.cameraMode;
-    const Vec3 center = chase ? shipPosition : modes.cameraTarget;
-    return lookAt(center + modes.cameraOffset, center, Vec3{0, 1, 0});
+    const bool chase = !gameEnded && !cameraMode;
+    const Vec3 center = chase ? shipPosition : target;
+    return lookAt(center + offset, center, Vec3{0, 1, 0});
 }

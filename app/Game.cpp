@@ -93,7 +93,7 @@ Game::Game(const GameSettings& settings) : settings_(settings)
     lights_[1].z = level::shipStart.z - lampsAhead;
     lights_[2].z = level::shipStart.z - lampsAhead;
     shipPosition_ = ship_->translationMatrix.translation();
-    modes_.cameraTarget = shipPosition_;
+    progress_.cameraTarget = shipPosition_;
 
     glEnable(GL_CULL_FACE);
     glEnable(GL_DEPTH_TEST);
@@ -111,9 +111,16 @@ Game::~Game() = default;
 
 const ShaderProgram& Game::program() const { return programs_->meshLayout(); }
 
+void Game::onKey(Key key, KeyAction action)
+{
+    keys_.onKey(key, action);
+    applyRequests(progress_, keys_.takeRequests());
+}
+
+
 GameState Game::state() const
 {
-    if (!modes_.gameStarted) return GameState::StartScreen;
+    if (!progress_.started) return GameState::StartScreen;
     if (ship_->lives == 0) return GameState::Lost;
     if (winTimer_ > level::wonScreenDelay) return GameState::Won;
     return GameState::Running;
@@ -134,7 +141,7 @@ void Game::advance(double frameTime)
     frameTime_ = frameTime;
     gameTime_ = gameTimeOf(frameTime);
     // The report shows the frame as it was measured, a stall included.
-    stats_.frameStart(frameTime, modes_.showFrameRate);
+    stats_.frameStart(frameTime, keys_.switches().showFrameRate);
     const GameState current = state();
     if (current == GameState::Running)
         advanceRunning();
@@ -186,15 +193,16 @@ void Game::advanceScreen(GameState current)
 
 void Game::advanceRunning()
 {
-    if (modes_.duckSwapRequested) {
+    const Switches& switches = keys_.switches();
+    if (progress_.duckSwapPending) {
         meteors_->loadModel("duck.obj", &programs_->meshLayout(), textures_[DuckColours].get(),
                             textures_[DuckColours].get());
-        modes_.duckSwapRequested = false;
+        progress_.duckSwapPending = false;
     }
 
-    if (modes_.paused) {
+    if (switches.paused) {
         checkFinishLine();
-        if (modes_.gameEnded) winTimer_ += static_cast<float>(gameTime_);
+        if (progress_.ended) winTimer_ += static_cast<float>(gameTime_);
     } else {
         // The rules advance in short steps however long the frame took, so a
         // slow frame plays as the same stretch of 60-fps frames would: no
@@ -208,7 +216,7 @@ void Game::advanceRunning()
         int stepsAfterCrossing = 0;
         for (int i = 0; i < steps && ship_->lives > 0; ++i) {
             checkFinishLine();
-            if (modes_.gameEnded) ++stepsAfterCrossing;
+            if (progress_.ended) ++stepsAfterCrossing;
             update(step);
         }
         if (stepsAfterCrossing > 0) winTimer_ += static_cast<float>(stepsAfterCrossing * step);
@@ -216,7 +224,8 @@ void Game::advanceRunning()
     }
 
     cameraProjection_ = cameraProjection();
-    cameraView_ = cameraView(modes_, shipPosition_);
+    cameraView_ = cameraView(switches.cameraMode, progress_.ended, switches.cameraOffset, progress_.cameraTarget,
+                             shipPosition_);
 
     // Once per drawn frame, paused or not: the picture's model matrices, the
     // markers' turn, the meteor window around the ship.
@@ -224,8 +233,8 @@ void Game::advanceRunning()
     levelSides_->refreshModelMatrix();
     levelGround_->refreshModelMatrix();
     band_->refreshModelMatrices();
-    livesIndicator_->placeMarkers(gameTime_, modes_.forwardSpeed);
-    meteors_->chooseInstances(modes_.cullingDisabled, shipPosition_.z, cullBehind, cullAhead);
+    livesIndicator_->placeMarkers(gameTime_, progress_.forwardSpeed);
+    meteors_->chooseInstances(switches.cullingDisabled, shipPosition_.z, cullBehind, cullAhead);
 
     fillRunningView();
     // The light's view follows the ship one frame late: this frame's shadow
@@ -242,8 +251,7 @@ void Game::fillRunningView()
     v.lightProjection = lightProjection_;
     v.lightView = lightView_;
     v.lights = lights_;
-    v.switches = {modes_.wireframe, modes_.textureFilter, modes_.mipmapMode, modes_.transparencyDisabled,
-                  modes_.normalMappingDisabled};
+    v.switches = keys_.switches().render;
 
     v.items.clear();
     v.items.push_back(levelSides_->item(DrawItem::Glow::Glows, true));
@@ -276,8 +284,8 @@ int subSteps(double frameTime)
 void Game::checkFinishLine()
 {
     if (ship_->probeZ <= level::finishLineZ) {
-        if (!modes_.gameEnded) console::line("GAME END! Congratulations!");
-        modes_.gameEnded = true;
+        if (!progress_.ended) console::line("GAME END! Congratulations!");
+        progress_.ended = true;
     }
 }
 
@@ -287,18 +295,19 @@ void Game::update(double step)
     const float shipZ = ship_->translationMatrix.translation().z;
     lights_[1].z = shipZ - lampsAhead;
     lights_[2].z = shipZ - lampsAhead;
-    lights_[1].x -= modes_.lightShiftX;
-    lights_[2].x += modes_.lightShiftX;
-    modes_.lightShiftX = 0;
+    lights_[1].x -= progress_.lightShiftX;
+    lights_[2].x += progress_.lightShiftX;
+    progress_.lightShiftX = 0;
 
-    const FlightInputs inputs{modes_.steerRight, modes_.steerLeft, modes_.steerUp, modes_.steerDown,
-                              modes_.forwardSpeed};
+    const PlayerInput& held = keys_.input();
+    const FlightInputs inputs{held.steerRight, held.steerLeft, held.steerUp, held.steerDown,
+                              progress_.forwardSpeed};
     ship_->updateFlight(inputs, static_cast<float>(step));
 
     const int hit = hitTest(*ship_, meteors_->centres);
     if (hit != -1) {
         meteors_->parkMeteor(static_cast<unsigned>(hit));
-        modes_.forwardSpeed = speedAfterHit(modes_.forwardSpeed);
+        progress_.forwardSpeed = speedAfterHit(progress_.forwardSpeed);
     }
 
     meteors_->update(step);
@@ -309,5 +318,5 @@ void Game::update(double step)
     t.y = std::clamp(t.y, FlightBounds::minY, FlightBounds::maxY);
     shipPosition_ = {t.x, t.y, t.z};
 
-    if (!modes_.cameraMode && !modes_.gameEnded) modes_.cameraTarget = shipPosition_;
+    if (!keys_.switches().cameraMode && !progress_.ended) progress_.cameraTarget = shipPosition_;
 }

@@ -10,8 +10,8 @@
 // view and changes nothing of the game (render/FramePasses).
 
 #include "app/FrameStats.h"
+#include "app/GameProgress.h"
 #include "app/KeyHandler.h"
-#include "app/RenderModes.h"
 #include "config/GameSettings.h"
 #include "core/Math.h"
 #include "render/FramePasses.h"
@@ -82,8 +82,9 @@ public:
     DrawCounts drawFloorFrame();
     // For measuring: called after each pass of every running frame.
     void setPassProbe(PassProbe probe) { passProbe_ = std::move(probe); }
-    // A key event (GLFW key token and action).
-    void onKey(int key, int action) { keys_.onKey(key, action); }
+    // A key event. The game takes what it asks for at once, so its state
+    // reads the same between the key and the next frame as in that frame.
+    void onKey(Key key, KeyAction action);
     // Escape was pressed.
     bool closeRequested() const { return keys_.closeRequested(); }
 
@@ -92,7 +93,9 @@ public:
 
     // Read-only views for tests, the benchmark and the soak.
     const GameSettings& settings() const { return settings_; }
-    const RenderModes& modes() const { return modes_; }
+    const Switches& switches() const { return keys_.switches(); }
+    const PlayerInput& input() const { return keys_.input(); }
+    const GameProgress& progress() const { return progress_; }
     const FrameStats& frameStats() const { return stats_; }
     const RenderTargets& targets() const { return targets_; }
     const Ship& ship() const { return *ship_; }
@@ -123,8 +126,8 @@ private:
     void fillRunningView();
 
     GameSettings settings_;
-    RenderModes modes_;
-    KeyHandler keys_{modes_};
+    KeyHandler keys_;
+    GameProgress progress_;
     FrameStats stats_;
     Random rand_;
     RenderTargets targets_;

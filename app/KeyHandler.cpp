@@ -2,12 +2,8 @@
 
 #include "core/Console.h"
 
-#define GLFW_INCLUDE_NONE
-#include <GLFW/glfw3.h>
-
-const std::vector<int> KeyHandler::secretSequence = {
-    GLFW_KEY_RIGHT, GLFW_KEY_RIGHT, GLFW_KEY_LEFT, GLFW_KEY_LEFT, GLFW_KEY_DOWN,
-    GLFW_KEY_UP,    GLFW_KEY_DOWN,  GLFW_KEY_UP,   GLFW_KEY_X,    GLFW_KEY_S};
+const std::array<Key, 10> KeyHandler::secretSequence = {
+    Key::Right, Key::Right, Key::Left, Key::Left, Key::Down, Key::Up, Key::Down, Key::Up, Key::X, Key::S};
 
 namespace {
 
@@ -17,53 +13,63 @@ void addStep(float& value, double step)
     value = static_cast<float>(static_cast<double>(value) + step);
 }
 
-constexpr double lightStep = 0.1;     // model units per press of 1 or 2
-constexpr double cameraStep = 0.5;    // model units per press or repeat
-constexpr float steerInput = 0.8f;    // steering component while a key is held
-constexpr double speedUpStep = 0.1;   // forwardSpeed per Up
-constexpr double slowDownStep = 0.2;  // forwardSpeed per Down
+constexpr double lightStep = 0.1;   // model units per press of 1 or 2
+constexpr double cameraStep = 0.5;  // model units per press or repeat
 
 }  // namespace
 
-void KeyHandler::onKey(int key, int action)
+PlayerInput KeyHandler::takeRequests()
 {
-    const bool press = action == GLFW_PRESS;
-    const bool pressOrRepeat = press || action == GLFW_REPEAT;
-    const bool release = action == GLFW_RELEASE;
+    PlayerInput taken = input_;
+    input_ = PlayerInput{};
+    input_.steerRight = taken.steerRight;
+    input_.steerLeft = taken.steerLeft;
+    input_.steerUp = taken.steerUp;
+    input_.steerDown = taken.steerDown;
+    return taken;
+}
 
-    if (press) switches(key);
+void KeyHandler::onKey(Key key, KeyAction action)
+{
+    const bool press = action == KeyAction::Press;
+    const bool pressOrRepeat = press || action == KeyAction::Repeat;
+    const bool release = action == KeyAction::Release;
 
-    if (modes_.lightMode && press) {
-        if (key == GLFW_KEY_1) addStep(modes_.lightShiftX, lightStep);
-        if (key == GLFW_KEY_2) addStep(modes_.lightShiftX, -lightStep);
+    if (press) switchFor(key);
+
+    if (switches_.lightMode && press) {
+        if (key == Key::Num1) input_.lightShifts.push_back(lightStep);
+        if (key == Key::Num2) input_.lightShifts.push_back(-lightStep);
     }
 
-    if (modes_.cameraMode && pressOrRepeat) {
+    if (switches_.cameraMode && pressOrRepeat) {
+        Vec3& offset = switches_.cameraOffset;
+        auto nudge = [this](float Vec3::*axis, double by) { input_.targetNudges.push_back({axis, by}); };
         switch (key) {
-        case GLFW_KEY_J: addStep(modes_.cameraOffset.x, cameraStep); break;
-        case GLFW_KEY_L: addStep(modes_.cameraOffset.x, -cameraStep); break;
-        case GLFW_KEY_I: addStep(modes_.cameraOffset.y, cameraStep); break;
-        case GLFW_KEY_K: addStep(modes_.cameraOffset.y, -cameraStep); break;
-        case GLFW_KEY_O: addStep(modes_.cameraOffset.z, cameraStep); break;
-        case GLFW_KEY_U: addStep(modes_.cameraOffset.z, -cameraStep); break;
-        case GLFW_KEY_H: addStep(modes_.cameraTarget.x, cameraStep); break;
-        case GLFW_KEY_F: addStep(modes_.cameraTarget.x, -cameraStep); break;
-        case GLFW_KEY_T: addStep(modes_.cameraTarget.y, cameraStep); break;
-        case GLFW_KEY_G: addStep(modes_.cameraTarget.y, -cameraStep); break;
-        case GLFW_KEY_Y: addStep(modes_.cameraTarget.z, cameraStep); break;
-        case GLFW_KEY_R: addStep(modes_.cameraTarget.z, -cameraStep); break;
+        case Key::J: addStep(offset.x, cameraStep); break;
+        case Key::L: addStep(offset.x, -cameraStep); break;
+        case Key::I: addStep(offset.y, cameraStep); break;
+        case Key::K: addStep(offset.y, -cameraStep); break;
+        case Key::O: addStep(offset.z, cameraStep); break;
+        case Key::U: addStep(offset.z, -cameraStep); break;
+        case Key::H: nudge(&Vec3::x, cameraStep); break;
+        case Key::F: nudge(&Vec3::x, -cameraStep); break;
+        case Key::T: nudge(&Vec3::y, cameraStep); break;
+        case Key::G: nudge(&Vec3::y, -cameraStep); break;
+        case Key::Y: nudge(&Vec3::z, cameraStep); break;
+        case Key::R: nudge(&Vec3::z, -cameraStep); break;
         default: break;
         }
     }
 
     // The free camera while paused keeps the ship's inputs untouched.
-    if (!(modes_.cameraMode && modes_.paused)) {
+    if (!(switches_.cameraMode && switches_.paused)) {
         float* steer = nullptr;
         switch (key) {
-        case GLFW_KEY_W: steer = &modes_.steerUp.y; break;
-        case GLFW_KEY_S: steer = &modes_.steerDown.y; break;
-        case GLFW_KEY_A: steer = &modes_.steerLeft.x; break;
-        case GLFW_KEY_D: steer = &modes_.steerRight.x; break;
+        case Key::W: steer = &input_.steerUp.y; break;
+        case Key::S: steer = &input_.steerDown.y; break;
+        case Key::A: steer = &input_.steerLeft.x; break;
+        case Key::D: steer = &input_.steerRight.x; break;
         default: break;
         }
         if (steer) {
@@ -72,15 +78,10 @@ void KeyHandler::onKey(int key, int action)
                 return;
             }
             if (release) *steer = 0;
-        } else if (key == GLFW_KEY_UP && pressOrRepeat) {
-            if (modes_.forwardSpeed > topSpeed)
-                addStep(modes_.forwardSpeed, -speedUpStep);
-            else
-                modes_.forwardSpeed = topSpeed;
-        } else if (key == GLFW_KEY_DOWN && pressOrRepeat) {
-            const float slower =
-                static_cast<float>(static_cast<double>(modes_.forwardSpeed) + slowDownStep);
-            modes_.forwardSpeed = slower < 0 ? slower : 0.0f;
+        } else if (key == Key::Up && pressOrRepeat) {
+            input_.speedTaps.push_back(SpeedTap::Faster);
+        } else if (key == Key::Down && pressOrRepeat) {
+            input_.speedTaps.push_back(SpeedTap::Slower);
         }
     }
 
@@ -91,61 +92,65 @@ namespace {
 
 // A switch that one key turns on and off, with what the console says each way.
 struct Toggle {
-    int key;
-    bool RenderModes::*field;
+    Key key;
+    bool& (*field)(Switches&);
     const char* onLines[2];  // the second may be null
     const char* offLine;
 };
 
 const Toggle toggles[] = {
-    {GLFW_KEY_F2, &RenderModes::showFrameRate, {"FRAMERATE MODE ON.", "F2 TO END FRAMERATE MODE."}, "FRAMERATE MODE OFF."},
-    {GLFW_KEY_F3, &RenderModes::wireframe, {"WIREFRAME MODE ON.", "F3 TO END WIREFRAME MODE."}, "WIREFRAME MODE OFF."},
-    {GLFW_KEY_F6, &RenderModes::paused, {"GAME PAUSED.", "F6 TO CONTINUE."}, "GAME CONTINUES."},
-    {GLFW_KEY_F7, &RenderModes::cameraMode, {"CAMERA MODE ON.", "F7 TO END CAMERA MODE."}, "CAMERA MODE OFF."},
-    {GLFW_KEY_F8, &RenderModes::cullingDisabled,
+    {Key::F2, [](Switches& s) -> bool& { return s.showFrameRate; },
+     {"FRAMERATE MODE ON.", "F2 TO END FRAMERATE MODE."}, "FRAMERATE MODE OFF."},
+    {Key::F3, [](Switches& s) -> bool& { return s.render.wireframe; },
+     {"WIREFRAME MODE ON.", "F3 TO END WIREFRAME MODE."}, "WIREFRAME MODE OFF."},
+    {Key::F6, [](Switches& s) -> bool& { return s.paused; }, {"GAME PAUSED.", "F6 TO CONTINUE."}, "GAME CONTINUES."},
+    {Key::F7, [](Switches& s) -> bool& { return s.cameraMode; }, {"CAMERA MODE ON.", "F7 TO END CAMERA MODE."},
+     "CAMERA MODE OFF."},
+    {Key::F8, [](Switches& s) -> bool& { return s.cullingDisabled; },
      {"VIEWFRUSTUM CULLING OFF.", "F8 TO ACTIVATE VIEWFRUSTRUM CULLING."}, "VIEWFRUSTUM CULLING ON."},
-    {GLFW_KEY_F9, &RenderModes::transparencyDisabled, {"TRANSPARENCY OFF.", "F9 TO ACTIVATE TRANSPARENCY."},
-     "TRANSPARENCY ON."},
-    {GLFW_KEY_F10, &RenderModes::lightMode, {"LIGHT MODUS ON.", "F10 TO DEACTIVATE LIGHT MODUS."}, "LIGHT MODUS OFF."},
-    {GLFW_KEY_F11, &RenderModes::normalMappingDisabled, {"NO NORMALMAPPING.", "F11 TO ACTIVATE NORMALMAPPING."},
-     "WALLNORMALMAP NORMALMAPPING."},
+    {Key::F9, [](Switches& s) -> bool& { return s.render.transparencyDisabled; },
+     {"TRANSPARENCY OFF.", "F9 TO ACTIVATE TRANSPARENCY."}, "TRANSPARENCY ON."},
+    {Key::F10, [](Switches& s) -> bool& { return s.lightMode; },
+     {"LIGHT MODUS ON.", "F10 TO DEACTIVATE LIGHT MODUS."}, "LIGHT MODUS OFF."},
+    {Key::F11, [](Switches& s) -> bool& { return s.render.normalMappingDisabled; },
+     {"NO NORMALMAPPING.", "F11 TO ACTIVATE NORMALMAPPING."}, "WALLNORMALMAP NORMALMAPPING."},
 };
 
 // F4: linear <-> nearest texels on the walls and the floor.
-void switchTextureFilter(RenderModes& modes)
+void switchTextureFilter(RenderSwitches& render)
 {
     console::line("F4 CHANGE QUALITY");
-    const bool linear = modes.textureFilter == TextureFilter::Linear;
-    modes.textureFilter = linear ? TextureFilter::Nearest : TextureFilter::Linear;
+    const bool linear = render.textureFilter == TextureFilter::Linear;
+    render.textureFilter = linear ? TextureFilter::Nearest : TextureFilter::Linear;
     console::line(linear ? "QUALITY: NEAREST" : "QUALITY: LINEAR");
 }
 
 // F5: mipmapping off -> nearest -> linear -> off.
-void switchMipmapping(RenderModes& modes)
+void switchMipmapping(RenderSwitches& render)
 {
     console::line("F5 CHANGE MIPMAPPING");
-    switch (modes.mipmapMode) {
-    case MipmapMode::Off: modes.mipmapMode = MipmapMode::Nearest; break;
-    case MipmapMode::Nearest: modes.mipmapMode = MipmapMode::Linear; break;
-    case MipmapMode::Linear: modes.mipmapMode = MipmapMode::Off; break;
+    switch (render.mipmapMode) {
+    case MipmapMode::Off: render.mipmapMode = MipmapMode::Nearest; break;
+    case MipmapMode::Nearest: render.mipmapMode = MipmapMode::Linear; break;
+    case MipmapMode::Linear: render.mipmapMode = MipmapMode::Off; break;
     }
-    console::line(modes.mipmapMode == MipmapMode::Nearest  ? "MIPMAP: NEAREST"
-                  : modes.mipmapMode == MipmapMode::Linear ? "MIPMAP: LINEAR"
-                                                           : "MIPMAP: OFF");
+    console::line(render.mipmapMode == MipmapMode::Nearest  ? "MIPMAP: NEAREST"
+                  : render.mipmapMode == MipmapMode::Linear ? "MIPMAP: LINEAR"
+                                                            : "MIPMAP: OFF");
 }
 
 }  // namespace
 
-void KeyHandler::switches(int key)
+void KeyHandler::switchFor(Key key)
 {
     for (const Toggle& t : toggles) {
         if (t.key != key) continue;
-        bool& on = modes_.*t.field;
+        bool& on = t.field(switches_);
         on = !on;
-        if (key == GLFW_KEY_F7 && !on) {
+        if (key == Key::F7 && !on) {
             // The eye returns behind the ship; the look-at point stays until
             // the next updating frame makes it follow the ship again.
-            modes_.cameraOffset = RenderModes{}.cameraOffset;
+            switches_.cameraOffset = Switches::defaultCameraOffset;
         }
         if (on) {
             for (const char* line : t.onLines)
@@ -156,21 +161,21 @@ void KeyHandler::switches(int key)
         return;
     }
     switch (key) {
-    case GLFW_KEY_SPACE:
-        modes_.gameStarted = true;
+    case Key::Space:
+        input_.start = true;
         console::line("GAME STARTS");
         break;
-    case GLFW_KEY_ESCAPE:
+    case Key::Escape:
         closeRequested_ = true;
         console::line("PRESSED ESC: CLOSE THIS WINDOW NOW.");
         break;
-    case GLFW_KEY_F4: switchTextureFilter(modes_); break;
-    case GLFW_KEY_F5: switchMipmapping(modes_); break;
+    case Key::F4: switchTextureFilter(switches_.render); break;
+    case Key::F5: switchMipmapping(switches_.render); break;
     default: break;  // F1, F12 and every other key switch nothing
     }
 }
 
-void KeyHandler::secretRelease(int key)
+void KeyHandler::secretRelease(Key key)
 {
     lastReleasedKey_ = key;
     recordedKeys_.push_back(key);
@@ -183,7 +188,7 @@ void KeyHandler::secretRelease(int key)
     if (matches) {
         if (n == secretSequence.size()) {
             console::line("KONAMI!");
-            modes_.duckSwapRequested = true;
+            input_.duckSwap = true;
             recordedKeys_.clear();
         }
         return;

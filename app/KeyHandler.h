@@ -1,34 +1,40 @@
 #pragma once
-// Turns key events into RenderModes changes and console lines. Key codes and
-// actions are GLFW's tokens; the handler is called as a plain function so a
-// test can script whole games without a window.
+// Turns key events into switches, the player's input and console lines. It
+// writes only its own two records: the switches, and the input, whose
+// requests the game takes (takeRequests). It is called as a plain function,
+// so a test can script whole games without a window.
 
-#include "app/RenderModes.h"
+#include "app/Key.h"
+#include "app/PlayerInput.h"
+#include "app/Switches.h"
 
+#include <array>
 #include <vector>
 
 class KeyHandler {
 public:
-    // The forward speed the Up key reaches and never passes (towards -z).
-    static constexpr float topSpeed = -2.5f;
+    void onKey(Key key, KeyAction action);
 
-    explicit KeyHandler(RenderModes& modes) : modes_(modes) {}
-
-    void onKey(int key, int action);
+    const Switches& switches() const { return switches_; }
+    const PlayerInput& input() const { return input_; }
+    // The requests made since the last call, which the handler then forgets;
+    // the held steering keys stay as they are.
+    PlayerInput takeRequests();
 
     // Escape was pressed: the window should close before the next frame.
     bool closeRequested() const { return closeRequested_; }
 
     // The ten-key secret: Right Right Left Left Down Up Down Up X S.
-    static const std::vector<int> secretSequence;
-    const std::vector<int>& recordedKeys() const { return recordedKeys_; }
+    static const std::array<Key, 10> secretSequence;
+    const std::vector<Key>& recordedKeys() const { return recordedKeys_; }
 
 private:
-    void switches(int key);
-    void secretRelease(int key);
+    void switchFor(Key key);
+    void secretRelease(Key key);
 
-    RenderModes& modes_;
+    Switches switches_;
+    PlayerInput input_;
     bool closeRequested_ = false;
-    std::vector<int> recordedKeys_;  // never longer than ten
-    int lastReleasedKey_ = 0;
+    std::vector<Key> recordedKeys_;  // never longer than ten
+    Key lastReleasedKey_ = Key::Other;
 };

@@ -119,10 +119,38 @@ bool Platform::closeRequested() const { return glfwWindowShouldClose(window_); }
 
 void Platform::requestClose() { glfwSetWindowShouldClose(window_, GLFW_TRUE); }
 
-void Platform::onKey(GLFWwindow* window, int key, int /*scancode*/, int action, int /*mods*/)
+Key gameKey(int glfwKey)
+{
+    if (glfwKey >= GLFW_KEY_A && glfwKey <= GLFW_KEY_Z) return letterKey(static_cast<char>('A' + (glfwKey - GLFW_KEY_A)));
+    if (glfwKey >= GLFW_KEY_0 && glfwKey <= GLFW_KEY_9) return digitKey(glfwKey - GLFW_KEY_0);
+    if (glfwKey >= GLFW_KEY_F1 && glfwKey <= GLFW_KEY_F12) return functionKey(glfwKey - GLFW_KEY_F1 + 1);
+    switch (glfwKey) {
+    case GLFW_KEY_SPACE: return Key::Space;
+    case GLFW_KEY_ESCAPE: return Key::Escape;
+    case GLFW_KEY_ENTER: return Key::Enter;
+    case GLFW_KEY_UP: return Key::Up;
+    case GLFW_KEY_DOWN: return Key::Down;
+    case GLFW_KEY_LEFT: return Key::Left;
+    case GLFW_KEY_RIGHT: return Key::Right;
+    default: return Key::Other;
+    }
+}
+
+bool gameKeyAction(int glfwAction, KeyAction& action)
+{
+    switch (glfwAction) {
+    case GLFW_PRESS: action = KeyAction::Press; return true;
+    case GLFW_REPEAT: action = KeyAction::Repeat; return true;
+    case GLFW_RELEASE: action = KeyAction::Release; return true;
+    default: return false;
+    }
+}
+
+void Platform::onKey(GLFWwindow* window, int key, int /*scancode*/, int glfwAction, int /*mods*/)
 {
     auto* platform = static_cast<Platform*>(glfwGetWindowUserPointer(window));
-    if (platform && platform->keySink_) platform->keySink_(key, action);
+    KeyAction action;
+    if (platform && platform->keySink_ && gameKeyAction(glfwAction, action)) platform->keySink_(gameKey(key), action);
 }
 
 void runFrames(Platform& platform, Game& game, const FrameHooks& hooks)
@@ -150,7 +178,7 @@ void runFrames(Platform& platform, Game& game, const FrameHooks& hooks)
 
 void play(Platform& platform, Game& game)
 {
-    platform.setKeySink([&platform, &game](int key, int action) {
+    platform.setKeySink([&platform, &game](Key key, KeyAction action) {
         game.onKey(key, action);
         if (game.closeRequested()) platform.requestClose();
     });

@@ -4,6 +4,8 @@
 // never asks the window or the clock anything. The game, the benchmark, the
 // soak and the GL tests all open their window here.
 
+#include "app/Key.h"
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -36,7 +38,7 @@ struct WindowSpec {
 
 class Platform {
 public:
-    using KeySink = std::function<void(int key, int action)>;  // GLFW key token and action
+    using KeySink = std::function<void(Key key, KeyAction action)>;
 
     // Starts GLFW; nullptr when it cannot (no display). From here on GLFW's
     // errors are kept for lastError(), and still go to an error callback
@@ -80,6 +82,11 @@ private:
     bool glewReady_ = false;
     KeySink keySink_;
 };
+
+// The game's key for a GLFW key token (Other for keys the game has no name
+// for), and its action for a GLFW action (false for anything else).
+Key gameKey(int glfwKey);
+bool gameKeyAction(int glfwAction, KeyAction& action);
 
 // Where a caller of the frame loop steps in. Every hook is optional.
 struct FrameHooks {

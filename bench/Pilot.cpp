@@ -3,19 +3,18 @@
 #include "app/Game.h"
 #include "app/KeyHandler.h"
 
-#include <GLFW/glfw3.h>
 
 Pilot::Pilot(Game& game, bool straightOn)
-    : game_(game), straightOn_(straightOn), keys_([&game](int key, int action) { game.onKey(key, action); })
+    : game_(game), straightOn_(straightOn), keys_([&game](Key key, KeyAction action) { game.onKey(key, action); })
 {
 }
 
 void Pilot::typeDuckSequence()
 {
     keys_.releaseAll();
-    for (int key : KeyHandler::secretSequence) {
-        game_.onKey(key, GLFW_PRESS);
-        game_.onKey(key, GLFW_RELEASE);
+    for (Key key : KeyHandler::secretSequence) {
+        game_.onKey(key, KeyAction::Press);
+        game_.onKey(key, KeyAction::Release);
     }
 }
 
@@ -26,8 +25,8 @@ void Pilot::drive(double frameTime)
         return;
     }
     // Up until top speed, again after every hit slows the ship.
-    if (game_.modes().forwardSpeed > KeyHandler::topSpeed) {
-        game_.onKey(GLFW_KEY_UP, GLFW_PRESS);
-        game_.onKey(GLFW_KEY_UP, GLFW_RELEASE);
+    if (game_.progress().forwardSpeed > topSpeed) {
+        game_.onKey(Key::Up, KeyAction::Press);
+        game_.onKey(Key::Up, KeyAction::Release);
     }
 }

@@ -32,7 +32,6 @@
 #include "world/Meteor.h"
 
 #include <FreeImage.h>
-#include <GLFW/glfw3.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -100,17 +99,17 @@ struct Options {
     bool duck = true;
     float duckAtZ = -1500; // where the duck sequence is typed: late, so most of the flight is meteors
     std::vector<Snapshot> snapshots;
-    std::vector<int> keys;  // pressed once, in order, when the ship passes keysAtZ
+    std::vector<Key> keys;  // pressed once, in order, when the ship passes keysAtZ
     float keysAtZ = 0;
 };
 
-// A function key by name, F2 .. F12, or a digit key; 0 for anything else.
-int functionKey(const std::string& name)
+// A function key by name, F2 .. F12, or a digit key; Other for anything else.
+Key namedKey(const std::string& name)
 {
-    if (name.size() == 1 && name[0] >= '0' && name[0] <= '9') return GLFW_KEY_0 + (name[0] - '0');
-    if (name.size() < 2 || name[0] != 'F') return 0;
+    if (name.size() == 1 && name[0] >= '0' && name[0] <= '9') return digitKey(name[0] - '0');
+    if (name.size() < 2 || name[0] != 'F') return Key::Other;
     const int n = std::atoi(name.c_str() + 1);
-    return n >= 2 && n <= 12 && name == "F" + std::to_string(n) ? GLFW_KEY_F1 + n - 1 : 0;
+    return n >= 2 && n <= 12 && name == "F" + std::to_string(n) ? functionKey(n) : Key::Other;
 }
 
 // "Z:KEY,KEY...", e.g. "-100:F5,F5" or "-100:F10,1,1".
@@ -122,8 +121,8 @@ bool parseKeys(const std::string& v, Options& o)
     std::istringstream names(v.substr(colon + 1));
     std::string name;
     while (std::getline(names, name, ',')) {
-        const int key = functionKey(name);
-        if (key == 0) return false;
+        const Key key = namedKey(name);
+        if (key == Key::Other) return false;
         o.keys.push_back(key);
     }
     return !o.keys.empty();
@@ -206,10 +205,10 @@ void takeSnapshots(std::vector<Snapshot>& snapshots, Snapshot::At at, DrawFrame 
     }
 }
 
-void press(Game& game, int key)
+void press(Game& game, Key key)
 {
-    game.onKey(key, GLFW_PRESS);
-    game.onKey(key, GLFW_RELEASE);
+    game.onKey(key, KeyAction::Press);
+    game.onKey(key, KeyAction::Release);
 }
 
 void printSummary(const char* what, const Summary& s)
@@ -361,8 +360,8 @@ private:
     void polled()
     {
         if (!started_) {
-            press(game_, GLFW_KEY_SPACE);
-            if (opt_.cullingOff) press(game_, GLFW_KEY_F8);
+            press(game_, Key::Space);
+            if (opt_.cullingOff) press(game_, Key::F8);
             started_ = true;
         }
         r_.pollMs = msSince(pollStart_);
@@ -375,7 +374,7 @@ private:
             }
             pilot_.drive(opt_.fixedStep > 0 ? opt_.fixedStep : step_);
             if (!keysPressed_ && !opt_.keys.empty() && game_.shipPosition().z <= opt_.keysAtZ) {
-                for (int key : opt_.keys) press(game_, key);
+                for (Key key : opt_.keys) press(game_, key);
                 keysPressed_ = true;
             }
             r_.pilotMs = msSince(pilotStart);
@@ -389,7 +388,7 @@ private:
         r_.meteorsDrawn = game_.frameStats().meteorsDrawnCount;
         r_.shipZ = game_.shipPosition().z;
         r_.lives = game_.ship().lives;
-        r_.forwardSpeed = game_.modes().forwardSpeed;
+        r_.forwardSpeed = game_.progress().forwardSpeed;
         run_.log.add(r_);
         ++frameCount_;
     }

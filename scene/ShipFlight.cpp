@@ -2,7 +2,6 @@
 
 namespace {
 
-constexpr float moveRate = 40.0f;  // units per second per unit of input
 constexpr float minX = FlightBounds::minX, maxX = FlightBounds::maxX;
 constexpr float minY = FlightBounds::minY, maxY = FlightBounds::maxY;
 constexpr float levelSnap = 0.1f;  // below this an accumulator snaps back to 0
@@ -30,7 +29,18 @@ void level(Pose& pose, Axis axis, float& accumulator, bool decays, float k)
     }
 }
 
+constexpr double fasterStep = 0.1;  // forwardSpeed per Faster tap
+constexpr double slowerStep = 0.2;  // forwardSpeed per Slower tap
+
 }  // namespace
+
+float speedAfterTap(float forwardSpeed, SpeedTap tap)
+{
+    if (tap == SpeedTap::Faster)
+        return forwardSpeed > topSpeed ? static_cast<float>(static_cast<double>(forwardSpeed) - fasterStep) : topSpeed;
+    const float slower = static_cast<float>(static_cast<double>(forwardSpeed) + slowerStep);
+    return slower < 0 ? slower : 0.0f;
+}
 
 void ShipFlight::updateFlight(Pose& pose, const FlightInputs& in, float t)
 {

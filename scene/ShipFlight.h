@@ -13,6 +13,20 @@ struct FlightBounds {
     static constexpr float minY = -15.0f, maxY = 8.0f;
 };
 
+// Units per second the ship moves per unit of input, sideways, up and down and forward.
+constexpr float moveRate = 40.0f;
+// A held steering key's input on its axis.
+constexpr float steerInput = 0.8f;
+// The forward speed the Faster tap reaches and holds (towards -z).
+constexpr float topSpeed = -2.5f;
+
+// One press or repeat of a speed key.
+enum class SpeedTap { Faster, Slower };
+// forwardSpeed after one tap, each sum taken in double precision: Faster
+// takes 0.1 off while above topSpeed (so -2.6 once) and is topSpeed beyond
+// it; Slower adds 0.2, stopping at 0.
+float speedAfterTap(float forwardSpeed, SpeedTap tap);
+
 struct FlightInputs {
     Vec3 steerRight, steerLeft, steerUp, steerDown;  // 0.8 on one component while held
     float forwardSpeed = 0;                          // never positive

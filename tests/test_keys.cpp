@@ -1,10 +1,12 @@
 // The key handler: every switch, the light and camera keys, the flight keys
-// and the secret sequence, checked against the whole RenderModes record and
-// the exact console lines.
+// and the secret sequence, checked against its whole switches and input
+// records and the exact console lines; the game's taking of the requests; the
+// platform's key names.
 
-#include "core/Console.h"
+#include "app/GameProgress.h"
 #include "app/KeyHandler.h"
-#include "app/RenderModes.h"
+#include "app/Platform.h"
+#include "core/Console.h"
 
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
@@ -17,13 +19,13 @@
 namespace {
 
 struct KeyEvent {
-    int key;
-    int action;
+    Key key;
+    KeyAction action;
 };
 
-KeyEvent press(int key) { return {key, GLFW_PRESS}; }
-KeyEvent repeat(int key) { return {key, GLFW_REPEAT}; }
-KeyEvent release(int key) { return {key, GLFW_RELEASE}; }
+KeyEvent press(Key key) { return {key, KeyAction::Press}; }
+KeyEvent repeat(Key key) { return {key, KeyAction::Repeat}; }
+KeyEvent release(Key key) { return {key, KeyAction::Release}; }
 
 // Floats agree to 4 units in the last place, so a value summed in double
 // precision is told apart from one summed in float.
@@ -40,39 +42,51 @@ void expectSame(const char* field, Vec3 actual, Vec3 expected)
     expectSame((name + ".z").c_str(), actual.z, expected.z);
 }
 
-void expectSameModes(const RenderModes& a, const RenderModes& e)
+// What the handler writes.
+struct Written {
+    Switches switches;
+    PlayerInput input;
+};
+
+void expectSameWritten(const Written& a, const Written& e)
 {
-    EXPECT_EQ(a.gameStarted, e.gameStarted) << "gameStarted";
-    EXPECT_EQ(a.paused, e.paused) << "paused";
-    EXPECT_EQ(a.cameraMode, e.cameraMode) << "cameraMode";
-    EXPECT_EQ(a.showFrameRate, e.showFrameRate) << "showFrameRate";
-    EXPECT_EQ(a.wireframe, e.wireframe) << "wireframe";
-    EXPECT_EQ(a.textureFilter, e.textureFilter) << "textureFilter";
-    EXPECT_EQ(a.mipmapMode, e.mipmapMode) << "mipmapMode";
-    EXPECT_EQ(a.cullingDisabled, e.cullingDisabled) << "cullingDisabled";
-    EXPECT_EQ(a.transparencyDisabled, e.transparencyDisabled) << "transparencyDisabled";
-    EXPECT_EQ(a.lightMode, e.lightMode) << "lightMode";
-    EXPECT_EQ(a.normalMappingDisabled, e.normalMappingDisabled) << "normalMappingDisabled";
-    EXPECT_EQ(a.duckSwapRequested, e.duckSwapRequested) << "duckSwapRequested";
-    EXPECT_EQ(a.gameEnded, e.gameEnded) << "gameEnded";
-    expectSame("lightShiftX", a.lightShiftX, e.lightShiftX);
-    expectSame("forwardSpeed", a.forwardSpeed, e.forwardSpeed);
-    expectSame("steerRight", a.steerRight, e.steerRight);
-    expectSame("steerLeft", a.steerLeft, e.steerLeft);
-    expectSame("steerUp", a.steerUp, e.steerUp);
-    expectSame("steerDown", a.steerDown, e.steerDown);
-    expectSame("cameraOffset", a.cameraOffset, e.cameraOffset);
-    expectSame("cameraTarget", a.cameraTarget, e.cameraTarget);
+    EXPECT_EQ(a.switches.paused, e.switches.paused) << "paused";
+    EXPECT_EQ(a.switches.cameraMode, e.switches.cameraMode) << "cameraMode";
+    EXPECT_EQ(a.switches.showFrameRate, e.switches.showFrameRate) << "showFrameRate";
+    EXPECT_EQ(a.switches.cullingDisabled, e.switches.cullingDisabled) << "cullingDisabled";
+    EXPECT_EQ(a.switches.lightMode, e.switches.lightMode) << "lightMode";
+    EXPECT_EQ(a.switches.render.wireframe, e.switches.render.wireframe) << "wireframe";
+    EXPECT_EQ(a.switches.render.textureFilter, e.switches.render.textureFilter) << "textureFilter";
+    EXPECT_EQ(a.switches.render.mipmapMode, e.switches.render.mipmapMode) << "mipmapMode";
+    EXPECT_EQ(a.switches.render.transparencyDisabled, e.switches.render.transparencyDisabled)
+        << "transparencyDisabled";
+    EXPECT_EQ(a.switches.render.normalMappingDisabled, e.switches.render.normalMappingDisabled)
+        << "normalMappingDisabled";
+    expectSame("cameraOffset", a.switches.cameraOffset, e.switches.cameraOffset);
+
+    expectSame("steerRight", a.input.steerRight, e.input.steerRight);
+    expectSame("steerLeft", a.input.steerLeft, e.input.steerLeft);
+    expectSame("steerUp", a.input.steerUp, e.input.steerUp);
+    expectSame("steerDown", a.input.steerDown, e.input.steerDown);
+    EXPECT_EQ(a.input.start, e.input.start) << "start";
+    EXPECT_EQ(a.input.duckSwap, e.input.duckSwap) << "duckSwap";
+    EXPECT_EQ(a.input.speedTaps, e.input.speedTaps) << "speedTaps";
+    EXPECT_EQ(a.input.lightShifts, e.input.lightShifts) << "lightShifts";
+    ASSERT_EQ(a.input.targetNudges.size(), e.input.targetNudges.size()) << "targetNudges";
+    for (std::size_t i = 0; i < a.input.targetNudges.size(); ++i) {
+        EXPECT_TRUE(a.input.targetNudges[i].axis == e.input.targetNudges[i].axis) << "targetNudges axis " << i;
+        EXPECT_EQ(a.input.targetNudges[i].by, e.input.targetNudges[i].by) << "targetNudges step " << i;
+    }
 }
 
-using Change = std::function<void(RenderModes&)>;
-const Change nothing = [](RenderModes&) {};
+using Change = std::function<void(Written&)>;
+const Change nothing = [](Written&) {};
 
 struct KeyCase {
     const char* name;
-    Change before;  // applied to the default record before the keys
+    std::vector<KeyEvent> before;  // sent first; what they print is not checked
     std::vector<KeyEvent> keys;
-    Change after;   // applied to the starting record to give the expected one
+    Change after;  // applied to the record as `before` left it, to give the expected one
     std::string console;
     bool closeRequested = false;
 };
@@ -81,238 +95,311 @@ const std::vector<KeyCase>& keyCases()
 {
     static const std::vector<KeyCase> cases = {
         // Switches: one press each way, from the other state.
-        {"Space starts", nothing, {press(GLFW_KEY_SPACE)}, [](RenderModes& m) { m.gameStarted = true; },
-         "GAME STARTS\n"},
-        {"Escape closes", nothing, {press(GLFW_KEY_ESCAPE)}, nothing,
-         "PRESSED ESC: CLOSE THIS WINDOW NOW.\n", true},
-        {"F6 pauses", nothing, {press(GLFW_KEY_F6)}, [](RenderModes& m) { m.paused = true; },
+        {"Space asks to start", {}, {press(Key::Space)}, [](Written& w) { w.input.start = true; }, "GAME STARTS\n"},
+        {"Escape closes", {}, {press(Key::Escape)}, nothing, "PRESSED ESC: CLOSE THIS WINDOW NOW.\n", true},
+        {"F6 pauses", {}, {press(Key::F6)}, [](Written& w) { w.switches.paused = true; },
          "GAME PAUSED.\nF6 TO CONTINUE.\n"},
-        {"F6 continues", [](RenderModes& m) { m.paused = true; }, {press(GLFW_KEY_F6)},
-         [](RenderModes& m) { m.paused = false; }, "GAME CONTINUES.\n"},
-        {"F7 camera on", nothing, {press(GLFW_KEY_F7)}, [](RenderModes& m) { m.cameraMode = true; },
+        {"F6 continues", {press(Key::F6)}, {press(Key::F6)}, [](Written& w) { w.switches.paused = false; },
+         "GAME CONTINUES.\n"},
+        {"F7 camera on", {}, {press(Key::F7)}, [](Written& w) { w.switches.cameraMode = true; },
          "CAMERA MODE ON.\nF7 TO END CAMERA MODE.\n"},
-        {"F7 camera off resets the offset, not the target",
-         [](RenderModes& m) {
-             m.cameraMode = true;
-             m.cameraOffset = {3, -1, 2};
-             m.cameraTarget = {5, 6, 7};
-         },
-         {press(GLFW_KEY_F7)},
-         [](RenderModes& m) {
-             m.cameraMode = false;
-             m.cameraOffset = {0, 4.5f, 10};
+        {"F7 camera off resets the offset, not the target's nudges",
+         {press(Key::F7), press(Key::J), press(Key::K), press(Key::H)}, {press(Key::F7)},
+         [](Written& w) {
+             w.switches.cameraMode = false;
+             w.switches.cameraOffset = Switches::defaultCameraOffset;
          },
          "CAMERA MODE OFF.\n"},
-        {"F2 frame rate on", nothing, {press(GLFW_KEY_F2)}, [](RenderModes& m) { m.showFrameRate = true; },
+        {"F2 frame rate on", {}, {press(Key::F2)}, [](Written& w) { w.switches.showFrameRate = true; },
          "FRAMERATE MODE ON.\nF2 TO END FRAMERATE MODE.\n"},
-        {"F2 frame rate off", [](RenderModes& m) { m.showFrameRate = true; }, {press(GLFW_KEY_F2)},
-         [](RenderModes& m) { m.showFrameRate = false; }, "FRAMERATE MODE OFF.\n"},
-        {"F3 wireframe on", nothing, {press(GLFW_KEY_F3)}, [](RenderModes& m) { m.wireframe = true; },
+        {"F2 frame rate off", {press(Key::F2)}, {press(Key::F2)}, [](Written& w) { w.switches.showFrameRate = false; },
+         "FRAMERATE MODE OFF.\n"},
+        {"F3 wireframe on", {}, {press(Key::F3)}, [](Written& w) { w.switches.render.wireframe = true; },
          "WIREFRAME MODE ON.\nF3 TO END WIREFRAME MODE.\n"},
-        {"F3 wireframe off", [](RenderModes& m) { m.wireframe = true; }, {press(GLFW_KEY_F3)},
-         [](RenderModes& m) { m.wireframe = false; }, "WIREFRAME MODE OFF.\n"},
-        {"F4 linear to nearest", nothing, {press(GLFW_KEY_F4)}, [](RenderModes& m) { m.textureFilter = TextureFilter::Nearest; },
+        {"F3 wireframe off", {press(Key::F3)}, {press(Key::F3)}, [](Written& w) { w.switches.render.wireframe = false; },
+         "WIREFRAME MODE OFF.\n"},
+        {"F4 linear to nearest", {}, {press(Key::F4)},
+         [](Written& w) { w.switches.render.textureFilter = TextureFilter::Nearest; },
          "F4 CHANGE QUALITY\nQUALITY: NEAREST\n"},
-        {"F4 nearest to linear", [](RenderModes& m) { m.textureFilter = TextureFilter::Nearest; }, {press(GLFW_KEY_F4)},
-         [](RenderModes& m) { m.textureFilter = TextureFilter::Linear; }, "F4 CHANGE QUALITY\nQUALITY: LINEAR\n"},
-        {"F5 linear to off", nothing, {press(GLFW_KEY_F5)}, [](RenderModes& m) { m.mipmapMode = MipmapMode::Off; },
+        {"F4 nearest to linear", {press(Key::F4)}, {press(Key::F4)},
+         [](Written& w) { w.switches.render.textureFilter = TextureFilter::Linear; },
+         "F4 CHANGE QUALITY\nQUALITY: LINEAR\n"},
+        {"F5 linear to off", {}, {press(Key::F5)}, [](Written& w) { w.switches.render.mipmapMode = MipmapMode::Off; },
          "F5 CHANGE MIPMAPPING\nMIPMAP: OFF\n"},
-        {"F5 off to nearest", [](RenderModes& m) { m.mipmapMode = MipmapMode::Off; }, {press(GLFW_KEY_F5)},
-         [](RenderModes& m) { m.mipmapMode = MipmapMode::Nearest; }, "F5 CHANGE MIPMAPPING\nMIPMAP: NEAREST\n"},
-        {"F5 nearest to linear", [](RenderModes& m) { m.mipmapMode = MipmapMode::Nearest; }, {press(GLFW_KEY_F5)},
-         [](RenderModes& m) { m.mipmapMode = MipmapMode::Linear; }, "F5 CHANGE MIPMAPPING\nMIPMAP: LINEAR\n"},
-        {"F8 culling off", nothing, {press(GLFW_KEY_F8)}, [](RenderModes& m) { m.cullingDisabled = true; },
+        {"F5 off to nearest", {press(Key::F5)}, {press(Key::F5)},
+         [](Written& w) { w.switches.render.mipmapMode = MipmapMode::Nearest; },
+         "F5 CHANGE MIPMAPPING\nMIPMAP: NEAREST\n"},
+        {"F5 nearest to linear", {press(Key::F5), press(Key::F5)}, {press(Key::F5)},
+         [](Written& w) { w.switches.render.mipmapMode = MipmapMode::Linear; },
+         "F5 CHANGE MIPMAPPING\nMIPMAP: LINEAR\n"},
+        {"F8 culling off", {}, {press(Key::F8)}, [](Written& w) { w.switches.cullingDisabled = true; },
          "VIEWFRUSTUM CULLING OFF.\nF8 TO ACTIVATE VIEWFRUSTRUM CULLING.\n"},
-        {"F8 culling on", [](RenderModes& m) { m.cullingDisabled = true; }, {press(GLFW_KEY_F8)},
-         [](RenderModes& m) { m.cullingDisabled = false; }, "VIEWFRUSTUM CULLING ON.\n"},
-        {"F9 transparency off", nothing, {press(GLFW_KEY_F9)},
-         [](RenderModes& m) { m.transparencyDisabled = true; },
+        {"F8 culling on", {press(Key::F8)}, {press(Key::F8)}, [](Written& w) { w.switches.cullingDisabled = false; },
+         "VIEWFRUSTUM CULLING ON.\n"},
+        {"F9 transparency off", {}, {press(Key::F9)},
+         [](Written& w) { w.switches.render.transparencyDisabled = true; },
          "TRANSPARENCY OFF.\nF9 TO ACTIVATE TRANSPARENCY.\n"},
-        {"F9 transparency on", [](RenderModes& m) { m.transparencyDisabled = true; }, {press(GLFW_KEY_F9)},
-         [](RenderModes& m) { m.transparencyDisabled = false; }, "TRANSPARENCY ON.\n"},
-        {"F10 light mode on", nothing, {press(GLFW_KEY_F10)}, [](RenderModes& m) { m.lightMode = true; },
+        {"F9 transparency on", {press(Key::F9)}, {press(Key::F9)},
+         [](Written& w) { w.switches.render.transparencyDisabled = false; }, "TRANSPARENCY ON.\n"},
+        {"F10 light mode on", {}, {press(Key::F10)}, [](Written& w) { w.switches.lightMode = true; },
          "LIGHT MODUS ON.\nF10 TO DEACTIVATE LIGHT MODUS.\n"},
-        {"F10 light mode off", [](RenderModes& m) { m.lightMode = true; }, {press(GLFW_KEY_F10)},
-         [](RenderModes& m) { m.lightMode = false; }, "LIGHT MODUS OFF.\n"},
-        {"F11 normal mapping off", nothing, {press(GLFW_KEY_F11)},
-         [](RenderModes& m) { m.normalMappingDisabled = true; },
+        {"F10 light mode off", {press(Key::F10)}, {press(Key::F10)}, [](Written& w) { w.switches.lightMode = false; },
+         "LIGHT MODUS OFF.\n"},
+        {"F11 normal mapping off", {}, {press(Key::F11)},
+         [](Written& w) { w.switches.render.normalMappingDisabled = true; },
          "NO NORMALMAPPING.\nF11 TO ACTIVATE NORMALMAPPING.\n"},
-        {"F11 normal mapping on", [](RenderModes& m) { m.normalMappingDisabled = true; },
-         {press(GLFW_KEY_F11)}, [](RenderModes& m) { m.normalMappingDisabled = false; },
-         "WALLNORMALMAP NORMALMAPPING.\n"},
-        {"F1 and F12 do nothing", nothing, {press(GLFW_KEY_F1), press(GLFW_KEY_F12)}, nothing, ""},
-        {"switches ignore repeat and release", nothing,
-         {repeat(GLFW_KEY_F3), release(GLFW_KEY_F3), repeat(GLFW_KEY_SPACE), release(GLFW_KEY_ESCAPE)},
-         nothing, ""},
+        {"F11 normal mapping on", {press(Key::F11)}, {press(Key::F11)},
+         [](Written& w) { w.switches.render.normalMappingDisabled = false; }, "WALLNORMALMAP NORMALMAPPING.\n"},
+        {"F1, F12 and unnamed keys do nothing", {}, {press(Key::F1), press(Key::F12), press(Key::Other)}, nothing, ""},
+        {"switches ignore repeat and release", {},
+         {repeat(Key::F3), release(Key::F3), repeat(Key::Space), release(Key::Escape)}, nothing, ""},
 
-        // Light shift: press only, light mode only, summed in double precision.
-        {"light keys in light mode", [](RenderModes& m) { m.lightMode = true; },
-         {press(GLFW_KEY_1), press(GLFW_KEY_1)}, [](RenderModes& m) { m.lightShiftX = 0.2f; }, ""},
-        {"light shift back and forth keeps the double rounding",
-         [](RenderModes& m) { m.lightMode = true; }, {press(GLFW_KEY_1), press(GLFW_KEY_2)},
-         [](RenderModes& m) { m.lightShiftX = static_cast<float>(static_cast<double>(0.1f) - 0.1); }, ""},
-        {"light keys ignore repeat", [](RenderModes& m) { m.lightMode = true; },
-         {repeat(GLFW_KEY_1), release(GLFW_KEY_1)}, nothing, ""},
-        {"light keys outside light mode", nothing, {press(GLFW_KEY_1), press(GLFW_KEY_2)}, nothing, ""},
+        // Light shift: press only, light mode only, one step per press.
+        {"light keys in light mode", {press(Key::F10)}, {press(Key::Num1), press(Key::Num2), press(Key::Num1)},
+         [](Written& w) { w.input.lightShifts = {0.1, -0.1, 0.1}; }, ""},
+        {"light keys ignore repeat", {press(Key::F10)}, {repeat(Key::Num1), release(Key::Num1)}, nothing, ""},
+        {"light keys outside light mode", {}, {press(Key::Num1), press(Key::Num2)}, nothing, ""},
 
-        // Free camera: press and repeat move by 0.5.
-        {"camera keys up", [](RenderModes& m) { m.cameraMode = true; },
-         {press(GLFW_KEY_J), press(GLFW_KEY_I), repeat(GLFW_KEY_I), press(GLFW_KEY_O), press(GLFW_KEY_H),
-          press(GLFW_KEY_T), repeat(GLFW_KEY_Y)},
-         [](RenderModes& m) {
-             m.cameraOffset = {0.5f, 5.5f, 10.5f};
-             m.cameraTarget = {0.5f, 0.5f, 0.5f};
+        // Free camera: press and repeat move by 0.5; the eye here, the target by the game.
+        {"camera keys up", {press(Key::F7)},
+         {press(Key::J), press(Key::I), repeat(Key::I), press(Key::O), press(Key::H), press(Key::T), repeat(Key::Y)},
+         [](Written& w) {
+             w.switches.cameraOffset = {0.5f, 5.5f, 10.5f};
+             w.input.targetNudges = {{&Vec3::x, 0.5}, {&Vec3::y, 0.5}, {&Vec3::z, 0.5}};
          },
          ""},
-        {"camera keys down", [](RenderModes& m) { m.cameraMode = true; },
-         {press(GLFW_KEY_L), repeat(GLFW_KEY_L), press(GLFW_KEY_K), press(GLFW_KEY_U), press(GLFW_KEY_F),
-          press(GLFW_KEY_G), repeat(GLFW_KEY_R), release(GLFW_KEY_R)},
-         [](RenderModes& m) {
-             m.cameraOffset = {-1, 4, 9.5f};
-             m.cameraTarget = {-0.5f, -0.5f, -0.5f};
+        {"camera keys down", {press(Key::F7)},
+         {press(Key::L), repeat(Key::L), press(Key::K), press(Key::U), press(Key::F), press(Key::G), repeat(Key::R),
+          release(Key::R)},
+         [](Written& w) {
+             w.switches.cameraOffset = {-1, 4, 9.5f};
+             w.input.targetNudges = {{&Vec3::x, -0.5}, {&Vec3::y, -0.5}, {&Vec3::z, -0.5}};
          },
          ""},
-        {"camera keys outside camera mode", nothing, {press(GLFW_KEY_J), press(GLFW_KEY_H)}, nothing, ""},
+        {"camera keys outside camera mode", {}, {press(Key::J), press(Key::H)}, nothing, ""},
 
         // Flight keys.
-        {"W A S D press", nothing,
-         {press(GLFW_KEY_W), press(GLFW_KEY_A), press(GLFW_KEY_S), press(GLFW_KEY_D)},
-         [](RenderModes& m) {
-             m.steerUp = {0, 0.8f, 0};
-             m.steerLeft = {0.8f, 0, 0};
-             m.steerDown = {0, 0.8f, 0};
-             m.steerRight = {0.8f, 0, 0};
+        {"W A S D press", {}, {press(Key::W), press(Key::A), press(Key::S), press(Key::D)},
+         [](Written& w) {
+             w.input.steerUp = {0, 0.8f, 0};
+             w.input.steerLeft = {0.8f, 0, 0};
+             w.input.steerDown = {0, 0.8f, 0};
+             w.input.steerRight = {0.8f, 0, 0};
          },
          ""},
-        {"held W: repeat changes nothing, release clears", nothing,
-         {press(GLFW_KEY_W), repeat(GLFW_KEY_W), repeat(GLFW_KEY_W), release(GLFW_KEY_W)}, nothing, ""},
-        {"repeat alone does not steer", nothing, {repeat(GLFW_KEY_D)}, nothing, ""},
-        {"steering writes one component only",
-         [](RenderModes& m) { m.steerRight = {0.3f, 0.4f, 0.5f}; }, {press(GLFW_KEY_D)},
-         [](RenderModes& m) { m.steerRight.x = 0.8f; }, ""},
-        {"Up speeds up by 0.1 per press and repeat", nothing, {press(GLFW_KEY_UP), repeat(GLFW_KEY_UP)},
-         [](RenderModes& m) { m.forwardSpeed = -0.2f; }, ""},
-        {"Up just above the limit goes to -2.6 once", [](RenderModes& m) { m.forwardSpeed = -2.49f; },
-         {press(GLFW_KEY_UP)}, [](RenderModes& m) { m.forwardSpeed = -2.59f; }, ""},
-        {"Up beyond the limit snaps back to -2.5", [](RenderModes& m) { m.forwardSpeed = -2.45f; },
-         {press(GLFW_KEY_UP), repeat(GLFW_KEY_UP), repeat(GLFW_KEY_UP)},
-         [](RenderModes& m) { m.forwardSpeed = -2.5f; }, ""},
-        {"Down slows by 0.2", [](RenderModes& m) { m.forwardSpeed = -1; },
-         {press(GLFW_KEY_DOWN), repeat(GLFW_KEY_DOWN)}, [](RenderModes& m) { m.forwardSpeed = -0.6f; }, ""},
-        {"Down stops at 0", [](RenderModes& m) { m.forwardSpeed = -0.1f; },
-         {press(GLFW_KEY_DOWN), repeat(GLFW_KEY_DOWN)}, [](RenderModes& m) { m.forwardSpeed = 0; }, ""},
-        {"pause alone keeps the flight keys", [](RenderModes& m) { m.paused = true; },
-         {press(GLFW_KEY_W), press(GLFW_KEY_UP)},
-         [](RenderModes& m) {
-             m.steerUp.y = 0.8f;
-             m.forwardSpeed = -0.1f;
+        {"held W: repeat changes nothing, release clears", {},
+         {press(Key::W), repeat(Key::W), repeat(Key::W), release(Key::W)}, nothing, ""},
+        {"repeat alone does not steer", {}, {repeat(Key::D)}, nothing, ""},
+        {"Up and Down tap on press and repeat, in order", {},
+         {press(Key::Up), repeat(Key::Up), release(Key::Up), press(Key::Down), repeat(Key::Down), press(Key::Up)},
+         [](Written& w) {
+             w.input.speedTaps = {SpeedTap::Faster, SpeedTap::Faster, SpeedTap::Slower, SpeedTap::Slower,
+                                  SpeedTap::Faster};
+         },
+         ""},
+        {"pause alone keeps the flight keys", {press(Key::F6)}, {press(Key::W), press(Key::Up)},
+         [](Written& w) {
+             w.input.steerUp.y = 0.8f;
+             w.input.speedTaps = {SpeedTap::Faster};
          },
          ""},
         {"pause with camera skips the flight keys but not the camera",
-         [](RenderModes& m) {
-             m.paused = true;
-             m.cameraMode = true;
-             m.steerLeft.x = 0.8f;
-         },
-         {press(GLFW_KEY_W), press(GLFW_KEY_UP), press(GLFW_KEY_DOWN), release(GLFW_KEY_A), press(GLFW_KEY_J)},
-         [](RenderModes& m) { m.cameraOffset.x = 0.5f; }, ""},
-        {"camera without pause keeps the flight keys", [](RenderModes& m) { m.cameraMode = true; },
-         {press(GLFW_KEY_S)}, [](RenderModes& m) { m.steerDown.y = 0.8f; }, ""},
+         {press(Key::F6), press(Key::F7), press(Key::A)},
+         {press(Key::W), press(Key::Up), press(Key::Down), release(Key::A), press(Key::J)},
+         [](Written& w) { w.switches.cameraOffset.x = 0.5f; }, ""},
+        {"camera without pause keeps the flight keys", {press(Key::F7)}, {press(Key::S)},
+         [](Written& w) { w.input.steerDown.y = 0.8f; }, ""},
     };
     return cases;
 }
 
-TEST(KeyHandler, KeySequencesChangeModesAndPrint)
+TEST(KeyHandler, KeySequencesChangeSwitchesAndInputAndPrint)
 {
     for (const KeyCase& c : keyCases()) {
         SCOPED_TRACE(c.name);
-        RenderModes modes;
-        c.before(modes);
-        RenderModes expected = modes;
+        KeyHandler handler;
+        {
+            console::Capture before;
+            for (const KeyEvent& e : c.before) handler.onKey(e.key, e.action);
+        }
+        Written expected{handler.switches(), handler.input()};
         c.after(expected);
 
-        KeyHandler handler(modes);
         console::Capture capture;
         for (const KeyEvent& e : c.keys) handler.onKey(e.key, e.action);
 
-        expectSameModes(modes, expected);
+        expectSameWritten({handler.switches(), handler.input()}, expected);
         EXPECT_EQ(capture.text(), c.console);
         EXPECT_EQ(handler.closeRequested(), c.closeRequested);
     }
 }
 
+TEST(KeyHandler, TakingTheRequestsLeavesTheHeldKeys)
+{
+    KeyHandler handler;
+    console::Capture quiet;
+    for (const KeyEvent& e : {press(Key::Space), press(Key::D), press(Key::Up), press(Key::F10), press(Key::Num2),
+                              press(Key::F7), press(Key::T)})
+        handler.onKey(e.key, e.action);
+
+    const PlayerInput taken = handler.takeRequests();
+    EXPECT_TRUE(taken.start);
+    EXPECT_EQ(taken.speedTaps, std::vector<SpeedTap>{SpeedTap::Faster});
+    EXPECT_EQ(taken.lightShifts, std::vector<double>{-0.1});
+    EXPECT_EQ(taken.targetNudges.size(), 1u);
+    EXPECT_EQ(taken.steerRight.x, 0.8f);
+
+    const PlayerInput& left = handler.input();
+    EXPECT_FALSE(left.start);
+    EXPECT_TRUE(left.speedTaps.empty());
+    EXPECT_TRUE(left.lightShifts.empty());
+    EXPECT_TRUE(left.targetNudges.empty());
+    EXPECT_EQ(left.steerRight.x, 0.8f) << "D is still held";
+}
+
+// The game's side: the requests change its own state, one step at a time.
+TEST(GameProgress, RequestsApplyInOrder)
+{
+    struct Case {
+        const char* name;
+        float speedBefore;
+        std::vector<SpeedTap> taps;
+        float speedAfter;
+    };
+    using S = SpeedTap;
+    const Case cases[] = {
+        {"Faster takes 0.1 per tap", 0, {S::Faster, S::Faster}, -0.2f},
+        {"Faster just above top speed goes to -2.6 once", -2.49f, {S::Faster}, -2.59f},
+        {"Faster beyond top speed snaps back to -2.5", -2.45f, {S::Faster, S::Faster, S::Faster}, -2.5f},
+        {"Slower adds 0.2 per tap", -1, {S::Slower, S::Slower}, -0.6f},
+        {"Slower stops at 0", -0.1f, {S::Slower, S::Slower}, 0},
+        {"taps in the order made", -1, {S::Faster, S::Slower, S::Slower, S::Faster}, -0.8f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameProgress progress;
+        progress.forwardSpeed = c.speedBefore;
+        PlayerInput asked;
+        asked.speedTaps = c.taps;
+        applyRequests(progress, asked);
+        expectSame("forwardSpeed", progress.forwardSpeed, c.speedAfter);
+    }
+
+    GameProgress progress;
+    progress.cameraTarget = {5, 6, 7};
+    PlayerInput asked;
+    asked.start = true;
+    asked.duckSwap = true;
+    asked.targetNudges = {{&Vec3::x, 0.5}, {&Vec3::z, -0.5}, {&Vec3::x, 0.5}};
+    asked.lightShifts = {0.1, -0.1};
+    applyRequests(progress, asked);
+    EXPECT_TRUE(progress.started);
+    EXPECT_TRUE(progress.duckSwapPending);
+    expectSame("cameraTarget", progress.cameraTarget, {6, 6, 6.5f});
+    // Each step summed in double precision and stored as float: back and forth is not 0.
+    EXPECT_EQ(progress.lightShiftX, static_cast<float>(static_cast<double>(0.1f) - 0.1));
+}
+
+// The platform names the window system's keys; the game sees only the names.
+TEST(PlatformKeys, GlfwKeysAndActionsGetTheGamesNames)
+{
+    const struct {
+        int glfwKey;
+        Key key;
+    } cases[] = {
+        {GLFW_KEY_SPACE, Key::Space}, {GLFW_KEY_ESCAPE, Key::Escape}, {GLFW_KEY_ENTER, Key::Enter},
+        {GLFW_KEY_UP, Key::Up},       {GLFW_KEY_DOWN, Key::Down},     {GLFW_KEY_LEFT, Key::Left},
+        {GLFW_KEY_RIGHT, Key::Right}, {GLFW_KEY_F1, Key::F1},         {GLFW_KEY_F12, Key::F12},
+        {GLFW_KEY_0, Key::Num0},      {GLFW_KEY_1, Key::Num1},        {GLFW_KEY_9, Key::Num9},
+        {GLFW_KEY_A, Key::A},         {GLFW_KEY_S, Key::S},           {GLFW_KEY_Z, Key::Z},
+        {GLFW_KEY_F13, Key::Other},   {GLFW_KEY_KP_1, Key::Other},    {GLFW_KEY_UNKNOWN, Key::Other},
+        {GLFW_KEY_LEFT_SHIFT, Key::Other},
+    };
+    for (const auto& c : cases) EXPECT_EQ(gameKey(c.glfwKey), c.key) << "GLFW key " << c.glfwKey;
+
+    // The secret sequence as the window system numbers it.
+    const int typed[] = {262, 262, 263, 263, 264, 265, 264, 265, 88, 83};
+    for (std::size_t i = 0; i < KeyHandler::secretSequence.size(); ++i)
+        EXPECT_EQ(gameKey(typed[i]), KeyHandler::secretSequence[i]) << "key " << i;
+
+    KeyAction action{};
+    EXPECT_TRUE(gameKeyAction(GLFW_PRESS, action));
+    EXPECT_EQ(action, KeyAction::Press);
+    EXPECT_TRUE(gameKeyAction(GLFW_REPEAT, action));
+    EXPECT_EQ(action, KeyAction::Repeat);
+    EXPECT_TRUE(gameKeyAction(GLFW_RELEASE, action));
+    EXPECT_EQ(action, KeyAction::Release);
+    EXPECT_FALSE(gameKeyAction(7, action));
+}
+
 // The secret sequence is fed by releases only.
 class SecretSequence : public ::testing::Test {
 protected:
-    void releaseAll(const std::vector<int>& keys)
+    template <class Keys> void releaseAll(const Keys& keys)
     {
-        for (int key : keys) handler.onKey(key, GLFW_RELEASE);
+        for (Key key : keys) handler.onKey(key, KeyAction::Release);
     }
+    void releaseAll(std::initializer_list<Key> keys) { releaseAll<std::initializer_list<Key>>(keys); }
 
-    RenderModes modes;
-    KeyHandler handler{modes};
+    KeyHandler handler;
     console::Capture capture;
 };
-
-TEST_F(SecretSequence, IsRightRightLeftLeftDownUpDownUpXS)
-{
-    EXPECT_EQ(KeyHandler::secretSequence,
-              (std::vector<int>{262, 262, 263, 263, 264, 265, 264, 265, 88, 83}));
-}
 
 TEST_F(SecretSequence, CompletedTwiceSwapsTwice)
 {
     releaseAll(KeyHandler::secretSequence);
     EXPECT_EQ(capture.text(), "KONAMI!\n");
-    EXPECT_TRUE(modes.duckSwapRequested);
+    EXPECT_TRUE(handler.input().duckSwap);
     EXPECT_TRUE(handler.recordedKeys().empty());
 
-    modes.duckSwapRequested = false;  // the frame loop answers it
+    EXPECT_TRUE(handler.takeRequests().duckSwap);  // the game takes it
+    EXPECT_FALSE(handler.input().duckSwap);
     releaseAll(KeyHandler::secretSequence);
     EXPECT_EQ(capture.text(), "KONAMI!\nKONAMI!\n");
-    EXPECT_TRUE(modes.duckSwapRequested);
+    EXPECT_TRUE(handler.input().duckSwap);
 }
 
 TEST_F(SecretSequence, PressesAloneRecordNothing)
 {
-    for (int key : KeyHandler::secretSequence) handler.onKey(key, GLFW_PRESS);
+    for (Key key : KeyHandler::secretSequence) handler.onKey(key, KeyAction::Press);
     EXPECT_TRUE(handler.recordedKeys().empty());
-    EXPECT_FALSE(modes.duckSwapRequested);
+    EXPECT_FALSE(handler.input().duckSwap);
 }
 
 TEST_F(SecretSequence, ThirdRightRestartsWithOneRight)
 {
-    releaseAll({GLFW_KEY_RIGHT, GLFW_KEY_RIGHT, GLFW_KEY_RIGHT});
-    EXPECT_EQ(handler.recordedKeys(), std::vector<int>{GLFW_KEY_RIGHT});
+    releaseAll({Key::Right, Key::Right, Key::Right});
+    EXPECT_EQ(handler.recordedKeys(), std::vector<Key>{Key::Right});
 
-    releaseAll({GLFW_KEY_LEFT, GLFW_KEY_LEFT, GLFW_KEY_DOWN, GLFW_KEY_UP, GLFW_KEY_DOWN, GLFW_KEY_UP,
-                GLFW_KEY_X, GLFW_KEY_S});
-    EXPECT_FALSE(modes.duckSwapRequested);
+    releaseAll({Key::Left, Key::Left, Key::Down, Key::Up, Key::Down, Key::Up, Key::X, Key::S});
+    EXPECT_FALSE(handler.input().duckSwap);
     EXPECT_EQ(capture.text(), "");
 }
 
 TEST_F(SecretSequence, WrongKeyEmptiesTheList)
 {
-    releaseAll({GLFW_KEY_RIGHT, GLFW_KEY_RIGHT, GLFW_KEY_LEFT, GLFW_KEY_F3});
+    releaseAll({Key::Right, Key::Right, Key::Left, Key::F3});
     EXPECT_TRUE(handler.recordedKeys().empty());
+    releaseAll({Key::Right, Key::Other});
+    EXPECT_TRUE(handler.recordedKeys().empty()) << "a key without a name is a wrong key too";
     releaseAll(KeyHandler::secretSequence);
     EXPECT_EQ(capture.text(), "KONAMI!\n");
 }
 
 TEST_F(SecretSequence, FinalSStopsSteeringAndCompletes)
 {
-    const std::vector<int>& keys = KeyHandler::secretSequence;
+    const auto& keys = KeyHandler::secretSequence;
     for (std::size_t i = 0; i + 1 < keys.size(); ++i) {
-        handler.onKey(keys[i], GLFW_PRESS);
-        handler.onKey(keys[i], GLFW_RELEASE);
+        handler.onKey(keys[i], KeyAction::Press);
+        handler.onKey(keys[i], KeyAction::Release);
     }
-    handler.onKey(GLFW_KEY_S, GLFW_PRESS);
-    EXPECT_EQ(modes.steerDown.y, 0.8f);
-    EXPECT_FALSE(modes.duckSwapRequested);
+    handler.onKey(Key::S, KeyAction::Press);
+    EXPECT_EQ(handler.input().steerDown.y, 0.8f);
+    EXPECT_FALSE(handler.input().duckSwap);
 
-    handler.onKey(GLFW_KEY_S, GLFW_RELEASE);
-    EXPECT_EQ(modes.steerDown.y, 0.0f);
-    EXPECT_TRUE(modes.duckSwapRequested);
+    handler.onKey(Key::S, KeyAction::Release);
+    EXPECT_EQ(handler.input().steerDown.y, 0.0f);
+    EXPECT_TRUE(handler.input().duckSwap);
     EXPECT_EQ(capture.text(), "KONAMI!\n");
 }
 

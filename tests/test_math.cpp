@@ -1,7 +1,6 @@
 // Transform math edge cases and the camera built from it.
 
 #include "app/Camera.h"
-#include "app/RenderModes.h"
 #include "core/Math.h"
 
 #include <gtest/gtest.h>
@@ -110,15 +109,10 @@ TEST(Camera, ViewLooksFromOffsetAtShipOrTarget)
     };
     for (const CameraCase& c : cases) {
         SCOPED_TRACE(c.name);
-        RenderModes modes;
-        modes.cameraMode = c.cameraMode;
-        modes.gameEnded = c.gameEnded;
-        modes.cameraOffset = c.offset;
-        modes.cameraTarget = target;
         const Vec3 center = c.looksAtShip ? ship : target;
         const Vec3 eye = center + c.offset;
 
-        const Mat4 view = cameraView(modes, ship);
+        const Mat4 view = cameraView(c.cameraMode, c.gameEnded, c.offset, target, ship);
         // The eye sits at the origin of view space and the look-at point
         // straight ahead on -z.
         expectNear(view * point(eye.x, eye.y, eye.z), point(0, 0, 0), 1e-4f);

@@ -3,26 +3,24 @@
 #include "app/Game.h"
 #include "app/KeyHandler.h"
 
-#include <GLFW/glfw3.h>
-
 #include <array>
 
 namespace {
 
-constexpr std::array<int, 10> functionKeys = {GLFW_KEY_F2, GLFW_KEY_F3, GLFW_KEY_F4, GLFW_KEY_F5,
-                                              GLFW_KEY_F6, GLFW_KEY_F7, GLFW_KEY_F8, GLFW_KEY_F9,
-                                              GLFW_KEY_F10, GLFW_KEY_F11};
-constexpr std::array<int, 4> steerKeys = {GLFW_KEY_W, GLFW_KEY_A, GLFW_KEY_S, GLFW_KEY_D};
-constexpr std::array<int, 12> cameraKeys = {GLFW_KEY_J, GLFW_KEY_L, GLFW_KEY_I, GLFW_KEY_K,
-                                            GLFW_KEY_O, GLFW_KEY_U, GLFW_KEY_H, GLFW_KEY_F,
-                                            GLFW_KEY_T, GLFW_KEY_G, GLFW_KEY_Y, GLFW_KEY_R};
-// Keys that mean nothing to the game, GLFW's "unknown key" among them.
-constexpr std::array<int, 7> strayKeys = {GLFW_KEY_F1, GLFW_KEY_F12, GLFW_KEY_X, GLFW_KEY_Q,
-                                          GLFW_KEY_ENTER, GLFW_KEY_LEFT, GLFW_KEY_UNKNOWN};
+constexpr std::array<Key, 10> functionKeys = {Key::F2, Key::F3, Key::F4, Key::F5,
+                                              Key::F6, Key::F7, Key::F8, Key::F9,
+                                              Key::F10, Key::F11};
+constexpr std::array<Key, 4> steerKeys = {Key::W, Key::A, Key::S, Key::D};
+constexpr std::array<Key, 12> cameraKeys = {Key::J, Key::L, Key::I, Key::K,
+                                            Key::O, Key::U, Key::H, Key::F,
+                                            Key::T, Key::G, Key::Y, Key::R};
+// Keys that mean nothing to the game, one it has no name for among them.
+constexpr std::array<Key, 7> strayKeys = {Key::F1, Key::F12, Key::X, Key::Q,
+                                          Key::Enter, Key::Left, Key::Other};
 
 // The switches that do not stop the flight (no pause, no free camera).
-constexpr std::array<int, 8> flyingFunctionKeys = {GLFW_KEY_F2, GLFW_KEY_F3, GLFW_KEY_F4, GLFW_KEY_F5,
-                                                   GLFW_KEY_F8, GLFW_KEY_F9, GLFW_KEY_F10, GLFW_KEY_F11};
+constexpr std::array<Key, 8> flyingFunctionKeys = {Key::F2, Key::F3, Key::F4, Key::F5,
+                                                   Key::F8, Key::F9, Key::F10, Key::F11};
 
 enum Kind { Steer, SpeedUp, SlowDown, Function, Space, LightShift, Camera, Stray, Duck };
 // Relative weights of the kinds of event, in the order above.
@@ -30,7 +28,7 @@ constexpr std::array<double, 9> wildWeights = {20, 25, 8, 5, 2, 3, 5, 2, 0.4};
 constexpr std::array<double, 9> sprintWeights = {20, 0, 0, 3, 1, 3, 0, 2, 0.2};
 
 template <typename Rng, std::size_t N>
-int pick(Rng& rng, const std::array<int, N>& keys)
+Key pick(Rng& rng, const std::array<Key, N>& keys)
 {
     return keys[std::uniform_int_distribution<std::size_t>(0, N - 1)(rng)];
 }
@@ -43,25 +41,25 @@ KeyStorm::KeyStorm(std::uint64_t seed, Style style, double escapeRate, Sink sink
 {
 }
 
-void KeyStorm::send(int key, int action)
+void KeyStorm::send(Key key, KeyAction action)
 {
     ++events_;
     sink_(key, action);
 }
 
-void KeyStorm::tap(int key)
+void KeyStorm::tap(Key key)
 {
-    send(key, GLFW_PRESS);
-    send(key, GLFW_RELEASE);
+    send(key, KeyAction::Press);
+    send(key, KeyAction::Release);
 }
 
-void KeyStorm::toggleHeld(int key)
+void KeyStorm::toggleHeld(Key key)
 {
     if (held_.erase(key)) {
-        send(key, GLFW_RELEASE);
+        send(key, KeyAction::Release);
     } else {
         held_.insert(key);
-        send(key, GLFW_PRESS);
+        send(key, KeyAction::Press);
     }
 }
 
@@ -72,25 +70,25 @@ void KeyStorm::poll(GameState state, double wallSeconds)
     // Space comes soon after the start screen shows, as a player would press it.
     if (state == GameState::StartScreen) {
         onStartScreen_ += wallSeconds;
-        if (onStartScreen_ > startDelay_ && unit(rng_) < 0.3) tap(GLFW_KEY_SPACE);
+        if (onStartScreen_ > startDelay_ && unit(rng_) < 0.3) tap(Key::Space);
     }
 
-    if (style_ == Style::Sprint && state == GameState::Running && !held_.count(GLFW_KEY_UP))
-        toggleHeld(GLFW_KEY_UP);
+    if (style_ == Style::Sprint && state == GameState::Running && !held_.count(Key::Up))
+        toggleHeld(Key::Up);
 
     // Held keys repeat, as the window system repeats them. A sprint's big
     // steps stand for long frames, in which a held Up repeats many times.
-    for (int key : held_) {
-        if (style_ == Style::Sprint && key == GLFW_KEY_UP)
-            for (int i = 0; i < 5; ++i) send(key, GLFW_REPEAT);
+    for (Key key : held_) {
+        if (style_ == Style::Sprint && key == Key::Up)
+            for (int i = 0; i < 5; ++i) send(key, KeyAction::Repeat);
         else if (unit(rng_) < 0.5)
-            send(key, GLFW_REPEAT);
+            send(key, KeyAction::Repeat);
     }
 
     const int n = std::uniform_int_distribution<int>(0, 3)(rng_);
     for (int i = 0; i < n; ++i) oneEvent();
 
-    if (escapeRate_ > 0 && unit(rng_) < escapeRate_ * wallSeconds) tap(GLFW_KEY_ESCAPE);
+    if (escapeRate_ > 0 && unit(rng_) < escapeRate_ * wallSeconds) tap(Key::Escape);
 }
 
 void KeyStorm::oneEvent()
@@ -100,20 +98,20 @@ void KeyStorm::oneEvent()
     std::uniform_real_distribution<double> unit(0.0, 1.0);
     switch (kinds(rng_)) {
     case Steer: toggleHeld(pick(rng_, steerKeys)); break;
-    case SpeedUp: toggleHeld(GLFW_KEY_UP); break;
-    case SlowDown: toggleHeld(GLFW_KEY_DOWN); break;
+    case SpeedUp: toggleHeld(Key::Up); break;
+    case SlowDown: toggleHeld(Key::Down); break;
     case Function:
         // Pause and the free camera stop the flight; they come back off soon
         // because every switch is a toggle and is picked as often as the others.
         tap(style_ == Style::Sprint ? pick(rng_, flyingFunctionKeys) : pick(rng_, functionKeys));
         break;
-    case Space: tap(GLFW_KEY_SPACE); break;
-    case LightShift: tap(unit(rng_) < 0.5 ? GLFW_KEY_1 : GLFW_KEY_2); break;
+    case Space: tap(Key::Space); break;
+    case LightShift: tap(unit(rng_) < 0.5 ? Key::Num1 : Key::Num2); break;
     case Camera: toggleHeld(pick(rng_, cameraKeys)); break;
     case Stray: tap(pick(rng_, strayKeys)); break;
     case Duck:
         ++duckSequences_;
-        for (int key : KeyHandler::secretSequence) tap(key);
+        for (Key key : KeyHandler::secretSequence) tap(key);
         break;
     }
 }

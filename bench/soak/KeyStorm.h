@@ -1,8 +1,10 @@
 #pragma once
 // Random key events for one game, from a seeded generator: the keys a player
 // (or a cat on the keyboard) might press, with held keys released again and
-// the ten-key duck sequence now and then. The events go to a sink as GLFW
-// key tokens and actions, exactly as the key callback would deliver them.
+// the ten-key duck sequence now and then. The events go to a sink as the
+// game's keys and actions, exactly as the platform would deliver them.
+
+#include "app/Key.h"
 
 #include <cstdint>
 #include <functional>
@@ -13,7 +15,7 @@ enum class GameState;
 
 class KeyStorm {
 public:
-    using Sink = std::function<void(int key, int action)>;
+    using Sink = std::function<void(Key key, KeyAction action)>;
 
     // Wild: anything, pause and free camera included. Sprint: Up held from
     // the start, steering and harmless switches only, so the game reaches
@@ -30,16 +32,16 @@ public:
     int duckSequences() const { return duckSequences_; }
 
 private:
-    void send(int key, int action);
-    void tap(int key);  // press and release
-    void toggleHeld(int key);
+    void send(Key key, KeyAction action);
+    void tap(Key key);  // press and release
+    void toggleHeld(Key key);
     void oneEvent();
 
     std::mt19937_64 rng_;
     Style style_;
     double escapeRate_;
     Sink sink_;
-    std::set<int> held_;  // keys pressed and not yet released
+    std::set<Key> held_;  // keys pressed and not yet released
     long events_ = 0;
     int duckSequences_ = 0;
     double startDelay_;   // seconds on the start screen before Space becomes likely

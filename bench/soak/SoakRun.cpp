@@ -145,7 +145,7 @@ void SoakRun::playGame()
 
     bool escaped = false;
     KeyStorm storm(rng_(), style.sprint ? KeyStorm::Style::Sprint : KeyStorm::Style::Wild,
-                   style.sprint ? 0.0 : 1.0 / (0.8 * gameCap_), [&](int key, int action) {
+                   style.sprint ? 0.0 : 1.0 / (0.8 * gameCap_), [&](Key key, KeyAction action) {
                        if (escaped) return;  // the window closes: no further key reaches the game
                        game->onKey(key, action);
                        if (game->closeRequested()) escaped = true;

@@ -144,10 +144,10 @@ struct Box {
 
 Box boxAround(int x, int y, int half) { return {x - half, y - half, x + half, y + half}; }
 
-void press(Game& game, int key)
+void press(Game& game, Key key)
 {
-    game.onKey(key, GLFW_PRESS);
-    game.onKey(key, GLFW_RELEASE);
+    game.onKey(key, KeyAction::Press);
+    game.onKey(key, KeyAction::Release);
 }
 
 void runFrame(Game& game, double frameTime)
@@ -175,10 +175,10 @@ protected:
         if (!game_) {
             testgl::ScopedWorkingDir runDir(TALVIX_RUN_DIR);
             game_ = std::make_unique<Game>(GameSettings("config.cfg"));
-            press(*game_, GLFW_KEY_SPACE);
-            press(*game_, GLFW_KEY_UP);
+            press(*game_, Key::Space);
+            press(*game_, Key::Up);
             for (int i = 0; i < 3; ++i) runFrame(*game_, 1.0 / 30);
-            press(*game_, GLFW_KEY_DOWN);  // and hold still from here on
+            press(*game_, Key::Down);  // and hold still from here on
             // One still frame here and one before every test: by then the
             // light's view, a frame behind, has caught up with the ship.
             runFrame(*game_, 0);
@@ -229,9 +229,9 @@ TEST_F(RunningFrameTest, ReducedTargetsStartEveryFrameFromZero)
                   1.0);
 
     // In wireframe every pass draws only edges, so most of each target keeps the frame's clear.
-    press(game(), GLFW_KEY_F3);
+    press(game(), Key::F3);
     runFrame(game(), 0);
-    press(game(), GLFW_KEY_F3);
+    press(game(), Key::F3);
 
     const char* names[] = {"glowTarget", "filterTarget1", "filterTarget2", "filterTarget3"};
     for (std::size_t i = 0; i < reduced.size(); ++i) {
@@ -478,8 +478,8 @@ TEST_F(RunningFrameTest, EachSwitchChangesThePictureWhereItShould)
 {
     struct Case {
         const char* name;
-        std::vector<int> on;   // pressed to switch it on
-        std::vector<int> off;  // pressed to switch back
+        std::vector<Key> on;   // pressed to switch it on
+        std::vector<Key> off;  // pressed to switch back
         Region changes;        // where the picture must change ...
         double minChanged;     // ... in at least this fraction of the region
         Region unchanged;      // where it must stay as it was
@@ -487,31 +487,31 @@ TEST_F(RunningFrameTest, EachSwitchChangesThePictureWhereItShould)
     };
     const std::vector<Case> cases = {
         {"nothing pressed", {}, {}, Region::Nowhere, 0, Region::Everywhere, nullptr},
-        {"F3 wireframe", {GLFW_KEY_F3}, {GLFW_KEY_F3}, Region::Everywhere, 0.5, Region::Nowhere,
+        {"F3 wireframe", {Key::F3}, {Key::F3}, Region::Everywhere, 0.5, Region::Nowhere,
          [](const Game& game, const Before&) {
              // The filter passes draw only the screen quad's edges.
              EXPECT_LT(fractionWhere(colourTexture(game.targets().filterTarget3.texture.get()), glows), 0.05);
          }},
-        {"F4 nearest texels", {GLFW_KEY_F4}, {GLFW_KEY_F4}, Region::Floor, 0.05, Region::ShipHull,
+        {"F4 nearest texels", {Key::F4}, {Key::F4}, Region::Floor, 0.05, Region::ShipHull,
          floorSampledWith(GL_NEAREST_MIPMAP_LINEAR)},
-        {"F5 mipmaps off", {GLFW_KEY_F5}, {GLFW_KEY_F5, GLFW_KEY_F5}, Region::Floor, 0.05, Region::ShipHull,
+        {"F5 mipmaps off", {Key::F5}, {Key::F5, Key::F5}, Region::Floor, 0.05, Region::ShipHull,
          floorSampledWith(GL_LINEAR)},
-        {"F5 F5 nearest mipmap", {GLFW_KEY_F5, GLFW_KEY_F5}, {GLFW_KEY_F5}, Region::Floor, 0.01, Region::ShipHull,
+        {"F5 F5 nearest mipmap", {Key::F5, Key::F5}, {Key::F5}, Region::Floor, 0.01, Region::ShipHull,
          floorSampledWith(GL_LINEAR_MIPMAP_NEAREST)},
-        {"F8 culling off", {GLFW_KEY_F8}, {GLFW_KEY_F8}, Region::Everywhere, 0.001, Region::NearShip,
+        {"F8 culling off", {Key::F8}, {Key::F8}, Region::Everywhere, 0.001, Region::NearShip,
          [](const Game& game, const Before& before) {
              EXPECT_LT(before.meteorsDrawn, static_cast<int>(meteorCountInField));
              EXPECT_EQ(game.frameStats().meteorsDrawnCount, static_cast<int>(meteorCountInField));
          }},
-        {"F9 transparency off", {GLFW_KEY_F9}, {GLFW_KEY_F9}, Region::NearShip, 0.002, Region::AwayFromShip,
+        {"F9 transparency off", {Key::F9}, {Key::F9}, Region::NearShip, 0.002, Region::AwayFromShip,
          lastPassIs(PassId::IndicatorOpaque)},
-        {"F10 light mode, 1 three times", {GLFW_KEY_F10, GLFW_KEY_1, GLFW_KEY_1, GLFW_KEY_1},
-         {GLFW_KEY_2, GLFW_KEY_2, GLFW_KEY_2, GLFW_KEY_F10}, Region::Everywhere, 0.05, Region::Nowhere,
+        {"F10 light mode, 1 three times", {Key::F10, Key::Num1, Key::Num1, Key::Num1},
+         {Key::Num2, Key::Num2, Key::Num2, Key::F10}, Region::Everywhere, 0.05, Region::Nowhere,
          [](const Game& game, const Before& before) {
              EXPECT_NEAR(game.lights()[1].x, before.lights[1].x - 0.3f, 1e-4);
              EXPECT_NEAR(game.lights()[2].x, before.lights[2].x + 0.3f, 1e-4);
          }},
-        {"F11 normal mapping off", {GLFW_KEY_F11}, {GLFW_KEY_F11}, Region::Everywhere, 0.2, Region::Nowhere,
+        {"F11 normal mapping off", {Key::F11}, {Key::F11}, Region::Everywhere, 0.2, Region::Nowhere,
          uniformIs("nonormals", 1)},
     };
 
@@ -527,7 +527,7 @@ TEST_F(RunningFrameTest, EachSwitchChangesThePictureWhereItShould)
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        for (int key : c.on) press(game(), key);
+        for (Key key : c.on) press(game(), key);
         runFrame(game(), 0);
         const Image switched = windowImage();
         const Changes changed = compare(still, switched, regions, c.changes);
@@ -537,7 +537,7 @@ TEST_F(RunningFrameTest, EachSwitchChangesThePictureWhereItShould)
         EXPECT_EQ(compare(still, switched, regions, c.unchanged).changed, 0u);
         if (c.effect) c.effect(game(), before);
 
-        for (int key : c.off) press(game(), key);
+        for (Key key : c.off) press(game(), key);
         runFrame(game(), 0);
         EXPECT_EQ(compare(still, windowImage(), regions, Region::Everywhere).changed, 0u) << "after switching back";
     }

@@ -88,8 +88,8 @@ std::uint64_t frameHash(Game& game)
     h.add(ship.translationMatrix);
     h.add(ship.rotationMatrix);
     h.add(ship.lives);
-    h.add(game.modes().forwardSpeed);
-    h.add(game.modes().cameraTarget);
+    h.add(game.progress().forwardSpeed);
+    h.add(game.progress().cameraTarget);
     h.add(game.meteors().centres.data(), game.meteors().centres.size() * sizeof(Vec3));
     h.add(game.meteors().modelMatrices.data(), game.meteors().modelMatrices.size() * sizeof(Mat4));
     for (const auto& m : game.band().crossingMeteors) h.add(m->translationMatrix);
@@ -135,7 +135,7 @@ protected:
         const GameSettings settings;
         ASSERT_EQ(settings.width, 160) << "the replay's own config.cfg was not read";
         game_ = std::make_unique<Game>(settings);
-        keys_ = std::make_unique<FlightKeys>([this](int key, int action) { game_->onKey(key, action); });
+        keys_ = std::make_unique<FlightKeys>([this](Key key, KeyAction action) { game_->onKey(key, action); });
         started_ = std::chrono::steady_clock::now();
     }
 
@@ -161,8 +161,8 @@ protected:
     {
         keys_.reset();
         game_ = std::make_unique<Game>(GameSettings());
-        keys_ = std::make_unique<FlightKeys>([this](int key, int action) { game_->onKey(key, action); });
-        tap(GLFW_KEY_SPACE);
+        keys_ = std::make_unique<FlightKeys>([this](Key key, KeyAction action) { game_->onKey(key, action); });
+        tap(Key::Space);
     }
 
     // The autopilot flies `frames` frames of `seconds`, deciding for frames of that length.
@@ -197,7 +197,7 @@ protected:
         std::vector<int> hits;
         for (int frame = 0; frame < maxFrames && game().state() == GameState::Running; ++frame) {
             FlightDecision speedOnly;
-            speedOnly.tap = throttle.speedTap(game().modes().forwardSpeed);
+            speedOnly.tap = throttle.speedTap(game().progress().forwardSpeed);
             keys_->apply(speedOnly);
             const std::vector<Vec3> before = game().meteors().centres;
             step(seconds);
@@ -207,10 +207,10 @@ protected:
         return hits;
     }
 
-    void tap(int key)
+    void tap(Key key)
     {
-        game_->onKey(key, GLFW_PRESS);
-        game_->onKey(key, GLFW_RELEASE);
+        game_->onKey(key, KeyAction::Press);
+        game_->onKey(key, KeyAction::Release);
     }
 
     // One frame as the platform runs it: the frame, the swap, the end of the frame.
@@ -236,7 +236,7 @@ TEST_F(Replay, StraightAtTopSpeedIsLostAfterFourDifferentHits)
 {
     // No steering: Space, then Up whenever the ship is below top speed, after every hit too.
     const Autopilot throttle;
-    tap(GLFW_KEY_SPACE);
+    tap(Key::Space);
 
     struct Hit {
         int frame;
@@ -246,12 +246,12 @@ TEST_F(Replay, StraightAtTopSpeedIsLostAfterFourDifferentHits)
     int lostFrame = -1;
     for (int frame = 0; frame < 1500 && game().state() == GameState::Running; ++frame) {
         FlightDecision speedOnly;
-        speedOnly.tap = throttle.speedTap(game().modes().forwardSpeed);
+        speedOnly.tap = throttle.speedTap(game().progress().forwardSpeed);
         keys_->apply(speedOnly);
 
         const std::vector<Vec3> centresBefore = game().meteors().centres;
         const int livesBefore = game().ship().lives;
-        const float speedBefore = game().modes().forwardSpeed;
+        const float speedBefore = game().progress().forwardSpeed;
         step();
 
         const Vec3 probe = game().ship().probePosition();
@@ -269,7 +269,7 @@ TEST_F(Replay, StraightAtTopSpeedIsLostAfterFourDifferentHits)
             const bool parkedNow = static_cast<int>(i) == expected;
             EXPECT_EQ(game().meteors().centres[i], parkedNow ? parked : centresBefore[i]) << "meteor " << i;
         }
-        EXPECT_FLOAT_EQ(game().modes().forwardSpeed, speedBefore <= -0.5f ? speedBefore + 0.5f : 0.0f);
+        EXPECT_FLOAT_EQ(game().progress().forwardSpeed, speedBefore <= -0.5f ? speedBefore + 0.5f : 0.0f);
         for (const Hit& h : hits) EXPECT_NE(h.meteor, expected) << "a parked meteor was hit again";
         hits.push_back({frame, expected});
         if (game().ship().lives == 0) {
@@ -292,8 +292,8 @@ TEST_F(Replay, StraightAtTopSpeedIsLostAfterFourDifferentHits)
     // The lost screen stays, and nothing moves behind it, whatever is pressed.
     const Mat4 shipAt = game().ship().translationMatrix;
     const std::vector<Vec3> centresAt = game().meteors().centres;
-    game().onKey(GLFW_KEY_D, GLFW_PRESS);
-    tap(GLFW_KEY_UP);
+    game().onKey(Key::D, KeyAction::Press);
+    tap(Key::Up);
     for (int i = 0; i < 5; ++i) {
         step();
         EXPECT_EQ(game().state(), GameState::Lost);
@@ -347,7 +347,7 @@ TEST_F(Replay, AStallAdvancesTheGameByAQuarterSecondAtMost)
     };
     auto flyThenStall = [&](double stall) {
         newGame();
-        tap(GLFW_KEY_F2);
+        tap(Key::F2);
         autopilotFrames(framesBefore, frameTime);
         EXPECT_EQ(game().state(), GameState::Running);
         const Autopilot pilot;
@@ -369,7 +369,7 @@ TEST_F(Replay, AStallAdvancesTheGameByAQuarterSecondAtMost)
     newGame();
     autopilotFrames(framesBefore, frameTime);
     const float zBefore = game().ship().probeZ;
-    ASSERT_LT(game().modes().forwardSpeed, -2.4f) << "the stall should come at speed";
+    ASSERT_LT(game().progress().forwardSpeed, -2.4f) << "the stall should come at speed";
     const After quarterFrame = flyThenStall(quarter);
     EXPECT_GE(quarterFrame.lives, 1);
     EXPECT_EQ(game().state(), GameState::Running);
@@ -394,7 +394,7 @@ TEST_F(Replay, RollStaysWithinItsLimitAtAnyFrameRate)
     for (double seconds : {0.016, 0.05, 0.12, 0.3}) {
         SCOPED_TRACE(::testing::Message() << "frames of " << seconds << " s");
         newGame();
-        game().onKey(GLFW_KEY_A, GLFW_PRESS);
+        game().onKey(Key::A, KeyAction::Press);
         float largest = 0;
         const int frames = static_cast<int>(std::ceil(0.6 / seconds));
         for (int i = 0; i < frames; ++i) {
@@ -403,7 +403,7 @@ TEST_F(Replay, RollStaysWithinItsLimitAtAnyFrameRate)
             EXPECT_LE(game().ship().rollLeft, limit + oneStep + 1e-6f);
         }
         EXPECT_GE(largest, limit) << "the ship does bank";
-        game().onKey(GLFW_KEY_A, GLFW_RELEASE);
+        game().onKey(Key::A, KeyAction::Release);
         for (int i = 0; i < 2 * frames; ++i) {
             step(seconds);
             EXPECT_GE(game().ship().rollLeft, 0.0f) << "swung past level";
@@ -416,7 +416,7 @@ TEST_F(Replay, RollStaysWithinItsLimitAtAnyFrameRate)
 TEST_F(Replay, BandStaysAheadOfTheShipAtLongFrames)
 {
     // The dodging pilot, deciding for frames of 0.3 s, until its flight ends.
-    tap(GLFW_KEY_SPACE);
+    tap(Key::Space);
     const Autopilot pilot;
     int frames = 0;
     for (; frames < 200 && game().state() == GameState::Running && game().ship().probeZ > -1650; ++frames) {
@@ -432,7 +432,7 @@ TEST_F(Replay, AutopilotReachesTheFinishAndWinsThreeSecondsLater)
 {
     const Autopilot pilot;
     console::Capture console;
-    tap(GLFW_KEY_SPACE);
+    tap(Key::Space);
 
     int endedFrame = -1;
     int wonFrame = -1;
@@ -447,26 +447,26 @@ TEST_F(Replay, AutopilotReachesTheFinishAndWinsThreeSecondsLater)
         const Vec3 shipBefore = game().ship().translationMatrix.translation();
         flyWithAutopilot(game(), pilot, *keys_, frameTime);
         ++runningFrames;
-        if (game().modes().forwardSpeed <= topSpeed + 0.05f) ++topSpeedFrames;
+        if (game().progress().forwardSpeed <= topSpeed + 0.05f) ++topSpeedFrames;
         step();
 
         // The finish line is judged on the probe the previous update left.
-        EXPECT_EQ(game().modes().gameEnded, probeZBefore <= finishLineZ) << "frame " << frame;
-        if (game().modes().gameEnded) {
+        EXPECT_EQ(game().progress().ended, probeZBefore <= finishLineZ) << "frame " << frame;
+        if (game().progress().ended) {
             timeSinceFinish += frameTime;
             const float shipZ = game().ship().translationMatrix.translation().z;
             if (endedFrame < 0) {
                 endedFrame = frame;
-                frozenTarget = game().modes().cameraTarget;
+                frozenTarget = game().progress().cameraTarget;
                 EXPECT_EQ(frozenTarget, shipBefore) << "the camera stops where the ship crossed the line";
             } else {
-                EXPECT_EQ(game().modes().cameraTarget, frozenTarget) << "the camera follows past the line, frame " << frame;
+                EXPECT_EQ(game().progress().cameraTarget, frozenTarget) << "the camera follows past the line, frame " << frame;
                 EXPECT_LT(shipZ, lastShipZ) << "the ship flies on past the line, frame " << frame;
             }
             lastShipZ = shipZ;
         } else {
             const Vec3 t = game().ship().translationMatrix.translation();
-            EXPECT_EQ(game().modes().cameraTarget, t) << "the camera follows the ship, frame " << frame;
+            EXPECT_EQ(game().progress().cameraTarget, t) << "the camera follows the ship, frame " << frame;
         }
         EXPECT_EQ(game().state() == GameState::Won, game().winTimer() > 3.0f) << "frame " << frame;
         if (game().state() == GameState::Won) wonFrame = frame;
@@ -519,7 +519,7 @@ TEST_F(Replay, AutopilotWinsAtSlowFramesAndTheWonScreenWaitsThreeSecondsOfPlay)
                 // The ship flew at one speed through the frame: no hit slowed it.
                 ASSERT_EQ(game().ship().lives, livesBefore);
                 sinceCrossing = advance * (finishLineZ - zAfter) / (zBefore - zAfter);
-                tap(GLFW_KEY_F3);
+                tap(Key::F3);
             }
             if (game().state() == GameState::Won) {
                 EXPECT_GE(sinceCrossing, 3.0 - 1e-4) << "won too early, frame " << frame;
@@ -532,9 +532,9 @@ TEST_F(Replay, AutopilotWinsAtSlowFramesAndTheWonScreenWaitsThreeSecondsOfPlay)
         std::printf("[ replay   ] frames of %.2f s: won after %d frames, %d lives left\n", seconds, frame,
                     game().ship().lives);
 
-        ASSERT_TRUE(game().modes().wireframe);
+        ASSERT_TRUE(game().switches().render.wireframe);
         const std::vector<unsigned char> wireframe = stepAndLook(seconds);
-        tap(GLFW_KEY_F3);
+        tap(Key::F3);
         EXPECT_NE(console.text().find("WIREFRAME MODE OFF.\n"), std::string::npos);
         const std::vector<unsigned char> filled = stepAndLook(seconds);
         EXPECT_TRUE(wireframe == filled) << "the won screen drawn in lines";
@@ -545,13 +545,13 @@ TEST_F(Replay, AutopilotWinsAtSlowFramesAndTheWonScreenWaitsThreeSecondsOfPlay)
 // F3 in flight, then the lost screen: drawn as its picture, not in lines.
 TEST_F(Replay, LostScreenShowsItsPictureWithWireframeOn)
 {
-    tap(GLFW_KEY_SPACE);
-    tap(GLFW_KEY_F3);
+    tap(Key::Space);
+    tap(Key::F3);
     straightFlight(frameTime, 1500);
     ASSERT_EQ(game().state(), GameState::Lost);
-    ASSERT_TRUE(game().modes().wireframe);
+    ASSERT_TRUE(game().switches().render.wireframe);
     const std::vector<unsigned char> wireframe = stepAndLook();
-    tap(GLFW_KEY_F3);
+    tap(Key::F3);
     const std::vector<unsigned char> filled = stepAndLook();
     EXPECT_TRUE(wireframe == filled) << "the lost screen drawn in lines";
     EXPECT_GT(litShare(filled), 0.5) << "the lost screen should show its picture";
@@ -562,8 +562,8 @@ std::vector<std::uint64_t> scriptedTrace(Game& game, FlightKeys& keys, const std
 {
     const Autopilot pilot;
     std::vector<std::uint64_t> trace;
-    game.onKey(GLFW_KEY_SPACE, GLFW_PRESS);
-    game.onKey(GLFW_KEY_SPACE, GLFW_RELEASE);
+    game.onKey(Key::Space, KeyAction::Press);
+    game.onKey(Key::Space, KeyAction::Release);
     bool byHand = true;
     for (int frame = 0; frame < 100 && game.state() == GameState::Running; ++frame) {
         // By hand, straight ahead with a short swerve, until the first hit; then the autopilot.
@@ -571,7 +571,7 @@ std::vector<std::uint64_t> scriptedTrace(Game& game, FlightKeys& keys, const std
         if (byHand) {
             FlightDecision hand;
             hand.holdS = frame >= 5 && frame < 8;
-            hand.tap = pilot.speedTap(game.modes().forwardSpeed);
+            hand.tap = pilot.speedTap(game.progress().forwardSpeed);
             keys.apply(hand);
         } else {
             flyWithAutopilot(game, pilot, keys, frameTime);
@@ -592,7 +592,7 @@ TEST_F(Replay, SameScriptGivesTheSameTrace)
     keys_.reset();
     game_.reset();
     game_ = std::make_unique<Game>(GameSettings());
-    keys_ = std::make_unique<FlightKeys>([this](int key, int action) { game_->onKey(key, action); });
+    keys_ = std::make_unique<FlightKeys>([this](Key key, KeyAction action) { game_->onKey(key, action); });
     const std::vector<std::uint64_t> second = scriptedTrace(game(), *keys_, [this] { step(); });
 
     ASSERT_EQ(first.size(), second.size());
@@ -605,7 +605,7 @@ TEST_F(Replay, SecretSequenceSwapsInTheDuckDuringPlay)
 {
     const Autopilot pilot;
     console::Capture console;
-    tap(GLFW_KEY_SPACE);
+    tap(Key::Space);
     for (int i = 0; i < 20; ++i) {
         flyWithAutopilot(game(), pilot, *keys_, frameTime);
         step();
@@ -618,15 +618,15 @@ TEST_F(Replay, SecretSequenceSwapsInTheDuckDuringPlay)
     ASSERT_NE(meteorIndices, duckIndices) << "the duck should not be the meteor model";
     const std::vector<Vec3> centres = game().meteors().centres;
 
-    for (int key : {GLFW_KEY_RIGHT, GLFW_KEY_RIGHT, GLFW_KEY_LEFT, GLFW_KEY_LEFT, GLFW_KEY_DOWN,
-                    GLFW_KEY_UP, GLFW_KEY_DOWN, GLFW_KEY_UP, GLFW_KEY_X, GLFW_KEY_S})
+    for (Key key : {Key::Right, Key::Right, Key::Left, Key::Left, Key::Down,
+                    Key::Up, Key::Down, Key::Up, Key::X, Key::S})
         tap(key);
     EXPECT_EQ(countOf(console.text(), "KONAMI!\n"), 1u) << console.text();
     EXPECT_EQ(game().meteors().model().indices, meteorIndices) << "the swap waits for the next running frame";
 
     step();
     EXPECT_EQ(game().meteors().model().indices, duckIndices);
-    EXPECT_FALSE(game().modes().duckSwapRequested);
+    EXPECT_FALSE(game().progress().duckSwapPending);
     EXPECT_EQ(testgl::drainErrors(), 0) << "GL errors in the frame of the swap";
 
     // Play goes on among the ducks, at the meteors' places.
@@ -649,15 +649,15 @@ TEST_F(Replay, SecretSequenceSwapsInTheDuckDuringPlay)
 // pause ends it plays the frames a game started unpaused plays.
 TEST_F(Replay, AGameStartedPausedShowsTheLevelItThenPlays)
 {
-    tap(GLFW_KEY_F6);
-    tap(GLFW_KEY_SPACE);
-    ASSERT_TRUE(game().modes().paused);
+    tap(Key::F6);
+    tap(Key::Space);
+    ASSERT_TRUE(game().switches().paused);
     const std::vector<unsigned char> paused = stepAndLook(0);
     ASSERT_EQ(game().state(), GameState::Running);
     std::unique_ptr<Game> pausedGame = std::move(game_);
 
     game_ = std::make_unique<Game>(GameSettings());
-    tap(GLFW_KEY_SPACE);
+    tap(Key::Space);
     const std::vector<unsigned char> running = stepAndLook(0);
     ASSERT_EQ(paused.size(), running.size());
     std::size_t differing = 0, unlikeFirst = 0;
@@ -670,15 +670,15 @@ TEST_F(Replay, AGameStartedPausedShowsTheLevelItThenPlays)
 
     // Unpaused, it plays as a fresh game started unpaused, under the same keys.
     game_ = std::make_unique<Game>(GameSettings());
-    tap(GLFW_KEY_SPACE);
+    tap(Key::Space);
     std::unique_ptr<Game> runningGame = std::move(game_);
     game_ = std::move(pausedGame);
-    tap(GLFW_KEY_F6);
+    tap(Key::F6);
     std::vector<std::uint64_t> trace[2];
     for (int g = 0; g < 2; ++g) {
         for (int i = 0; i < 30; ++i) {
-            if (i % 3 == 0) tap(GLFW_KEY_UP);
-            game_->onKey(GLFW_KEY_D, i < 10 ? GLFW_PRESS : GLFW_RELEASE);
+            if (i % 3 == 0) tap(Key::Up);
+            game_->onKey(Key::D, i < 10 ? KeyAction::Press : KeyAction::Release);
             step();
             trace[g].push_back(frameHash(game()));
         }
@@ -690,24 +690,24 @@ TEST_F(Replay, AGameStartedPausedShowsTheLevelItThenPlays)
 TEST_F(Replay, PausedFramesFreezeTheShipWhileTheLivesSpheresTurn)
 {
     const Autopilot pilot;
-    tap(GLFW_KEY_SPACE);
+    tap(Key::Space);
     for (int i = 0; i < 30; ++i) {
         flyWithAutopilot(game(), pilot, *keys_, frameTime);
         step();
     }
     keys_->releaseAll();
-    ASSERT_LT(game().modes().forwardSpeed, -2.0f) << "the ship should be flying fast when paused";
+    ASSERT_LT(game().progress().forwardSpeed, -2.0f) << "the ship should be flying fast when paused";
 
-    tap(GLFW_KEY_F6);
-    ASSERT_TRUE(game().modes().paused);
-    game().onKey(GLFW_KEY_D, GLFW_PRESS);  // steering while paused acts only after the pause
+    tap(Key::F6);
+    ASSERT_TRUE(game().switches().paused);
+    game().onKey(Key::D, KeyAction::Press);  // steering while paused acts only after the pause
 
     const Mat4 shipAt = game().ship().translationMatrix;
     const Mat4 shipTurn = game().ship().rotationMatrix;
     const Vec3 probeAt = game().ship().probePosition();
     const std::vector<Mat4> meteorsAt = game().meteors().modelMatrices;
     const Mat4 bandFrontAt = game().band().crossingMeteors.front()->translationMatrix;
-    const float speed = game().modes().forwardSpeed;
+    const float speed = game().progress().forwardSpeed;
     float angle = zAngle(game().livesIndicator().spin);
     for (int i = 0; i < 8; ++i) {
         step();
@@ -724,7 +724,7 @@ TEST_F(Replay, PausedFramesFreezeTheShipWhileTheLivesSpheresTurn)
         angle = now;
     }
 
-    tap(GLFW_KEY_F6);
+    tap(Key::F6);
     step();
     const Vec3 moved = game().ship().translationMatrix.translation();
     EXPECT_NEAR(moved.x - shipAt.translation().x, 32.0 * frameTime, 1e-4) << "D held in the pause steers now";

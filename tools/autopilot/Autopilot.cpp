@@ -9,14 +9,11 @@
 namespace {
 
 // The flight model and the hit box as the game has them.
-constexpr float steerInput = 0.8f;
-constexpr float moveRate = 40.0f;        // units per second per unit of input
 constexpr float minX = -15.0f, maxX = 15.0f;
 constexpr float minY = -15.0f, maxY = 8.0f;
 constexpr float reachX = 5.0f, reachY = 2.0f;
 constexpr float reachNear = 4.0f;        // towards +z, where the ship comes from
 constexpr float reachFar = 1.0f;         // towards -z
-constexpr float topSpeed = KeyHandler::topSpeed;
 constexpr float parkedAbove = 100.0f;    // parked meteors sit 1000 units up
 
 // The pilot's own taste.

@@ -19,8 +19,8 @@
 // into a rock. When no path survives the whole horizon it takes the one that
 // survives longest.
 
-#include "app/KeyHandler.h"
 #include "core/Math.h"
+#include "scene/ShipFlight.h"
 
 #include <vector>
 
@@ -38,7 +38,7 @@ struct FlightDecision {
 class Autopilot {
 public:
     struct Options {
-        float targetSpeed = KeyHandler::topSpeed;  // forwardSpeed to hold, in [topSpeed, 0]
+        float targetSpeed = topSpeed;  // forwardSpeed to hold, in [topSpeed, 0]
         float lateralMargin = 0.05f; // extra reach of every hit box in x and y, model units
         float depthMargin = 0.1f;    // extra reach along z, model units
         float horizon = 90.0f;       // look-ahead along -z, model units

@@ -4,9 +4,6 @@
 #include "scene/Ship.h"
 #include "world/Meteor.h"
 
-#define GLFW_INCLUDE_NONE
-#include <GLFW/glfw3.h>
-
 #include <utility>
 
 FlightKeys::FlightKeys(KeySink sink) : sink_(std::move(sink)) {}
@@ -15,22 +12,22 @@ void FlightKeys::apply(const FlightDecision& decision)
 {
     const struct {
         bool FlightDecision::*hold;
-        int key;
+        Key key;
     } steering[] = {
-        {&FlightDecision::holdW, GLFW_KEY_W},
-        {&FlightDecision::holdA, GLFW_KEY_A},
-        {&FlightDecision::holdS, GLFW_KEY_S},
-        {&FlightDecision::holdD, GLFW_KEY_D},
+        {&FlightDecision::holdW, Key::W},
+        {&FlightDecision::holdA, Key::A},
+        {&FlightDecision::holdS, Key::S},
+        {&FlightDecision::holdD, Key::D},
     };
     for (const auto& s : steering) {
         if (held_.*s.hold == decision.*s.hold) continue;
         held_.*s.hold = decision.*s.hold;
-        sink_(s.key, held_.*s.hold ? GLFW_PRESS : GLFW_RELEASE);
+        sink_(s.key, held_.*s.hold ? KeyAction::Press : KeyAction::Release);
     }
     if (decision.tap != FlightDecision::Tap::None) {
-        const int key = decision.tap == FlightDecision::Tap::Up ? GLFW_KEY_UP : GLFW_KEY_DOWN;
-        sink_(key, GLFW_PRESS);
-        sink_(key, GLFW_RELEASE);
+        const Key key = decision.tap == FlightDecision::Tap::Up ? Key::Up : Key::Down;
+        sink_(key, KeyAction::Press);
+        sink_(key, KeyAction::Release);
     }
 }
 
@@ -43,7 +40,7 @@ void FlightKeys::releaseAll()
 FlightDecision flyWithAutopilot(const Game& game, const Autopilot& pilot, FlightKeys& keys, double frameTime)
 {
     const FlightDecision decision = pilot.decide(game.ship().probePosition(), game.meteors().centres,
-                                                 game.modes().forwardSpeed, frameTime);
+                                                 game.progress().forwardSpeed, frameTime);
     keys.apply(decision);
     return decision;
 }

@@ -3,6 +3,7 @@
 // does the rest: a steering key is pressed when it becomes held and released
 // when it stops being held; a speed change is a press and release of Up or Down.
 
+#include "app/Key.h"
 #include "tools/autopilot/Autopilot.h"
 
 #include <functional>
@@ -11,8 +12,8 @@ class Game;
 
 class FlightKeys {
 public:
-    // Receives (GLFW key token, GLFW action), e.g. Game::onKey.
-    using KeySink = std::function<void(int key, int action)>;
+    // Receives the key events, e.g. Game::onKey.
+    using KeySink = std::function<void(Key key, KeyAction action)>;
 
     explicit FlightKeys(KeySink sink);
 
