@@ -15,3 +15,7 @@ Mat4 cameraView(bool cameraMode, bool gameEnded, Vec3 offset, Vec3 target, Vec3 
     const Vec3 center = chase ? shipPosition : target;
     return lookAt(center + offset, center, Vec3{0, 1, 0});
 }
+
+Mat4 lightProjection() { return toMat4(ortho(-22, 22, -4, 180, -10, 100)); }
+
+Mat4 lightViewAt(float z) { return lookAt({0, 60, z}, {0, 0, z}, {0, 0, -1}); }

@@ -98,7 +98,7 @@ Game::Game(const GameSettings& settings) : settings_(settings)
     glEnable(GL_CULL_FACE);
     glEnable(GL_DEPTH_TEST);
 
-    lightProjection_ = toMat4(ortho(-22, 22, -4, 180, -10, 100));
+    lightProjection_ = lightProjection();
     lightView_ = lightViewAt(0);
 
     glClearColor(0, 0, 0, 0);
@@ -265,22 +265,6 @@ void Game::fillRunningView()
     v.glowMap = textures_[GlowMap].get();
 }
 
-double gameTimeOf(double frameTime)
-{
-    if (!(frameTime > 0)) return 0;
-    return std::min(frameTime, maxFrameAdvance);
-}
-
-int subSteps(double frameTime)
-{
-    if (!(frameTime > maxStep) || !std::isfinite(frameTime)) return 1;  // also zero, negative, NaN
-    // Rounding is forgiven up to a millionth of a step: 0.05 s is 3 steps, not 4,
-    // and a frame timed at 1/60 s to ten digits is one.
-    const double steps = std::ceil(frameTime / maxStep - 1e-6);
-    if (steps < 1) return 1;
-    return steps < 2147483647.0 ? static_cast<int>(steps) : 2147483647;
-}
-
 void Game::checkFinishLine()
 {
     if (ship_->probeZ <= level::finishLineZ) {
@@ -304,7 +288,7 @@ void Game::update(double step)
                               progress_.forwardSpeed};
     ship_->updateFlight(inputs, static_cast<float>(step));
 
-    const int hit = hitTest(*ship_, meteors_->centres);
+    const int hit = collide(*ship_, meteors_->centres);
     if (hit != -1) {
         meteors_->parkMeteor(static_cast<unsigned>(hit));
         progress_.forwardSpeed = speedAfterHit(progress_.forwardSpeed);

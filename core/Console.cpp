@@ -43,6 +43,16 @@ void keepStandardStreamsOpen()
     }
 }
 
+void pause()
+{
+    if (!isatty(0)) return;
+    line("Press Enter to continue . . .");
+    int c = 0;
+    do {
+        c = std::getchar();
+    } while (c != '\n' && c != EOF);
+}
+
 void setSink(Sink sink) { currentSink() = std::move(sink); }
 
 Capture::Capture()

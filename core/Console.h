@@ -24,6 +24,10 @@ void errorLine(const std::string& text);
 // 1 and the console's lines would be written into it. Call first in main.
 void keepStandardStreamsOpen();
 
+// The pause before a fatal exit: asks for Enter and waits for it when
+// standard input is a terminal, returns at once otherwise.
+void pause();
+
 // Replaces the sink; an empty sink restores standard output.
 void setSink(Sink sink);
 

@@ -8,8 +8,6 @@
 
 #include <cassert>
 
-Mat4 lightViewAt(float z) { return lookAt({0, 60, z}, {0, 0, z}, {0, 0, -1}); }
-
 namespace {
 
 GLuint nameOf(const Texture* texture) { return texture ? texture->get() : 0; }

@@ -32,9 +32,6 @@ struct DrawCounts {
     bool drewInstanced = false;  // a running frame with content
 };
 
-// Light's view: straight down from 60 above onto the track at z, ahead is up.
-Mat4 lightViewAt(float z);
-
 // Draws one frame into the window.
 DrawCounts drawFrame(const RenderTargets& targets, const PassPrograms& programs, const GameSettings& settings,
                      const FrameView& view, FrameContent content = FrameContent::Everything,

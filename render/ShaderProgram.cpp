@@ -4,9 +4,6 @@
 #include "core/FileCheck.h"
 #include "core/InputLimits.h"
 
-#include <unistd.h>
-
-#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -17,7 +14,7 @@ namespace {
 {
     console::line(message);
     if (log) console::line(*log);
-    consolePause();
+    console::pause();
     std::exit(-1);
 }
 
@@ -86,16 +83,6 @@ UniformLocations uniformLocationsOf(GLuint program)
 }
 
 }  // namespace
-
-void consolePause()
-{
-    if (!isatty(0)) return;
-    console::line("Press Enter to continue . . .");
-    int c = 0;
-    do {
-        c = std::getchar();
-    } while (c != '\n' && c != EOF);
-}
 
 ShaderProgram::ShaderProgram(const std::string& vertexFile, const std::string& fragmentFile,
                              const std::string& definitions)

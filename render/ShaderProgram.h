@@ -57,7 +57,3 @@ private:
     gl::ShaderName fragmentShader_;
     UniformLocations uniforms_;
 };
-
-// The console pause before a fatal exit: waits for Enter when standard input
-// is a terminal, returns at once otherwise.
-void consolePause();

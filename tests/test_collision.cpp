@@ -45,7 +45,7 @@ TEST(Collision, HitBoxIncludesEveryEdgeAndNothingBeyond)
         SCOPED_TRACE(testing::Message() << "offset " << p.offset.x << ", " << p.offset.y << ", " << p.offset.z);
         EXPECT_EQ(inReach(c, probe), p.hit);
         ShipFlight ship = shipAt(probe);
-        EXPECT_EQ(hitTest(ship, {c}), p.hit ? 0 : -1);
+        EXPECT_EQ(collide(ship, {c}), p.hit ? 0 : -1);
         EXPECT_EQ(ship.lives, p.hit ? 3 : 4);
     }
 }
@@ -55,13 +55,13 @@ TEST(Collision, FirstMeteorInReachCostsOneLifeAndTheOtherHitsNext)
     const Vec3 probe{0, 0, -30};
     std::vector<Vec3> centres{{10, 0, -30}, {1, 1, -31}, {-1, 0, -29}, {0, 0, -30}};
     ShipFlight ship = shipAt(probe);
-    EXPECT_EQ(hitTest(ship, {}), -1);
+    EXPECT_EQ(collide(ship, {}), -1);
     EXPECT_EQ(ship.lives, 4);
 
-    ASSERT_EQ(hitTest(ship, centres), 1);
+    ASSERT_EQ(collide(ship, centres), 1);
     EXPECT_EQ(ship.lives, 3);
     centres[1] = parkingPoint;  // the hit meteor leaves play
-    EXPECT_EQ(hitTest(ship, centres), 2);
+    EXPECT_EQ(collide(ship, centres), 2);
     EXPECT_EQ(ship.lives, 2);
 }
 
@@ -80,7 +80,7 @@ TEST(Collision, ParkedMeteorIsOutOfReachEverywhereTheShipCanBe)
         for (float y : {-15.0f, 0.0f, 8.0f})
             for (float z : {0.0f, -5.0f, -800.0f, -1600.0f}) {
                 ShipFlight ship = shipAt({x, y, z});
-                EXPECT_EQ(hitTest(ship, {parkingPoint}), -1) << x << ' ' << y << ' ' << z;
+                EXPECT_EQ(collide(ship, {parkingPoint}), -1) << x << ' ' << y << ' ' << z;
                 EXPECT_EQ(ship.lives, 4);
             }
     // Just beside it, it would be a hit: the point really is the parking place.

@@ -1,6 +1,6 @@
 // How a frame's time is cut into the rules' steps.
 
-#include "app/Game.h"
+#include "world/Steps.h"
 
 #include <gtest/gtest.h>
 

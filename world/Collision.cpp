@@ -3,9 +3,9 @@
 bool inReach(Vec3 centre, Vec3 probe)
 {
     // Every bound belongs to the box: a probe exactly on an edge is a hit.
-    return centre.x - 5.0f <= probe.x && probe.x <= centre.x + 5.0f &&
-           centre.y - 2.0f <= probe.y && probe.y <= centre.y + 2.0f &&
-           centre.z - 1.0f <= probe.z && probe.z <= centre.z + 4.0f;
+    return centre.x - HitBox::reachX <= probe.x && probe.x <= centre.x + HitBox::reachX &&
+           centre.y - HitBox::reachY <= probe.y && probe.y <= centre.y + HitBox::reachY &&
+           centre.z - HitBox::reachFar <= probe.z && probe.z <= centre.z + HitBox::reachNear;
 }
 
 int firstHit(const std::vector<Vec3>& centres, Vec3 probe)
@@ -15,7 +15,7 @@ int firstHit(const std::vector<Vec3>& centres, Vec3 probe)
     return -1;
 }
 
-int hitTest(ShipFlight& ship, const std::vector<Vec3>& centres)
+int collide(ShipFlight& ship, const std::vector<Vec3>& centres)
 {
     const int hit = firstHit(centres, ship.probePosition());
     if (hit >= 0) --ship.lives;

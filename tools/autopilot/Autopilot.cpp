@@ -1,6 +1,8 @@
 #include "tools/autopilot/Autopilot.h"
 
-#include "app/Game.h"
+#include "world/Collision.h"
+#include "world/Meteor.h"
+#include "world/Steps.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,13 +10,11 @@
 
 namespace {
 
-// The flight model and the hit box as the game has them.
-constexpr float minX = -15.0f, maxX = 15.0f;
-constexpr float minY = -15.0f, maxY = 8.0f;
-constexpr float reachX = 5.0f, reachY = 2.0f;
-constexpr float reachNear = 4.0f;        // towards +z, where the ship comes from
-constexpr float reachFar = 1.0f;         // towards -z
-constexpr float parkedAbove = 100.0f;    // parked meteors sit 1000 units up
+// The flight bounds and the hit box are the game's own.
+constexpr float minX = FlightBounds::minX, maxX = FlightBounds::maxX;
+constexpr float minY = FlightBounds::minY, maxY = FlightBounds::maxY;
+constexpr float reachX = HitBox::reachX, reachY = HitBox::reachY;
+constexpr float reachNear = HitBox::reachNear, reachFar = HitBox::reachFar;
 
 // The pilot's own taste.
 constexpr float boundGap = 1e-3f;        // never plan a step onto a bound: the game would stop it
@@ -98,22 +98,15 @@ void latticeRange(float origin, float step, float lo, float hi, int& first, int&
     last = static_cast<int>(std::ceil((hi - boundGap - origin) / step)) - 1;
 }
 
-}  // namespace
-
-float speedAfterTap(float forwardSpeed, FlightDecision::Tap tap)
+// forwardSpeed after the decision's tap, by the game's own rule: Up is the
+// Faster tap, Down the Slower one.
+float speedAfter(float forwardSpeed, FlightDecision::Tap tap)
 {
-    switch (tap) {
-    case FlightDecision::Tap::Up:
-        return forwardSpeed > topSpeed ? static_cast<float>(static_cast<double>(forwardSpeed) - 0.1)
-                                       : topSpeed;
-    case FlightDecision::Tap::Down: {
-        const float s = static_cast<float>(static_cast<double>(forwardSpeed) + 0.2);
-        return s < 0 ? s : 0.0f;
-    }
-    case FlightDecision::Tap::None: break;
-    }
-    return forwardSpeed;
+    if (tap == FlightDecision::Tap::None) return forwardSpeed;
+    return speedAfterTap(forwardSpeed, tap == FlightDecision::Tap::Up ? SpeedTap::Faster : SpeedTap::Slower);
 }
+
+}  // namespace
 
 Autopilot::Autopilot() : Autopilot(Options{}) {}
 
@@ -160,14 +153,14 @@ FlightDecision Autopilot::decide(Vec3 position, const std::vector<Vec3>& centres
 
     // Where each planned step ends along z, with the speed keys the pilot will tap.
     std::vector<Slice> slices;
-    float speed = speedAfterTap(forwardSpeed, decision.tap);
+    float speed = speedAfter(forwardSpeed, decision.tap);
     float z = position.z;
     const int maxSteps = std::max(1, options_.maxFrames / framesPerStep);
     while (static_cast<int>(slices.size()) < maxSteps && position.z - z < options_.horizon) {
         Slice slice{};
         slice.zStart = z;
         for (int f = 0; f < framesPerStep; ++f) {
-            if (f > 0 || !slices.empty()) speed = speedAfterTap(speed, speedTap(speed));
+            if (f > 0 || !slices.empty()) speed = speedAfter(speed, speedTap(speed));
             if (f == 0) {
                 slice.zPerSubStep = speed * moveRate * t / static_cast<float>(subSteps);
                 slice.zNear = z + slice.zPerSubStep;
@@ -185,7 +178,7 @@ FlightDecision Autopilot::decide(Vec3 position, const std::vector<Vec3>& centres
     const float depthMargin = options_.depthMargin;
     std::vector<Box> boxes;
     for (const Vec3& c : centres) {
-        if (c.y > parkedAbove) continue;
+        if (c == parkingPoint) continue;  // out of play
         const Box b{c.x - reachX - lateralMargin, c.x + reachX + lateralMargin,
                     c.y - reachY - lateralMargin, c.y + reachY + lateralMargin,
                     c.z - reachFar - depthMargin, c.z + reachNear + depthMargin};
@@ -281,7 +274,7 @@ FlightDecision Autopilot::decide(Vec3 position, const std::vector<Vec3>& centres
     // steps: a slow frame can take longer than the one planned for.
     const auto clearIfLonger = [&](int di, int dk) {
         const float lateralPerSecond = steerInput * moveRate;
-        const float zPerSecond = speedAfterTap(forwardSpeed, decision.tap) * moveRate;
+        const float zPerSecond = speedAfter(forwardSpeed, decision.tap) * moveRate;
         const int tests = ::subSteps(maxFrameAdvance);
         for (int m = 1; m <= tests; ++m) {
             const float at = static_cast<float>(maxFrameAdvance) * static_cast<float>(m) / static_cast<float>(tests);

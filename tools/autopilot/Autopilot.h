@@ -63,6 +63,3 @@ public:
 private:
     Options options_;
 };
-
-// forwardSpeed after one tap, as the key handler changes it.
-float speedAfterTap(float forwardSpeed, FlightDecision::Tap tap);
