@@ -36,14 +36,16 @@ allowed() {  # allowed FOLDER: the folders FOLDER may include from
 
 # The third-party headers and the one layer whose library links them. Their
 # headers sit in the system's include folder, which every library sees.
+# GLFW belongs to the platform glue alone, not to the rest of app/.
 third_party_layer() {  # third_party_layer HEADER
   case $1 in
     GL/*) echo render ;;
     FreeImage.h) echo render ;;
     assimp/*) echo scene ;;
-    GLFW/*) echo app ;;
+    GLFW/*) echo platform ;;
   esac
 }
+glue="app/Platform.cpp app/Platform.h"
 
 is_in() { case " $2 " in *" $1 "*) return 0 ;; esac; return 1; }
 
@@ -90,7 +92,11 @@ for folder in $layers; do
       elif is_in "$top" "$outside" && [ "$top" != "$path" ]; then
         bad "layer break: $where, from $top/ outside the game"
       elif [ -n "$lib" ]; then
-        if [ "$lib" != "$folder" ]; then bad "layer break: $where, a third-party header only $lib/ links"; fi
+        if [ "$lib" = platform ]; then
+          is_in "$file" "$glue" || bad "layer break: $where, a third-party header only the platform glue ($glue) links"
+        elif [ "$lib" != "$folder" ]; then
+          bad "layer break: $where, a third-party header only $lib/ links"
+        fi
       elif [ "$top" != "$path" ] && { [ "$quote" = '"' ] || [ -d "$top" ]; }; then
         bad "layer break: $where, from unknown folder $top/"
       fi

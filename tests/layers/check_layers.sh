@@ -50,7 +50,8 @@ cases=(
   'app/Test.cpp|#include "tests/gl/GlContext.h"|from tests/ outside the game'
   'app/Keys.cpp|#include "input/Keys.h"|from unknown folder input/'
   'input/Keys.h|#pragma once|unknown folder: input/ holds sources'
-  'world/Window.cpp|#include <GLFW/glfw3.h>|world/Window.cpp:1 includes <GLFW/glfw3.h>, a third-party header only app/ links'
+  'world/Window.cpp|#include <GLFW/glfw3.h>|world/Window.cpp:1 includes <GLFW/glfw3.h>, a third-party header only the platform glue'
+  'app/KeyHandler.cpp|#include <GLFW/glfw3.h>|app/KeyHandler.cpp:1 includes <GLFW/glfw3.h>, a third-party header only the platform glue'
   'scene/Draw.h|#include <GL/glew.h>|scene/Draw.h:1 includes <GL/glew.h>, a third-party header only render/ links'
 )
 for entry in "${cases[@]}"; do
