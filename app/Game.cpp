@@ -3,6 +3,7 @@
 #include "app/Camera.h"
 #include "core/Console.h"
 #include "render/Gl.h"
+#include "render/ModelMeshes.h"
 #include "render/PassPrograms.h"
 #include "render/Texture.h"
 #include "scene/SceneObject.h"
@@ -28,6 +29,7 @@ double secondsSince(std::chrono::steady_clock::time_point start)
 enum TextureSlot {
     MeteorDiffuse, MeteorNormals, FloorDiffuse, FloorNormals, ShipDiffuse, ShipNormals,
     GlowMap, StartScreen, StartScreenNoText, WonScreen, LostScreen, DuckColours,
+    LivesDiffuse, LivesNormals,  // loaded with the lives indicator, later in start-up
 };
 
 // The meteor window around the ship when culling is on: this far behind, and this far ahead.
@@ -52,7 +54,7 @@ Game::Game(const GameSettings& settings) : settings_(settings)
         "talvix2_NRM.jpg", "glowMap.jpg", "startScreen.jpg", "startScreen_noText.jpg",
         "win.jpg", "loose.jpg", "duck.png",
     };
-    for (std::size_t i = 0; i < textures_.size(); ++i) {
+    for (std::size_t i = 0; i <= DuckColours; ++i) {
         textures_[i] = i == GlowMap ? std::make_unique<Texture>(textureFiles[i], MinFilter::Linear)
                                     : std::make_unique<Texture>(textureFiles[i]);
     }
@@ -60,12 +62,12 @@ Game::Game(const GameSettings& settings) : settings_(settings)
 
     programs_ = std::make_unique<PassPrograms>("blinphong.vert", "blinphong.frag");
     const ShaderProgram* program = &programs_->meshLayout();
-    const Mat4 identity;
+    meshes_ = std::make_unique<ModelMeshes>(*program);
 
-    ship_ = std::make_unique<Ship>(identity, program, tex(ShipDiffuse), tex(ShipNormals));
+    ship_ = std::make_unique<Ship>(meshes_->get(Ship::model, 1.0f), tex(ShipDiffuse), tex(ShipNormals));
 
     auto object = [&](const char* file, const Texture* diffuse, const Texture* normals) {
-        return std::make_unique<SceneObject>(file, 1.0f, identity, program, diffuse, normals);
+        return std::make_unique<SceneObject>(meshes_->get(file, 1.0f), diffuse, normals);
     };
     levelSides_ = object(level::sidesModel, tex(FloorDiffuse), tex(FloorNormals));
     levelGround_ = object(level::groundModel, tex(FloorDiffuse), tex(FloorNormals));
@@ -80,13 +82,18 @@ Game::Game(const GameSettings& settings) : settings_(settings)
     lights_[2] = {20.8f, -5, -30, 1};
 
     meteors_ = std::make_unique<Meteor>(program, tex(MeteorDiffuse), tex(MeteorNormals), rand_);
-    livesIndicator_ = std::make_unique<LivesIndicator>(ship_.get(), program);
+    textures_[LivesDiffuse] = std::make_unique<Texture>(LivesIndicator::diffuseTexture);
+    textures_[LivesNormals] = std::make_unique<Texture>(LivesIndicator::normalTexture);
+    livesIndicator_ = std::make_unique<LivesIndicator>(
+        ship_.get(), meshes_->get(LivesIndicator::model, LivesIndicator::modelScale), tex(LivesDiffuse),
+        tex(LivesNormals));
 
     levelSides_->translate(level::sidesPlacement.x, level::sidesPlacement.y, level::sidesPlacement.z);
     levelGround_->translate(level::groundPlacement.x, level::groundPlacement.y, level::groundPlacement.z);
     ship_->translate(level::shipStart.x, level::shipStart.y, level::shipStart.z);
 
-    band_ = std::make_unique<CrossingMeteors>(program, tex(MeteorDiffuse), tex(MeteorNormals), rand_);
+    band_ = std::make_unique<CrossingMeteors>(meshes_->get(CrossingMeteors::model, CrossingMeteors::modelScale, ModelRole::Meteor),
+                                              tex(MeteorDiffuse), tex(MeteorNormals), rand_);
 
     // The lamps, the ship's place and the camera's target as the first step
     // leaves them, so a game started paused shows the level it then plays.

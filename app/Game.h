@@ -24,6 +24,7 @@
 #include <memory>
 #include <utility>
 
+class ModelMeshes;
 class PassPrograms;
 class ShaderProgram;
 class Texture;
@@ -88,6 +89,8 @@ public:
     const LivesIndicator& livesIndicator() const { return *livesIndicator_; }
     const SceneObject& levelSides() const { return *levelSides_; }
     const SceneObject& levelGround() const { return *levelGround_; }
+    // The scene objects' meshes, one per model.
+    const ModelMeshes& meshes() const { return *meshes_; }
     // The passes' programs; the lit scene's is the one every mesh is laid out with.
     const PassPrograms& programs() const { return *programs_; }
     const ShaderProgram& program() const;
@@ -117,8 +120,9 @@ private:
     RenderTargets targets_;
 
     // Owned objects, created in start-up order and released in reverse.
-    std::array<std::unique_ptr<Texture>, 12> textures_;
+    std::array<std::unique_ptr<Texture>, 14> textures_;
     std::unique_ptr<PassPrograms> programs_;
+    std::unique_ptr<ModelMeshes> meshes_;  // every object's mesh, one per model
     std::unique_ptr<Ship> ship_;
     std::unique_ptr<SceneObject> levelSides_, levelGround_, screenQuad_;
     std::unique_ptr<SceneObject> startScreenPlane_, plainStartScreenPlane_, winPlane_, losePlane_;

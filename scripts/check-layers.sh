@@ -41,7 +41,7 @@ third_party_layer() {  # third_party_layer HEADER
   case $1 in
     GL/*) echo render ;;
     FreeImage.h) echo render ;;
-    assimp/*) echo scene ;;
+    assimp/*) echo render ;;
     GLFW/*) echo platform ;;
   esac
 }

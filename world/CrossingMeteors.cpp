@@ -2,7 +2,6 @@
 
 namespace {
 
-constexpr float bandModelScale = 0.7f;
 constexpr int bandSpacing = 7;       // z distance between neighbours at start-up
 constexpr int bandLength = 280;      // the band spans this much of the level
 constexpr double crossingSpeed = -150.0;  // units per second along x
@@ -11,13 +10,9 @@ constexpr float throwBackBase = 100.0f;
 
 }  // namespace
 
-CrossingMeteors::CrossingMeteors(const ShaderProgram* shader, const Texture* texture,
-                                 const Texture* normalMap, Random& rand)
-    : shader_(shader), texture_(texture), normalMap_(normalMap), rand_(rand)
+CrossingMeteors::CrossingMeteors(const Mesh& mesh, const Texture* texture, const Texture* normalMap, Random& rand)
+    : mesh_(mesh), texture_(texture), normalMap_(normalMap), rand_(rand)
 {
-    importMesh("meteor.obj", fullImportFlags, bandModelScale, ModelRole::Meteor, model_.indices, model_.positions,
-               model_.uvs, model_.normals, &model_.tangents);
-
     for (int z0 = 0; z0 > -bandLength; z0 -= bandSpacing) {
         const int x = static_cast<int>((rand_() % 8) * 10.5 + 105.0);  // 105..178, x drawn first
         const int y = (rand_() % 3) * 4 + 14;                           // 14, 18 or 22
@@ -30,8 +25,7 @@ CrossingMeteors::CrossingMeteors(const ShaderProgram* shader, const Texture* tex
 
 std::unique_ptr<SceneObject> CrossingMeteors::makeMeteor() const
 {
-    return std::make_unique<SceneObject>(model_, bandModelScale, Mat4(), shader_, texture_,
-                                         normalMap_);
+    return std::make_unique<SceneObject>(mesh_, texture_, normalMap_);
 }
 
 void CrossingMeteors::step(double frameTime, float shipProbeZ)
@@ -52,8 +46,6 @@ void CrossingMeteors::step(double frameTime, float shipProbeZ)
     if (crossingMeteors.front()->position.z > shipProbeZ) {
         // The front meteor starts again at the back, 280 further down, as a
         // new one would: fresh pose and model matrix, then the one translation.
-        // It keeps its GL buffers; building new ones every recycle would cost
-        // more than all the rest of the frame's update.
         // The tracked position runs (1, 1, 1) ahead of the drawn place, so each
         // generation is drawn one unit higher and one further +x.
         std::unique_ptr<SceneObject> next = std::move(crossingMeteors.front());

@@ -3,7 +3,6 @@
 // back when it leaves the corridor and kept ahead of the ship by recycling its
 // front meteor 280 units further down the level. Scenery only: never hit.
 
-#include "scene/ModelImport.h"
 #include "scene/SceneObject.h"
 #include "world/Random.h"
 
@@ -13,10 +12,13 @@
 
 class CrossingMeteors {
 public:
-    // Builds the band, continuing the field's random sequence. The meteor model
-    // is imported once and reused by every recycled meteor.
-    CrossingMeteors(const ShaderProgram* shader, const Texture* texture, const Texture* normalMap,
-                    Random& rand);
+    // The meteors' model: "meteor.obj" at this scale.
+    static constexpr const char* model = "meteor.obj";
+    static constexpr float modelScale = 0.7f;
+
+    // Builds the band, continuing the field's random sequence. Every meteor,
+    // recycled ones too, is drawn with the one mesh.
+    CrossingMeteors(const Mesh& mesh, const Texture* texture, const Texture* normalMap, Random& rand);
 
     // Moves the band, throws back meteors past x = -130, recycles at most one.
     void step(double frameTime, float shipProbeZ);
@@ -32,9 +34,8 @@ public:
 private:
     std::unique_ptr<SceneObject> makeMeteor() const;
 
-    const ShaderProgram* shader_;
+    const Mesh& mesh_;
     const Texture* texture_;
     const Texture* normalMap_;
     Random& rand_;
-    MeshData model_;  // "meteor.obj" at scale 0.7, imported once
 };

@@ -9,11 +9,10 @@ const std::array<Vec3, 4> LivesIndicator::markerOffsets{{
     {0.25f, -0.25f, 0},
 }};
 
-LivesIndicator::LivesIndicator(const Ship* ship, const ShaderProgram* shader)
-    : ship(ship), shader(shader), diffuse("floor_07.jpg"), normalMap("floor_07_NRM.jpg")
+LivesIndicator::LivesIndicator(const Ship* ship, const Mesh& sphere, const Texture* diffuse, const Texture* normalMap)
+    : ship(ship)
 {
-    for (auto& marker : markers)
-        marker = std::make_unique<SceneObject>("sphere.obj", 0.01f, Mat4(), shader, &diffuse, &normalMap);
+    for (auto& marker : markers) marker = std::make_unique<SceneObject>(sphere, diffuse, normalMap);
 }
 
 void LivesIndicator::placeMarkers(double frameTime, float forwardSpeed)

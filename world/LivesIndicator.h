@@ -2,7 +2,6 @@
 // Four small spheres in a square behind the ship, turning about the flight
 // axis faster the faster the ship flies; one hidden for every life lost.
 
-#include "render/Texture.h"
 #include "scene/SceneObject.h"
 
 #include <array>
@@ -13,7 +12,13 @@ class Ship;
 
 class LivesIndicator {
 public:
-    LivesIndicator(const Ship* ship, const ShaderProgram* shader);
+    // The markers' model, "sphere.obj" at this scale, and their textures.
+    static constexpr const char* model = "sphere.obj";
+    static constexpr float modelScale = 0.01f;
+    static constexpr const char* diffuseTexture = "floor_07.jpg";
+    static constexpr const char* normalTexture = "floor_07_NRM.jpg";
+
+    LivesIndicator(const Ship* ship, const Mesh& sphere, const Texture* diffuse, const Texture* normalMap);
 
     // Once per drawn running frame, after the ship's model matrix is refreshed:
     // turns the square by one frame of frameTime seconds and places the markers.
@@ -23,12 +28,9 @@ public:
     void addVisible(std::vector<DrawItem>& items) const;
 
     const Ship* ship;
-    const ShaderProgram* shader;
     Vec3 anchor;
     Vec3 centreOffset{0, 0, 0.2f};
     Mat4 spin;
-    Texture diffuse;    // "floor_07.jpg"
-    Texture normalMap;  // "floor_07_NRM.jpg"
     std::array<std::unique_ptr<SceneObject>, 4> markers;
     static const std::array<Vec3, 4> markerOffsets;
 };

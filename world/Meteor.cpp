@@ -1,7 +1,7 @@
 #include "world/Meteor.h"
 
 #include "render/ShaderProgram.h"
-#include "scene/ModelImport.h"
+#include "render/ModelImport.h"
 
 #include <array>
 #include <cstdint>

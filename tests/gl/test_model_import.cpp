@@ -5,7 +5,7 @@
 #include "core/Console.h"
 #include "core/InputLimits.h"
 #include "render/ShaderProgram.h"
-#include "scene/ModelImport.h"
+#include "render/ModelImport.h"
 
 #include <assimp/Importer.hpp>
 #include <assimp/scene.h>

@@ -1,10 +1,13 @@
-// SceneObject on a real context: what a draw sets and draws, a draw through
-// the texture switches' sampler, and the swap of its model.
+// SceneObject on a real context: what a draw sets and draws, the filtered
+// draw; and the library that gives every object of one model the same mesh.
 
 #include "GlContext.h"
 
+#include "core/Console.h"
 #include "render/FramePasses.h"
 #include "render/Gl.h"
+#include "render/ModelImport.h"
+#include "render/ModelMeshes.h"
 #include "render/ShaderInterface.h"
 #include "render/ShaderProgram.h"
 #include "render/Texture.h"
@@ -100,6 +103,7 @@ protected:
         shader_.emplace("object.vert", "object.frag");
         // As the game's programs do: the samplers name their units once, when built.
         gl::setInt(shader_->uniforms().normalTexture, sampler::normalUnit);
+        meshes_.emplace(*shader_);
         red_.emplace("red.bmp");
         blue_.emplace("blue.bmp");
         green_.emplace("green.bmp");
@@ -110,30 +114,32 @@ protected:
         green_.reset();
         blue_.reset();
         red_.reset();
+        meshes_.reset();
         shader_.reset();
         scratch_.reset();
     }
 
     std::optional<testgl::ScratchDir> scratch_;
+    // Draws the object as a frame's pass does: its pose taken first, then its item.
+    void drawObject(SceneObject& object)
+    {
+        object.refreshModelMatrix();
+        drawItem(*shader_, object.item());
+    }
+
     std::optional<ShaderProgram> shader_;
+    std::optional<ModelMeshes> meshes_;
     std::optional<Texture> red_, blue_, green_;
 };
 
-// Draws the object as a frame's pass does: its pose taken first, then its item.
-void drawObject(SceneObject& object)
-{
-    object.refreshModelMatrix();
-    drawItem(*object.shader, object.item());
-}
+using ModelMeshesTest = SceneObjectTest;
 
 }  // namespace
 
 TEST_F(SceneObjectTest, DrawSetsItsStateAndDraws)
 {
-    Mat4 initial(2.0f);
-    initial[3].w = 1;
-    SceneObject object("screen.obj", 1.0f, initial, &*shader_, &*red_, &*blue_);
-    EXPECT_EQ(object.modelMatrix, initial) << "the constructor's matrix until the first draw";
+    SceneObject object(meshes_->get("screen.obj", 1.0f), &*red_, &*blue_);
+    EXPECT_EQ(object.modelMatrix, Mat4()) << "identity until the first pose is taken";
 
     object.rotateZ(0.5, 1.0);
     object.translate(0.25, 0.0, 0.0);
@@ -176,7 +182,7 @@ TEST_F(SceneObjectTest, TheSwitchSamplerChangesHowTheDrawSamplesNotTheTexture)
     // picture is half the diffuse.
     writeChecker("Textures/checker.bmp", 16);
     const Texture checker("checker.bmp");
-    SceneObject object("screen.obj", 1.0f, Mat4(), &*shader_, &checker, nullptr);
+    SceneObject object(meshes_->get("screen.obj", 1.0f), &checker, nullptr);
     const SwitchSamplers samplers;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, 4, 4);
@@ -216,57 +222,58 @@ TEST_F(SceneObjectTest, TheSwitchSamplerChangesHowTheDrawSamplesNotTheTexture)
     EXPECT_EQ(testgl::drainErrors(), 0);
 }
 
-TEST_F(SceneObjectTest, LoadModelReplacesMeshAndTextures)
+TEST_F(ModelMeshesTest, OneMeshPerModelSharedAndReleasedWithTheLibrary)
 {
-    GLuint arrayName = 0;
-    std::vector<GLuint> oldNames;
+    std::vector<GLuint> names;
     {
-        SceneObject object("triangle.obj", 0.5f, Mat4(), &*shader_, &*red_, &*blue_);
-        ASSERT_EQ(object.mesh.indexCount(), 3);
-        oldNames = {object.mesh.positionBuffer(), object.mesh.normalBuffer(), object.mesh.uvBuffer(),
-                    object.mesh.indexBuffer(), object.mesh.tangentBuffer()};
-        const GLuint oldArray = object.mesh.vertexArray();
+        ModelMeshes meshes(*shader_);
+        const Mesh& triangle = meshes.get("triangle.obj", 0.3f);
+        SceneObject a(triangle, &*red_, &*blue_);
+        SceneObject b(meshes.get("triangle.obj", 0.3f), &*green_, &*blue_);
+        EXPECT_EQ(a.mesh, b.mesh) << "the second object of a model gets the same mesh";
+        EXPECT_EQ(meshes.size(), 1u);
 
-        object.loadModel("screen.obj", &*shader_, nullptr, &*green_);
-        EXPECT_EQ(object.texture, nullptr);
-        EXPECT_EQ(object.normalMap, &*green_);
-        EXPECT_EQ(object.mesh.indexCount(), 6);
-        for (std::size_t i = 0; i < object.mesh.data().positions.size(); ++i)
-            EXPECT_EQ(std::fabs(object.mesh.data().positions[i]), i % 3 == 2 ? 0.0f : 0.5f) << "same scale, entry " << i;
-        EXPECT_EQ(glIsVertexArray(oldArray), GL_FALSE);
-        for (GLuint old : oldNames) EXPECT_EQ(glIsBuffer(old), GL_FALSE) << old;
+        // Imported once at the object's scale, with a tangent stream.
+        const MeshData imported = importMeshData("triangle.obj", fullImportFlags, 0.3f, ModelRole::Object, true);
+        EXPECT_EQ(triangle.data().positions, imported.positions);
+        EXPECT_EQ(triangle.data().indices, imported.indices);
+        EXPECT_NE(triangle.tangentBuffer(), 0u);
 
-        // The new vertex array has no tangent stream.
-        glBindVertexArray(object.mesh.vertexArray());
-        GLint enabled = 1;
-        glGetVertexAttribiv(GLuint(glGetAttribLocation(shader_->get(), "tangent")),
-                            GL_VERTEX_ATTRIB_ARRAY_ENABLED, &enabled);
-        EXPECT_EQ(enabled, 0);
-        glBindVertexArray(0);
+        const Mesh& larger = meshes.get("triangle.obj", 1.0f);
+        const Mesh& screen = meshes.get("screen.obj", 0.3f);
+        EXPECT_NE(&larger, &triangle) << "another scale is another mesh";
+        EXPECT_NE(&screen, &triangle);
+        EXPECT_EQ(meshes.size(), 3u);
+        EXPECT_EQ(larger.data().positions[3], 1.0f);
 
-        drawObject(object);  // no diffuse texture: unit 0 gets none
-        EXPECT_EQ(boundTexture(GL_TEXTURE0), 0);
-        EXPECT_EQ(GLuint(boundTexture(GL_TEXTURE2)), green_->get());
+        // Both objects draw, each with its own textures and the one vertex array.
+        drawObject(a);
+        drawObject(b);
+        EXPECT_EQ(GLuint(boundTexture(GL_TEXTURE0)), green_->get());
         EXPECT_EQ(testgl::drainErrors(), 0);
 
-        arrayName = object.mesh.vertexArray();
-        oldNames = {object.mesh.positionBuffer(), object.mesh.normalBuffer(), object.mesh.uvBuffer(),
-                    object.mesh.indexBuffer()};
+        for (const Mesh* m : {&triangle, &larger, &screen})
+            for (GLuint name : {m->positionBuffer(), m->normalBuffer(), m->uvBuffer(), m->indexBuffer(),
+                                m->tangentBuffer()})
+                names.push_back(name);
+        names.push_back(triangle.vertexArray());
     }
-    EXPECT_EQ(glIsVertexArray(arrayName), GL_FALSE) << "released with the object";
-    for (GLuint old : oldNames) EXPECT_EQ(glIsBuffer(old), GL_FALSE) << old;
+    EXPECT_FALSE(glIsVertexArray(names.back())) << "released with the library";
+    names.pop_back();
+    for (GLuint name : names) EXPECT_FALSE(glIsBuffer(name)) << name;
 }
 
-TEST_F(SceneObjectTest, BuildsFromAnImportedMesh)
+TEST_F(ModelMeshesTest, AModelThatCannotBeReadIsReportedOnceAndDrawsNothing)
 {
-    MeshData imported;
-    ASSERT_TRUE(importMesh("triangle.obj", fullImportFlags, 0.3f, ModelRole::Object, imported.indices, imported.positions,
-                           imported.uvs, imported.normals, &imported.tangents));
-    SceneObject object(imported, 0.3f, Mat4(), &*shader_, &*red_, &*blue_);
-    EXPECT_EQ(object.mesh.data().positions, imported.positions);
-    EXPECT_EQ(object.mesh.data().indices, imported.indices);
-    EXPECT_EQ(object.position, (Vec3{1, 1, 1}));
-    EXPECT_NE(object.mesh.tangentBuffer(), 0u);
+    console::Capture capture;
+    const Mesh& missing = meshes_->get("missing.obj", 1.0f);
+    EXPECT_EQ(&meshes_->get("missing.obj", 1.0f), &missing);
+    const std::string line = "missing.obj: Model couldn't be loaded!\n";
+    const std::size_t at = capture.text().find(line);
+    ASSERT_NE(at, std::string::npos) << capture.text();
+    EXPECT_EQ(capture.text().find(line, at + 1), std::string::npos) << "reported once: " << capture.text();
+    EXPECT_EQ(missing.indexCount(), 0);
+    SceneObject object(missing, &*red_, &*blue_);
     drawObject(object);
     EXPECT_EQ(testgl::drainErrors(), 0);
 }

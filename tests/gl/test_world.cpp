@@ -5,6 +5,7 @@
 
 #include "core/Console.h"
 #include "render/FramePasses.h"
+#include "render/ModelMeshes.h"
 #include "render/ShaderProgram.h"
 #include "render/Texture.h"
 #include "scene/Ship.h"
@@ -147,10 +148,10 @@ GLuint instanceBuffer(const Meteor& field) { return field.mesh.instanceBuffer();
 int meteorsDrawn(const Meteor& field) { return static_cast<int>(field.item().glowCount); }
 
 // Draws a scene object as a frame's pass does: its pose taken first, then its item.
-void drawObject(SceneObject& object)
+void drawObject(const ShaderProgram& program, SceneObject& object)
 {
     object.refreshModelMatrix();
-    drawItem(*object.shader, object.item());
+    drawItem(program, object.item());
 }
 
 class WorldGl : public GlTest {
@@ -171,6 +172,7 @@ protected:
         // The fixture has no images: the textures stay empty and say so.
         quiet_ = std::make_unique<console::Capture>();
         program_ = std::make_unique<ShaderProgram>("world.vert", "world.frag");
+        meshes_ = std::make_unique<ModelMeshes>(*program_);
         texture_ = std::make_unique<Texture>("meteor.jpg");
         normalMap_ = std::make_unique<Texture>("meteor_NRM.jpg");
     }
@@ -179,6 +181,7 @@ protected:
     {
         normalMap_.reset();
         texture_.reset();
+        meshes_.reset();
         program_.reset();
         quiet_.reset();
         cwd_.reset();
@@ -191,13 +194,21 @@ protected:
     }
     std::unique_ptr<CrossingMeteors> makeBand(Random& rand)
     {
-        return std::make_unique<CrossingMeteors>(program_.get(), texture_.get(), normalMap_.get(), rand);
+        return std::make_unique<CrossingMeteors>(meshes_->get(CrossingMeteors::model, CrossingMeteors::modelScale),
+                                                 texture_.get(), normalMap_.get(), rand);
+    }
+    std::unique_ptr<Ship> makeShip() { return std::make_unique<Ship>(meshes_->get(Ship::model, 1.0f), texture_.get(), normalMap_.get()); }
+    std::unique_ptr<LivesIndicator> makeLives(const Ship& ship)
+    {
+        return std::make_unique<LivesIndicator>(&ship, meshes_->get(LivesIndicator::model, LivesIndicator::modelScale),
+                                                texture_.get(), normalMap_.get());
     }
 
     std::string dir_;
     std::unique_ptr<testgl::ScopedWorkingDir> cwd_;
     std::unique_ptr<console::Capture> quiet_;
     std::unique_ptr<ShaderProgram> program_;
+    std::unique_ptr<ModelMeshes> meshes_;
     std::unique_ptr<Texture> texture_, normalMap_;
 };
 
@@ -495,12 +506,14 @@ TEST_F(WorldGl, RecyclingDoesNotPileUpGlObjects)
 
 TEST_F(WorldGl, LivesSquareSitsBehindTheShipAndTurns)
 {
-    Ship ship(Mat4(), program_.get(), texture_.get(), normalMap_.get());
+    auto shipOwner = makeShip();
+    Ship& ship = *shipOwner;
     ship.translate(3.0, -1.0, -5.0);
     ship.rotateZ(0.2, 1.0);  // the ship's attitude does not tilt the square
     ship.rotateX(-0.1, 1.0);
     ship.refreshModelMatrix();
-    LivesIndicator lives(&ship, program_.get());
+    auto livesOwner = makeLives(ship);
+    LivesIndicator& lives = *livesOwner;
 
     const Vec3 centre{3, -1, -4.8f};
     const float half = 0.25f;
@@ -534,8 +547,10 @@ TEST_F(WorldGl, LivesSquareSitsBehindTheShipAndTurns)
 
 TEST_F(WorldGl, OneSphereHiddenForEveryLifeLost)
 {
-    Ship ship(Mat4(), program_.get(), texture_.get(), normalMap_.get());
-    LivesIndicator lives(&ship, program_.get());
+    auto shipOwner = makeShip();
+    Ship& ship = *shipOwner;
+    auto livesOwner = makeLives(ship);
+    LivesIndicator& lives = *livesOwner;
     lives.placeMarkers(0.016, 0.0f);
     const struct {
         int lives;
@@ -553,7 +568,7 @@ TEST_F(WorldGl, OneSphereHiddenForEveryLifeLost)
         int expectedDraws = 0;
         for (std::size_t k = 0; k < 4; ++k) {
             const bool drawn = std::any_of(items.begin(), items.end(),
-                                           [&](const DrawItem& item) { return item.mesh == &lives.markers[k]->mesh; });
+                                           [&](const DrawItem& item) { return item.model == lives.markers[k]->modelMatrix; });
             EXPECT_EQ(drawn, c.drawn[k]) << "lives " << c.lives << " marker " << k;
             expectedDraws += c.drawn[k] ? 1 : 0;
         }
@@ -605,14 +620,17 @@ TEST(WorldWithGameData, InstanceStreamMatchesTheGameProgram)
     chooseAndUpload(field, true, -5.0f);
     drawUploaded(field);
 
-    CrossingMeteors band(&program, &meteorTexture, &meteorNormals, rand);
+    ModelMeshes meshes(program);
+    CrossingMeteors band(meshes.get(CrossingMeteors::model, CrossingMeteors::modelScale), &meteorTexture,
+                         &meteorNormals, rand);
     band.step(0.016, -5.0f);
     band.refreshModelMatrices();
     std::vector<DrawItem> items;
     band.addItems(items);
-    Ship ship(Mat4(), &program, &meteorTexture, &meteorNormals);
-    LivesIndicator lives(&ship, &program);
-    drawObject(ship);
+    Ship ship(meshes.get(Ship::model, 1.0f), &meteorTexture, &meteorNormals);
+    LivesIndicator lives(&ship, meshes.get(LivesIndicator::model, LivesIndicator::modelScale), &meteorTexture,
+                         &meteorNormals);
+    drawObject(program, ship);
     lives.placeMarkers(0.016, 0.0f);
     lives.addVisible(items);
     for (const DrawItem& item : items) drawItem(program, item);

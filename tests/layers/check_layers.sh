@@ -22,7 +22,7 @@ put "$clean" render/Gl.h '#include <GL/glew.h>
 #include <FreeImage.h>
 #include "config/Base.h"'
 put "$clean" render/gl/Buffer.h '#include "render/Gl.h"'
-put "$clean" scene/ModelImport.cpp '#include <assimp/scene.h>
+put "$clean" render/ModelImport.cpp '#include <assimp/scene.h>
 #include "render/gl/Buffer.h"'
 put "$clean" world/Meteor.cpp '#include <core/Base.h>
 #include "../scene/Base.h"

@@ -1,4 +1,4 @@
-#include "scene/ModelImport.h"
+#include "render/ModelImport.h"
 
 #include "core/Console.h"
 #include "core/FileCheck.h"
