@@ -1,6 +1,7 @@
 #include "app/Game.h"
 
 #include "app/Camera.h"
+#include "app/DrawItems.h"
 #include "core/Console.h"
 #include "render/Gl.h"
 #include "render/ModelMeshes.h"
@@ -64,10 +65,10 @@ Game::Game(const GameSettings& settings) : settings_(settings)
     const ShaderProgram* program = &programs_->meshLayout();
     meshes_ = std::make_unique<ModelMeshes>(*program);
 
-    ship_ = std::make_unique<Ship>(meshes_->get(Ship::model, 1.0f), tex(ShipDiffuse), tex(ShipNormals));
+    ship_ = std::make_unique<Ship>(&meshes_->get(Ship::model, 1.0f), tex(ShipDiffuse), tex(ShipNormals));
 
     auto object = [&](const char* file, const Texture* diffuse, const Texture* normals) {
-        return std::make_unique<SceneObject>(meshes_->get(file, 1.0f), diffuse, normals);
+        return std::make_unique<SceneObject>(&meshes_->get(file, 1.0f), diffuse, normals);
     };
     levelSides_ = object(level::sidesModel, tex(FloorDiffuse), tex(FloorNormals));
     levelGround_ = object(level::groundModel, tex(FloorDiffuse), tex(FloorNormals));
@@ -85,14 +86,15 @@ Game::Game(const GameSettings& settings) : settings_(settings)
     textures_[LivesDiffuse] = std::make_unique<Texture>(LivesIndicator::diffuseTexture);
     textures_[LivesNormals] = std::make_unique<Texture>(LivesIndicator::normalTexture);
     livesIndicator_ = std::make_unique<LivesIndicator>(
-        ship_.get(), meshes_->get(LivesIndicator::model, LivesIndicator::modelScale), tex(LivesDiffuse),
+        ship_.get(), &meshes_->get(LivesIndicator::model, LivesIndicator::modelScale), tex(LivesDiffuse),
         tex(LivesNormals));
 
     levelSides_->translate(level::sidesPlacement.x, level::sidesPlacement.y, level::sidesPlacement.z);
     levelGround_->translate(level::groundPlacement.x, level::groundPlacement.y, level::groundPlacement.z);
     ship_->translate(level::shipStart.x, level::shipStart.y, level::shipStart.z);
 
-    band_ = std::make_unique<CrossingMeteors>(meshes_->get(CrossingMeteors::model, CrossingMeteors::modelScale, ModelRole::Meteor),
+    band_ = std::make_unique<CrossingMeteors>(&meshes_->get(CrossingMeteors::model, CrossingMeteors::modelScale,
+                                                                ModelRole::Meteor),
                                               tex(MeteorDiffuse), tex(MeteorNormals), rand_);
 
     // The lamps, the ship's place and the camera's target as the first step
@@ -195,7 +197,7 @@ void Game::advanceScreen(GameState current)
     case GameState::Running: break;
     }
     view_.kind = FrameView::Kind::Screen;
-    view_.screen = picture ? picture->item() : DrawItem{};
+    view_.screen = picture ? drawItemOf(*picture) : DrawItem{};
 }
 
 void Game::advanceRunning()
@@ -261,14 +263,15 @@ void Game::fillRunningView()
     v.switches = keys_.switches().render;
 
     v.items.clear();
-    v.items.push_back(levelSides_->item(DrawItem::Glow::Glows, true));
-    v.items.push_back(levelGround_->item(DrawItem::Glow::None, true));
-    v.items.push_back(ship_->item(DrawItem::Glow::Covers));
-    band_->addItems(v.items);
+    v.items.push_back(drawItemOf(*levelSides_, DrawItem::Glow::Glows, true));
+    v.items.push_back(drawItemOf(*levelGround_, DrawItem::Glow::None, true));
+    v.items.push_back(drawItemOf(*ship_, DrawItem::Glow::Covers));
+    for (const auto& meteor : band_->crossingMeteors) v.items.push_back(drawItemOf(*meteor));
     v.instanced = meteors_->item();
     v.overlay.clear();
-    livesIndicator_->addVisible(v.overlay);
-    v.screenQuad = screenQuad_->item();
+    for (std::size_t k = 0; k < livesIndicator_->visibleMarkers(); ++k)
+        v.overlay.push_back(drawItemOf(*livesIndicator_->markers[k], DrawItem::Glow::Covers));
+    v.screenQuad = drawItemOf(*screenQuad_);
     v.glowMap = textures_[GlowMap].get();
 }
 

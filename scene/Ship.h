@@ -9,7 +9,7 @@ public:
     static constexpr const char* model = "talvix.obj";
 
     // The flight state starts at its declared values: level, at rest, four lives.
-    Ship(const Mesh& mesh, const Texture* texture, const Texture* normalMap) : SceneObject(mesh, texture, normalMap) {}
+    Ship(const Mesh* mesh, const Texture* texture, const Texture* normalMap) : SceneObject(mesh, texture, normalMap) {}
 
     void updateFlight(const FlightInputs& in, float t) { ShipFlight::updateFlight(*this, in, t); }
 };

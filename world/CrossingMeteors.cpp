@@ -10,7 +10,7 @@ constexpr float throwBackBase = 100.0f;
 
 }  // namespace
 
-CrossingMeteors::CrossingMeteors(const Mesh& mesh, const Texture* texture, const Texture* normalMap, Random& rand)
+CrossingMeteors::CrossingMeteors(const Mesh* mesh, const Texture* texture, const Texture* normalMap, Random& rand)
     : mesh_(mesh), texture_(texture), normalMap_(normalMap), rand_(rand)
 {
     for (int z0 = 0; z0 > -bandLength; z0 -= bandSpacing) {
@@ -62,9 +62,4 @@ void CrossingMeteors::step(double frameTime, float shipProbeZ)
 void CrossingMeteors::refreshModelMatrices()
 {
     for (auto& meteor : crossingMeteors) meteor->refreshModelMatrix();
-}
-
-void CrossingMeteors::addItems(std::vector<DrawItem>& items) const
-{
-    for (const auto& meteor : crossingMeteors) items.push_back(meteor->item());
 }

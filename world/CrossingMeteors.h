@@ -18,15 +18,13 @@ public:
 
     // Builds the band, continuing the field's random sequence. Every meteor,
     // recycled ones too, is drawn with the one mesh.
-    CrossingMeteors(const Mesh& mesh, const Texture* texture, const Texture* normalMap, Random& rand);
+    CrossingMeteors(const Mesh* mesh, const Texture* texture, const Texture* normalMap, Random& rand);
 
     // Moves the band, throws back meteors past x = -130, recycles at most one.
     void step(double frameTime, float shipProbeZ);
 
     // Takes every meteor's pose into its model matrix, for the next picture.
     void refreshModelMatrices();
-    // Adds what a frame draws of the band to `items`, front first.
-    void addItems(std::vector<DrawItem>& items) const;
 
     std::deque<std::unique_ptr<SceneObject>> crossingMeteors;  // front first
     std::vector<Vec3> crossingSpawns;                          // the first 40 places
@@ -34,7 +32,7 @@ public:
 private:
     std::unique_ptr<SceneObject> makeMeteor() const;
 
-    const Mesh& mesh_;
+    const Mesh* mesh_;
     const Texture* texture_;
     const Texture* normalMap_;
     Random& rand_;

@@ -2,6 +2,8 @@
 
 #include "scene/Ship.h"
 
+#include <algorithm>
+
 const std::array<Vec3, 4> LivesIndicator::markerOffsets{{
     {-0.25f, 0.25f, 0},
     {0.25f, 0.25f, 0},
@@ -9,7 +11,7 @@ const std::array<Vec3, 4> LivesIndicator::markerOffsets{{
     {0.25f, -0.25f, 0},
 }};
 
-LivesIndicator::LivesIndicator(const Ship* ship, const Mesh& sphere, const Texture* diffuse, const Texture* normalMap)
+LivesIndicator::LivesIndicator(const Ship* ship, const Mesh* sphere, const Texture* diffuse, const Texture* normalMap)
     : ship(ship)
 {
     for (auto& marker : markers) marker = std::make_unique<SceneObject>(sphere, diffuse, normalMap);
@@ -30,8 +32,8 @@ void LivesIndicator::placeMarkers(double frameTime, float forwardSpeed)
     }
 }
 
-void LivesIndicator::addVisible(std::vector<DrawItem>& items) const
+std::size_t LivesIndicator::visibleMarkers() const
 {
-    for (std::size_t k = 0; k < markers.size(); ++k)
-        if (ship->lives > static_cast<int>(k)) items.push_back(markers[k]->item(DrawItem::Glow::Covers));
+    if (ship->lives <= 0) return 0;
+    return std::min(markers.size(), static_cast<std::size_t>(ship->lives));
 }

@@ -6,7 +6,6 @@
 
 #include <array>
 #include <memory>
-#include <vector>
 
 class Ship;
 
@@ -18,14 +17,14 @@ public:
     static constexpr const char* diffuseTexture = "floor_07.jpg";
     static constexpr const char* normalTexture = "floor_07_NRM.jpg";
 
-    LivesIndicator(const Ship* ship, const Mesh& sphere, const Texture* diffuse, const Texture* normalMap);
+    LivesIndicator(const Ship* ship, const Mesh* sphere, const Texture* diffuse, const Texture* normalMap);
 
     // Once per drawn running frame, after the ship's model matrix is refreshed:
     // turns the square by one frame of frameTime seconds and places the markers.
     void placeMarkers(double frameTime, float forwardSpeed);
 
-    // Adds marker k to `items` while the ship's lives exceed k.
-    void addVisible(std::vector<DrawItem>& items) const;
+    // How many markers are drawn: marker k while the ship's lives exceed k.
+    std::size_t visibleMarkers() const;
 
     const Ship* ship;
     Vec3 anchor;

@@ -4,6 +4,7 @@
 #include "GlContext.h"
 
 #include "core/Console.h"
+#include "app/DrawItems.h"
 #include "render/FramePasses.h"
 #include "render/Gl.h"
 #include "render/ModelImport.h"
@@ -124,7 +125,7 @@ protected:
     void drawObject(SceneObject& object)
     {
         object.refreshModelMatrix();
-        drawItem(*shader_, object.item());
+        drawItem(*shader_, drawItemOf(object));
     }
 
     std::optional<ShaderProgram> shader_;
@@ -138,7 +139,7 @@ using ModelMeshesTest = SceneObjectTest;
 
 TEST_F(SceneObjectTest, DrawSetsItsStateAndDraws)
 {
-    SceneObject object(meshes_->get("screen.obj", 1.0f), &*red_, &*blue_);
+    SceneObject object(&meshes_->get("screen.obj", 1.0f), &*red_, &*blue_);
     EXPECT_EQ(object.modelMatrix, Mat4()) << "identity until the first pose is taken";
 
     object.rotateZ(0.5, 1.0);
@@ -182,7 +183,7 @@ TEST_F(SceneObjectTest, TheSwitchSamplerChangesHowTheDrawSamplesNotTheTexture)
     // picture is half the diffuse.
     writeChecker("Textures/checker.bmp", 16);
     const Texture checker("checker.bmp");
-    SceneObject object(meshes_->get("screen.obj", 1.0f), &checker, nullptr);
+    SceneObject object(&meshes_->get("screen.obj", 1.0f), &checker, nullptr);
     const SwitchSamplers samplers;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, 4, 4);
@@ -228,8 +229,8 @@ TEST_F(ModelMeshesTest, OneMeshPerModelSharedAndReleasedWithTheLibrary)
     {
         ModelMeshes meshes(*shader_);
         const Mesh& triangle = meshes.get("triangle.obj", 0.3f);
-        SceneObject a(triangle, &*red_, &*blue_);
-        SceneObject b(meshes.get("triangle.obj", 0.3f), &*green_, &*blue_);
+        SceneObject a(&triangle, &*red_, &*blue_);
+        SceneObject b(&meshes.get("triangle.obj", 0.3f), &*green_, &*blue_);
         EXPECT_EQ(a.mesh, b.mesh) << "the second object of a model gets the same mesh";
         EXPECT_EQ(meshes.size(), 1u);
 
@@ -273,7 +274,7 @@ TEST_F(ModelMeshesTest, AModelThatCannotBeReadIsReportedOnceAndDrawsNothing)
     ASSERT_NE(at, std::string::npos) << capture.text();
     EXPECT_EQ(capture.text().find(line, at + 1), std::string::npos) << "reported once: " << capture.text();
     EXPECT_EQ(missing.indexCount(), 0);
-    SceneObject object(missing, &*red_, &*blue_);
+    SceneObject object(&missing, &*red_, &*blue_);
     drawObject(object);
     EXPECT_EQ(testgl::drainErrors(), 0);
 }

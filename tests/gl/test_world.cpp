@@ -3,6 +3,7 @@
 
 #include "GlContext.h"
 
+#include "app/DrawItems.h"
 #include "core/Console.h"
 #include "render/FramePasses.h"
 #include "render/ModelMeshes.h"
@@ -129,7 +130,6 @@ void expectNear(const Mat4& a, const Mat4& b, float tolerance)
     for (int e = 0; e < 16; ++e) EXPECT_NEAR(a.at(e), b.at(e), tolerance) << "element " << e;
 }
 
-float zTurn(const Mat4& m) { return std::atan2(m[0].y, m[0].x); }
 
 // The field as a running frame draws it: the chosen instances uploaded, the
 // glow source drawing the window, the later passes what was uploaded.
@@ -151,7 +151,7 @@ int meteorsDrawn(const Meteor& field) { return static_cast<int>(field.item().glo
 void drawObject(const ShaderProgram& program, SceneObject& object)
 {
     object.refreshModelMatrix();
-    drawItem(program, object.item());
+    drawItem(program, drawItemOf(object));
 }
 
 class WorldGl : public GlTest {
@@ -192,17 +192,7 @@ protected:
     {
         return std::make_unique<Meteor>(program_.get(), texture_.get(), normalMap_.get(), rand);
     }
-    std::unique_ptr<CrossingMeteors> makeBand(Random& rand)
-    {
-        return std::make_unique<CrossingMeteors>(meshes_->get(CrossingMeteors::model, CrossingMeteors::modelScale),
-                                                 texture_.get(), normalMap_.get(), rand);
-    }
-    std::unique_ptr<Ship> makeShip() { return std::make_unique<Ship>(meshes_->get(Ship::model, 1.0f), texture_.get(), normalMap_.get()); }
-    std::unique_ptr<LivesIndicator> makeLives(const Ship& ship)
-    {
-        return std::make_unique<LivesIndicator>(&ship, meshes_->get(LivesIndicator::model, LivesIndicator::modelScale),
-                                                texture_.get(), normalMap_.get());
-    }
+
 
     std::string dir_;
     std::unique_ptr<testgl::ScopedWorkingDir> cwd_;
@@ -416,168 +406,6 @@ TEST_F(WorldGl, AModelThatCannotBeReadKeepsTheOneDrawn)
     EXPECT_EQ(testgl::drainErrors(), 0);
 }
 
-TEST_F(WorldGl, BandStartsAheadOfTheShipOverhead)
-{
-    Random rand, reference;
-    auto field = makeField(rand);
-    auto band = makeBand(rand);
-    ASSERT_EQ(band->crossingMeteors.size(), 40u);
-    ASSERT_EQ(band->crossingSpawns.size(), 40u);
-
-    const std::set<float> xs{105, 115, 126, 136, 147, 157, 168, 178};
-    const std::set<float> ys{14, 18, 22};
-    for (std::size_t j = 0; j < 40; ++j) {
-        const Vec3 spawn = band->crossingSpawns[j];
-        SCOPED_TRACE(testing::Message() << "meteor " << j);
-        EXPECT_EQ(spawn.z, -7.0f * static_cast<float>(j));
-        EXPECT_EQ(xs.count(spawn.x), 1u) << spawn.x;
-        EXPECT_EQ(ys.count(spawn.y), 1u) << spawn.y;
-        EXPECT_TRUE(band->crossingMeteors[j]->translationMatrix.translation() == spawn);
-        EXPECT_TRUE((band->crossingMeteors[j]->position == spawn + Vec3{1, 1, 1}));
-    }
-    band->refreshModelMatrices();
-    std::vector<DrawItem> items;
-    band->addItems(items);
-    EXPECT_EQ(items.size(), 40u);
-    for (const DrawItem& item : items) drawItem(*program_, item);
-    EXPECT_TRUE(band->crossingMeteors[5]->modelMatrix.translation() == band->crossingSpawns[5]);
-
-    // Two draws per meteor after the field's.
-    for (int i = 0; i < 4 * 640 + 15 + 2 * 40; ++i) reference();
-    EXPECT_EQ(rand(), reference());
-    EXPECT_EQ(testgl::drainErrors(), 0);
-}
-
-TEST_F(WorldGl, BandRecyclesItsFrontAndThrowsBackWhatLeaves)
-{
-    Random rand;
-    auto band = makeBand(rand);
-
-    // The ship passes the front meteor: one new meteor 280 further, (+1, +1) off its drawn place.
-    SceneObject* front = band->crossingMeteors.front().get();
-    SceneObject* second = band->crossingMeteors[1].get();
-    const Vec3 frontDrawn = front->translationMatrix.translation();
-    band->step(0.0, 0.5f);
-    ASSERT_EQ(band->crossingMeteors.size(), 40u);
-    EXPECT_EQ(band->crossingMeteors.front().get(), second);
-    EXPECT_TRUE((band->crossingMeteors.back()->translationMatrix.translation() ==
-                 frontDrawn + Vec3{1, 1, -279}));
-    band->step(0.0, 0.5f);  // the new front is still ahead of the ship
-    EXPECT_EQ(band->crossingMeteors.front().get(), second);
-
-    // Two seconds: 300 units towards -x; whatever passed -130 is thrown back by
-    // the spawn x of its current place + 100 + 0..49.
-    std::vector<float> moved;
-    for (auto& m : band->crossingMeteors) moved.push_back(m->position.x - 300.0f);
-    Random reference = rand;
-    band->step(2.0, 100.0f);
-    int thrown = 0;
-    for (std::size_t j = 0; j < 40; ++j) {
-        const float x = band->crossingMeteors[j]->position.x;
-        SCOPED_TRACE(testing::Message() << "place " << j);
-        if (moved[j] < -130.0f) {
-            const float back = x - moved[j];
-            EXPECT_GE(back, band->crossingSpawns[j].x + 100.0f);
-            EXPECT_LE(back, band->crossingSpawns[j].x + 149.0f);
-            EXPECT_EQ(back, std::trunc(back));
-            ++thrown;
-        } else {
-            EXPECT_EQ(x, moved[j]);
-        }
-    }
-    EXPECT_GT(thrown, 0);
-    for (int i = 0; i < thrown; ++i) reference();
-    EXPECT_EQ(rand(), reference());
-}
-
-TEST_F(WorldGl, RecyclingDoesNotPileUpGlObjects)
-{
-    Random rand;
-    auto band = makeBand(rand);
-    band->step(0.0, -1e9f);
-    const LiveNames steady = liveNames();
-    const float firstZ = band->crossingMeteors.front()->position.z;
-    for (int i = 0; i < 100; ++i) band->step(0.0, -1e9f);  // every frame recycles
-    EXPECT_EQ(band->crossingMeteors.size(), 40u);
-    EXPECT_LT(band->crossingMeteors.front()->position.z, firstZ);
-    EXPECT_TRUE(liveNames() == steady);
-    EXPECT_EQ(testgl::drainErrors(), 0);
-}
-
-TEST_F(WorldGl, LivesSquareSitsBehindTheShipAndTurns)
-{
-    auto shipOwner = makeShip();
-    Ship& ship = *shipOwner;
-    ship.translate(3.0, -1.0, -5.0);
-    ship.rotateZ(0.2, 1.0);  // the ship's attitude does not tilt the square
-    ship.rotateX(-0.1, 1.0);
-    ship.refreshModelMatrix();
-    auto livesOwner = makeLives(ship);
-    LivesIndicator& lives = *livesOwner;
-
-    const Vec3 centre{3, -1, -4.8f};
-    const float half = 0.25f;
-    const struct {
-        double frameTime;
-        float forwardSpeed;
-        float turn;  // radians this frame
-    } frames[] = {{0.1, 0.0f, -0.05f}, {0.1, -2.5f, -1.3f}, {0.0, -2.5f, 0.0f}};
-    float total = 0;
-    for (const auto& f : frames) {
-        SCOPED_TRACE(testing::Message() << "speed " << f.forwardSpeed << " frame " << f.frameTime);
-        const float before = zTurn(lives.spin);
-        lives.placeMarkers(f.frameTime, f.forwardSpeed);
-        EXPECT_NEAR(zTurn(lives.spin) - before, f.turn, 1e-5f);
-        total += f.turn;
-        EXPECT_TRUE((lives.anchor == Vec3{3, -1, -5}));
-        for (std::size_t k = 0; k < 4; ++k) {
-            const SceneObject& marker = *lives.markers[k];
-            const Vec3 corner = LivesIndicator::markerOffsets[k];
-            EXPECT_EQ(std::fabs(corner.x), half);
-            EXPECT_EQ(std::fabs(corner.y), half);
-            const Vec4 at = marker.composed() * Vec4{0, 0, 0, 1};
-            const float c = std::cos(total), s = std::sin(total);
-            EXPECT_NEAR(at.x, centre.x + c * corner.x - s * corner.y, 1e-5f) << k;
-            EXPECT_NEAR(at.y, centre.y + s * corner.x + c * corner.y, 1e-5f) << k;
-            EXPECT_NEAR(at.z, centre.z, 1e-5f) << k;
-            EXPECT_TRUE((marker.position == Vec3{1, 1, 1})) << k;
-        }
-    }
-}
-
-TEST_F(WorldGl, OneSphereHiddenForEveryLifeLost)
-{
-    auto shipOwner = makeShip();
-    Ship& ship = *shipOwner;
-    auto livesOwner = makeLives(ship);
-    LivesIndicator& lives = *livesOwner;
-    lives.placeMarkers(0.016, 0.0f);
-    const struct {
-        int lives;
-        std::array<bool, 4> drawn;
-    } cases[] = {
-        {4, {true, true, true, true}},
-        {2, {true, true, false, false}},
-        {1, {true, false, false, false}},
-        {0, {false, false, false, false}},
-    };
-    for (const auto& c : cases) {
-        ship.lives = c.lives;
-        std::vector<DrawItem> items;
-        lives.addVisible(items);
-        int expectedDraws = 0;
-        for (std::size_t k = 0; k < 4; ++k) {
-            const bool drawn = std::any_of(items.begin(), items.end(),
-                                           [&](const DrawItem& item) { return item.model == lives.markers[k]->modelMatrix; });
-            EXPECT_EQ(drawn, c.drawn[k]) << "lives " << c.lives << " marker " << k;
-            expectedDraws += c.drawn[k] ? 1 : 0;
-        }
-        EXPECT_EQ(static_cast<int>(items.size()), expectedDraws) << "lives " << c.lives;
-        for (const DrawItem& item : items) drawItem(*program_, item);
-    }
-    EXPECT_EQ(testgl::drainErrors(), 0);
-}
-
 // The game's own program and data: the instance stream lands where the
 // program's "modelMat" is, and every world object builds and draws cleanly.
 TEST(WorldWithGameData, InstanceStreamMatchesTheGameProgram)
@@ -621,18 +449,18 @@ TEST(WorldWithGameData, InstanceStreamMatchesTheGameProgram)
     drawUploaded(field);
 
     ModelMeshes meshes(program);
-    CrossingMeteors band(meshes.get(CrossingMeteors::model, CrossingMeteors::modelScale), &meteorTexture,
+    CrossingMeteors band(&meshes.get(CrossingMeteors::model, CrossingMeteors::modelScale), &meteorTexture,
                          &meteorNormals, rand);
     band.step(0.016, -5.0f);
     band.refreshModelMatrices();
     std::vector<DrawItem> items;
-    band.addItems(items);
-    Ship ship(meshes.get(Ship::model, 1.0f), &meteorTexture, &meteorNormals);
-    LivesIndicator lives(&ship, meshes.get(LivesIndicator::model, LivesIndicator::modelScale), &meteorTexture,
+    for (const auto& meteor : band.crossingMeteors) items.push_back(drawItemOf(*meteor));
+    Ship ship(&meshes.get(Ship::model, 1.0f), &meteorTexture, &meteorNormals);
+    LivesIndicator lives(&ship, &meshes.get(LivesIndicator::model, LivesIndicator::modelScale), &meteorTexture,
                          &meteorNormals);
     drawObject(program, ship);
     lives.placeMarkers(0.016, 0.0f);
-    lives.addVisible(items);
+    for (std::size_t k = 0; k < lives.visibleMarkers(); ++k) items.push_back(drawItemOf(*lives.markers[k]));
     for (const DrawItem& item : items) drawItem(program, item);
 
     EXPECT_EQ(testgl::drainErrors(), 0);

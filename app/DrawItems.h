@@ -1,0 +1,13 @@
+#pragma once
+// What a frame draws of a scene object: its mesh, textures and the model
+// matrix it last took. The world holds only the references the renderer
+// handed out; here they become a frame's draw data.
+
+#include "render/FrameView.h"
+#include "scene/SceneObject.h"
+
+inline DrawItem drawItemOf(const SceneObject& object, DrawItem::Glow glow = DrawItem::Glow::None,
+                           bool switchedFiltering = false)
+{
+    return {object.mesh, object.texture, object.normalMap, object.modelMatrix, glow, switchedFiltering};
+}

@@ -1,0 +1,178 @@
+// The band of crossing meteors and the lives indicator: their rules on plain
+// data, without a renderer (no mesh, no texture) or a GL context.
+
+#include "scene/Ship.h"
+#include "world/CrossingMeteors.h"
+#include "world/LivesIndicator.h"
+#include "world/MeteorLayout.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <set>
+#include <vector>
+
+class Mesh;
+class Texture;
+
+namespace {
+
+float zTurn(const Mat4& m) { return std::atan2(m[0].y, m[0].x); }
+
+// What the renderer would hand out, known here only by address: never read.
+const char meshStandIn = 0, textureStandIn = 0;
+const Mesh* const bandMesh = reinterpret_cast<const Mesh*>(&meshStandIn);
+const Texture* const bandTexture = reinterpret_cast<const Texture*>(&textureStandIn);
+
+std::unique_ptr<CrossingMeteors> makeBand(Random& rand)
+{
+    return std::make_unique<CrossingMeteors>(bandMesh, bandTexture, nullptr, rand);
+}
+
+}  // namespace
+
+TEST(Band, StartsAheadOfTheShipOverhead)
+{
+    Random rand, reference;
+    layMeteors(meteorCountInField, rand);  // the field's draws come first
+    auto band = makeBand(rand);
+    ASSERT_EQ(band->crossingMeteors.size(), 40u);
+    ASSERT_EQ(band->crossingSpawns.size(), 40u);
+
+    const std::set<float> xs{105, 115, 126, 136, 147, 157, 168, 178};
+    const std::set<float> ys{14, 18, 22};
+    for (std::size_t j = 0; j < 40; ++j) {
+        const Vec3 spawn = band->crossingSpawns[j];
+        SCOPED_TRACE(testing::Message() << "meteor " << j);
+        EXPECT_EQ(spawn.z, -7.0f * static_cast<float>(j));
+        EXPECT_EQ(xs.count(spawn.x), 1u) << spawn.x;
+        EXPECT_EQ(ys.count(spawn.y), 1u) << spawn.y;
+        EXPECT_TRUE(band->crossingMeteors[j]->translationMatrix.translation() == spawn);
+        EXPECT_TRUE((band->crossingMeteors[j]->position == spawn + Vec3{1, 1, 1}));
+    }
+    band->refreshModelMatrices();
+    EXPECT_TRUE(band->crossingMeteors[5]->modelMatrix.translation() == band->crossingSpawns[5]);
+
+    // Two draws per meteor after the field's.
+    for (int i = 0; i < 4 * 640 + 15 + 2 * 40; ++i) reference();
+    EXPECT_EQ(rand(), reference());
+}
+
+TEST(Band, RecyclesItsFrontAndThrowsBackWhatLeaves)
+{
+    Random rand;
+    auto band = makeBand(rand);
+
+    // The ship passes the front meteor: one new meteor 280 further, (+1, +1) off its drawn place.
+    SceneObject* front = band->crossingMeteors.front().get();
+    SceneObject* second = band->crossingMeteors[1].get();
+    const Vec3 frontDrawn = front->translationMatrix.translation();
+    band->step(0.0, 0.5f);
+    ASSERT_EQ(band->crossingMeteors.size(), 40u);
+    EXPECT_EQ(band->crossingMeteors.front().get(), second);
+    EXPECT_TRUE((band->crossingMeteors.back()->translationMatrix.translation() ==
+                 frontDrawn + Vec3{1, 1, -279}));
+    band->step(0.0, 0.5f);  // the new front is still ahead of the ship
+    EXPECT_EQ(band->crossingMeteors.front().get(), second);
+
+    // Two seconds: 300 units towards -x; whatever passed -130 is thrown back by
+    // the spawn x of its current place + 100 + 0..49.
+    std::vector<float> moved;
+    for (auto& m : band->crossingMeteors) moved.push_back(m->position.x - 300.0f);
+    Random reference = rand;
+    band->step(2.0, 100.0f);
+    int thrown = 0;
+    for (std::size_t j = 0; j < 40; ++j) {
+        const float x = band->crossingMeteors[j]->position.x;
+        SCOPED_TRACE(testing::Message() << "place " << j);
+        if (moved[j] < -130.0f) {
+            const float back = x - moved[j];
+            EXPECT_GE(back, band->crossingSpawns[j].x + 100.0f);
+            EXPECT_LE(back, band->crossingSpawns[j].x + 149.0f);
+            EXPECT_EQ(back, std::trunc(back));
+            ++thrown;
+        } else {
+            EXPECT_EQ(x, moved[j]);
+        }
+    }
+    EXPECT_GT(thrown, 0);
+    for (int i = 0; i < thrown; ++i) reference();
+    EXPECT_EQ(rand(), reference());
+}
+
+TEST(Band, RecyclingKeepsFortyMeteorsOnTheOneMesh)
+{
+    Random rand;
+    auto band = makeBand(rand);
+    const float firstZ = band->crossingMeteors.front()->position.z;
+    for (int i = 0; i < 100; ++i) band->step(0.0, -1e9f);  // every frame recycles
+    EXPECT_EQ(band->crossingMeteors.size(), 40u);
+    EXPECT_LT(band->crossingMeteors.front()->position.z, firstZ);
+    for (const auto& meteor : band->crossingMeteors) {
+        EXPECT_EQ(meteor->mesh, bandMesh) << "every meteor, recycled ones too, draws the band's one mesh";
+        EXPECT_EQ(meteor->texture, bandTexture);
+    }
+}
+
+TEST(LivesIndicator, SquareSitsBehindTheShipAndTurns)
+{
+    Ship ship(nullptr, nullptr, nullptr);
+    ship.translate(3.0, -1.0, -5.0);
+    ship.rotateZ(0.2, 1.0);  // the ship's attitude does not tilt the square
+    ship.rotateX(-0.1, 1.0);
+    ship.refreshModelMatrix();
+    LivesIndicator lives(&ship, nullptr, nullptr, nullptr);
+
+    const Vec3 centre{3, -1, -4.8f};
+    const float half = 0.25f;
+    const struct {
+        double frameTime;
+        float forwardSpeed;
+        float turn;  // radians this frame
+    } frames[] = {{0.1, 0.0f, -0.05f}, {0.1, -2.5f, -1.3f}, {0.0, -2.5f, 0.0f}};
+    float total = 0;
+    for (const auto& f : frames) {
+        SCOPED_TRACE(testing::Message() << "speed " << f.forwardSpeed << " frame " << f.frameTime);
+        const float before = zTurn(lives.spin);
+        lives.placeMarkers(f.frameTime, f.forwardSpeed);
+        EXPECT_NEAR(zTurn(lives.spin) - before, f.turn, 1e-5f);
+        total += f.turn;
+        EXPECT_TRUE((lives.anchor == Vec3{3, -1, -5}));
+        for (std::size_t k = 0; k < 4; ++k) {
+            const SceneObject& marker = *lives.markers[k];
+            const Vec3 corner = LivesIndicator::markerOffsets[k];
+            EXPECT_EQ(std::fabs(corner.x), half);
+            EXPECT_EQ(std::fabs(corner.y), half);
+            const Vec4 at = marker.composed() * Vec4{0, 0, 0, 1};
+            const float c = std::cos(total), s = std::sin(total);
+            EXPECT_NEAR(at.x, centre.x + c * corner.x - s * corner.y, 1e-5f) << k;
+            EXPECT_NEAR(at.y, centre.y + s * corner.x + c * corner.y, 1e-5f) << k;
+            EXPECT_NEAR(at.z, centre.z, 1e-5f) << k;
+            EXPECT_TRUE((marker.position == Vec3{1, 1, 1})) << k;
+        }
+    }
+}
+
+TEST(LivesIndicator, OneSphereHiddenForEveryLifeLost)
+{
+    Ship ship(nullptr, nullptr, nullptr);
+    LivesIndicator lives(&ship, nullptr, nullptr, nullptr);
+    lives.placeMarkers(0.016, 0.0f);
+    const struct {
+        int lives;
+        std::array<bool, 4> drawn;
+    } cases[] = {
+        {4, {true, true, true, true}},
+        {2, {true, true, false, false}},
+        {1, {true, false, false, false}},
+        {0, {false, false, false, false}},
+    };
+    for (const auto& c : cases) {
+        ship.lives = c.lives;
+        // The markers drawn are the first visibleMarkers() in table order.
+        for (std::size_t k = 0; k < 4; ++k)
+            EXPECT_EQ(k < lives.visibleMarkers(), c.drawn[k]) << "lives " << c.lives << " marker " << k;
+    }
+}
+
