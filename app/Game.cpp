@@ -2,6 +2,7 @@
 
 #include "app/Camera.h"
 #include "app/DrawItems.h"
+#include "app/FieldModel.h"
 #include "core/Console.h"
 #include "render/Gl.h"
 #include "render/ModelMeshes.h"
@@ -82,7 +83,10 @@ Game::Game(const GameSettings& settings) : settings_(settings)
     lights_[1] = {-20.8f, -5, -30, 1};   // two side lamps ahead of the ship
     lights_[2] = {20.8f, -5, -30, 1};
 
-    meteors_ = std::make_unique<Meteor>(program, tex(MeteorDiffuse), tex(MeteorNormals), rand_);
+    // The field's model is read first, then the meteors are laid out.
+    MeshData meteorModel = importFieldModel(Meteor::model);
+    meteors_ = std::make_unique<Meteor>(tex(MeteorDiffuse), tex(MeteorNormals), rand_);
+    fieldMesh_ = std::make_unique<InstancedMesh>(std::move(meteorModel), *program, meteors_->visibleMatrices);
     textures_[LivesDiffuse] = std::make_unique<Texture>(LivesIndicator::diffuseTexture);
     textures_[LivesNormals] = std::make_unique<Texture>(LivesIndicator::normalTexture);
     livesIndicator_ = std::make_unique<LivesIndicator>(
@@ -204,8 +208,8 @@ void Game::advanceRunning()
 {
     const Switches& switches = keys_.switches();
     if (progress_.duckSwapPending) {
-        meteors_->loadModel("duck.obj", &programs_->meshLayout(), textures_[DuckColours].get(),
-                            textures_[DuckColours].get());
+        replaceFieldModel(*meteors_, *fieldMesh_, "duck.obj", programs_->meshLayout(), textures_[DuckColours].get(),
+                          textures_[DuckColours].get());
         progress_.duckSwapPending = false;
     }
 
@@ -267,7 +271,7 @@ void Game::fillRunningView()
     v.items.push_back(drawItemOf(*levelGround_, DrawItem::Glow::None, true));
     v.items.push_back(drawItemOf(*ship_, DrawItem::Glow::Covers));
     for (const auto& meteor : band_->crossingMeteors) v.items.push_back(drawItemOf(*meteor));
-    v.instanced = meteors_->item();
+    v.instanced = instancedItemOf(*meteors_, *fieldMesh_);
     v.overlay.clear();
     for (std::size_t k = 0; k < livesIndicator_->visibleMarkers(); ++k)
         v.overlay.push_back(drawItemOf(*livesIndicator_->markers[k], DrawItem::Glow::Covers));

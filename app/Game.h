@@ -24,6 +24,7 @@
 #include <memory>
 #include <utility>
 
+class InstancedMesh;
 class ModelMeshes;
 class PassPrograms;
 class ShaderProgram;
@@ -85,6 +86,7 @@ public:
     const RenderTargets& targets() const { return targets_; }
     const Ship& ship() const { return *ship_; }
     const Meteor& meteors() const { return *meteors_; }
+    const InstancedMesh& fieldMesh() const { return *fieldMesh_; }  // the field's model, drawn once per meteor
     const CrossingMeteors& band() const { return *band_; }
     const LivesIndicator& livesIndicator() const { return *livesIndicator_; }
     const SceneObject& levelSides() const { return *levelSides_; }
@@ -127,6 +129,7 @@ private:
     std::unique_ptr<SceneObject> levelSides_, levelGround_, screenQuad_;
     std::unique_ptr<SceneObject> startScreenPlane_, plainStartScreenPlane_, winPlane_, losePlane_;
     std::unique_ptr<Meteor> meteors_;
+    std::unique_ptr<InstancedMesh> fieldMesh_;
     std::unique_ptr<LivesIndicator> livesIndicator_;
     std::unique_ptr<CrossingMeteors> band_;
 

@@ -1,8 +1,5 @@
 #include "world/Meteor.h"
 
-#include "render/ShaderProgram.h"
-#include "render/ModelImport.h"
-
 #include <array>
 #include <cstdint>
 #include <tuple>
@@ -10,16 +7,9 @@
 
 const Vec3 parkingPoint{0, 1000, 0};
 
-namespace {
-constexpr float meteorModelScale = 0.2f;
-}  // namespace
-
-Meteor::Meteor(const ShaderProgram* shader, const Texture* texture, const Texture* normalMap,
-               Random& rand)
-    : shader(shader), texture(texture), normalMap(normalMap)
+Meteor::Meteor(const Texture* texture, const Texture* normalMap, Random& rand)
+    : texture(texture), normalMap(normalMap)
 {
-    MeshData model = importModel("meteor.obj");
-
     modelMatrices.reserve(meteorCount);
     centres.reserve(meteorCount);
     translations.reserve(meteorCount);
@@ -38,13 +28,6 @@ Meteor::Meteor(const ShaderProgram* shader, const Texture* texture, const Textur
 
     visibleMatrices = modelMatrices;
     windowSize = modelMatrices.size();
-    mesh = InstancedMesh(std::move(model), *shader, visibleMatrices);
-}
-
-MeshData Meteor::importModel(const std::string& file) const
-{
-    // A file that cannot be read has already been reported; the field then draws nothing.
-    return importMeshData(file, plainImportFlags, meteorModelScale, ModelRole::Meteor, false);
 }
 
 void Meteor::update(double frameTime)
@@ -84,11 +67,6 @@ void Meteor::chooseInstances(bool cullingDisabled, float referenceZ, float behin
         visibleMatrices.assign(modelMatrices.begin() + window.firstVisible, modelMatrices.begin() + window.end);
 }
 
-InstancedItem Meteor::item() const
-{
-    return {&mesh, texture, normalMap, visibleMatrices.data(), visibleMatrices.size(), windowSize};
-}
-
 void Meteor::parkMeteor(unsigned index)
 {
     if (index >= centres.size()) return;  // only indices the hit test returned reach here
@@ -96,18 +74,10 @@ void Meteor::parkMeteor(unsigned index)
     translations[index] = translate(translations[index], parkingPoint);
 }
 
-void Meteor::loadModel(const std::string& file, const ShaderProgram* newShader,
-                       const Texture* newTexture, const Texture* newNormalMap)
+void Meteor::modelReplaced(const Texture* newTexture, const Texture* newNormalMap)
 {
-    // A model that cannot be read leaves the one drawn now, with its maps:
-    // the meteors never turn invisible while they still hit.
-    MeshData model = importModel(file);
-    if (model.indices.empty()) return;
-    shader = newShader;
     texture = newTexture;
     normalMap = newNormalMap;
-    // The new model starts with every meteor's matrix, as the first one did;
-    // the old model's GL objects go once the new ones exist.
+    // The new model starts with every meteor's matrix, as the first one did.
     visibleMatrices = modelMatrices;
-    mesh = InstancedMesh(std::move(model), *shader, visibleMatrices);
 }

@@ -1,10 +1,10 @@
 #pragma once
 // The meteor field: 640 copies of one model, spinning in place, drawn with one
 // instanced draw per pass. A meteor that has been hit is parked far above.
+// The field holds the places, spins and the instances a picture draws; the
+// model's mesh and the textures are the renderer's.
 
 #include "core/Math.h"
-#include "render/FrameView.h"
-#include "render/Mesh.h"
 #include "world/MeteorLayout.h"
 #include "world/Random.h"
 
@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-class ShaderProgram;
 class Texture;
 
 // Where a hit meteor's centre goes: far above the corridor.
@@ -20,8 +19,12 @@ extern const Vec3 parkingPoint;
 
 class Meteor {
 public:
-    Meteor(const ShaderProgram* shader, const Texture* texture, const Texture* normalMap,
-           Random& rand);
+    // The field's model, "meteor.obj" without tangents, and the scale every
+    // model the field is drawn with is imported at.
+    static constexpr const char* model = "meteor.obj";
+    static constexpr float modelScale = 0.2f;
+
+    Meteor(const Texture* texture, const Texture* normalMap, Random& rand);
     virtual ~Meteor() = default;
     Meteor(const Meteor&) = delete;
     Meteor& operator=(const Meteor&) = delete;
@@ -33,20 +36,12 @@ public:
     // empty window draws nothing new: the instances stay as they were);
     // without, every meteor.
     void chooseInstances(bool cullingDisabled, float referenceZ, float behindMargin, float aheadRange);
-    // What a frame draws of the field: the chosen instances.
-    InstancedItem item() const;
-    // Replaces the model (no tangents) and the three references; placement and spin stay.
-    // A model that cannot be read changes nothing.
-    virtual void loadModel(const std::string& file, const ShaderProgram* shader,
-                           const Texture* texture, const Texture* normalMap);
-    // The field's own loader: plain flags, positions scaled by 0.2.
-    virtual MeshData importModel(const std::string& file) const;
+    // A new model takes the field's place: every meteor drawn again with the
+    // new textures, at its place and with its spin.
+    void modelReplaced(const Texture* newTexture, const Texture* newNormalMap);
 
     void parkMeteor(unsigned index);
 
-    const MeshData& model() const { return mesh.mesh().data(); }
-
-    const ShaderProgram* shader;
     const Texture* texture;
     const Texture* normalMap;
     unsigned meteorCount = meteorCountInField;
@@ -58,5 +53,4 @@ public:
     std::vector<Mat4> modelMatrices;
     std::vector<Mat4> visibleMatrices;  // the instances drawn: every meteor until the first window
     std::array<Vec3, 5> spinRates;
-    InstancedMesh mesh;
 };

@@ -5,6 +5,7 @@
 #include "GlContext.h"
 
 #include "core/Console.h"
+#include "app/FieldModel.h"
 #include "app/Game.h"
 #include "scene/Ship.h"
 #include "tools/autopilot/Autopilot.h"
@@ -612,9 +613,9 @@ TEST_F(Replay, SecretSequenceSwapsInTheDuckDuringPlay)
     }
     keys_->releaseAll();
 
-    const std::vector<std::uint32_t> duckIndices = game().meteors().importModel("duck.obj").indices;
+    const std::vector<std::uint32_t> duckIndices = importFieldModel("duck.obj").indices;
     ASSERT_FALSE(duckIndices.empty());
-    const std::vector<std::uint32_t> meteorIndices = game().meteors().model().indices;
+    const std::vector<std::uint32_t> meteorIndices = game().fieldMesh().mesh().data().indices;
     ASSERT_NE(meteorIndices, duckIndices) << "the duck should not be the meteor model";
     const std::vector<Vec3> centres = game().meteors().centres;
 
@@ -622,10 +623,10 @@ TEST_F(Replay, SecretSequenceSwapsInTheDuckDuringPlay)
                     Key::Up, Key::Down, Key::Up, Key::X, Key::S})
         tap(key);
     EXPECT_EQ(countOf(console.text(), "KONAMI!\n"), 1u) << console.text();
-    EXPECT_EQ(game().meteors().model().indices, meteorIndices) << "the swap waits for the next running frame";
+    EXPECT_EQ(game().fieldMesh().mesh().data().indices, meteorIndices) << "the swap waits for the next running frame";
 
     step();
-    EXPECT_EQ(game().meteors().model().indices, duckIndices);
+    EXPECT_EQ(game().fieldMesh().mesh().data().indices, duckIndices);
     EXPECT_FALSE(game().progress().duckSwapPending);
     EXPECT_EQ(testgl::drainErrors(), 0) << "GL errors in the frame of the swap";
 
@@ -639,7 +640,7 @@ TEST_F(Replay, SecretSequenceSwapsInTheDuckDuringPlay)
         if (game().meteors().centres[i].y > 100) continue;  // hit on the way
         EXPECT_EQ(game().meteors().centres[i], centres[i]) << "meteor " << i;
     }
-    EXPECT_EQ(game().meteors().model().indices, duckIndices);
+    EXPECT_EQ(game().fieldMesh().mesh().data().indices, duckIndices);
     EXPECT_EQ(countOf(console.text(), "KONAMI!\n"), 1u);
 }
 

@@ -4,6 +4,7 @@
 #include "GlContext.h"
 
 #include "app/DrawItems.h"
+#include "app/FieldModel.h"
 #include "core/Console.h"
 #include "render/FramePasses.h"
 #include "render/ModelMeshes.h"
@@ -131,21 +132,40 @@ void expectNear(const Mat4& a, const Mat4& b, float tolerance)
 }
 
 
+// The field with its model on the GPU, as the game holds the two.
+struct Field : Meteor {
+    Field(const ShaderProgram& program, const Texture* texture, const Texture* normalMap, Random& rand)
+        : Meteor(texture, normalMap, rand), shader(&program),
+          mesh(importFieldModel(Meteor::model), program, visibleMatrices)
+    {
+    }
+    InstancedItem item() const { return instancedItemOf(*this, mesh); }
+    const MeshData& model() const { return mesh.mesh().data(); }
+    void loadModel(const std::string& file, const ShaderProgram* program, const Texture* newTexture,
+                   const Texture* newNormalMap)
+    {
+        replaceFieldModel(*this, mesh, file, *program, newTexture, newNormalMap);
+    }
+
+    const ShaderProgram* shader;
+    InstancedMesh mesh;
+};
+
 // The field as a running frame draws it: the chosen instances uploaded, the
 // glow source drawing the window, the later passes what was uploaded.
-void chooseAndUpload(Meteor& field, bool cullingDisabled, float referenceZ)
+void chooseAndUpload(Field& field, bool cullingDisabled, float referenceZ)
 {
     field.chooseInstances(cullingDisabled, referenceZ, 18.0f, 200.0f);
     const InstancedItem item = field.item();
     item.mesh->upload(item.matrices, item.count);
 }
-void drawGlowWindow(const Meteor& field)
+void drawGlowWindow(const Field& field)
 {
     drawInstanced(*field.shader, field.item(), field.item().glowCount);
 }
-void drawUploaded(const Meteor& field) { drawInstanced(*field.shader, field.item(), field.item().count); }
-GLuint instanceBuffer(const Meteor& field) { return field.mesh.instanceBuffer(); }
-int meteorsDrawn(const Meteor& field) { return static_cast<int>(field.item().glowCount); }
+void drawUploaded(const Field& field) { drawInstanced(*field.shader, field.item(), field.item().count); }
+GLuint instanceBuffer(const Field& field) { return field.mesh.instanceBuffer(); }
+int meteorsDrawn(const Field& field) { return static_cast<int>(field.item().glowCount); }
 
 // Draws a scene object as a frame's pass does: its pose taken first, then its item.
 void drawObject(const ShaderProgram& program, SceneObject& object)
@@ -188,9 +208,9 @@ protected:
         if (!dir_.empty()) std::filesystem::remove_all(dir_);
     }
 
-    std::unique_ptr<Meteor> makeField(Random& rand)
+    std::unique_ptr<Field> makeField(Random& rand)
     {
-        return std::make_unique<Meteor>(program_.get(), texture_.get(), normalMap_.get(), rand);
+        return std::make_unique<Field>(*program_, texture_.get(), normalMap_.get(), rand);
     }
 
 
@@ -208,25 +228,10 @@ constexpr GLint matrixBytes = 64;
 
 }  // namespace
 
-TEST_F(WorldGl, FieldIsLaidOutTheSameOnEveryBuild)
+TEST_F(WorldGl, FieldModelIsUploadedWithEveryMeteorInPlace)
 {
-    Random first, second, fresh, reference;
+    Random first;
     auto a = makeField(first);
-    auto b = makeField(second);
-    const MeteorLayout layout = layMeteors(meteorCountInField, fresh);
-
-    ASSERT_EQ(a->centres.size(), fieldSize);
-    ASSERT_EQ(a->translations.size(), fieldSize);
-    ASSERT_EQ(a->rotations.size(), fieldSize);
-    ASSERT_EQ(a->modelMatrices.size(), fieldSize);
-    for (std::size_t i = 0; i < fieldSize; ++i) {
-        EXPECT_TRUE(a->centres[i] == b->centres[i]) << i;
-        EXPECT_TRUE(a->centres[i] == layout.centres[i]) << i;
-        EXPECT_TRUE(a->translations[i] == translate(Mat4(), a->centres[i])) << i;
-        EXPECT_TRUE(a->rotations[i] == Mat4()) << i;
-        EXPECT_TRUE(a->modelMatrices[i] == a->translations[i]) << i << ": in place before the first spin";
-    }
-    for (std::size_t k = 0; k < 5; ++k) EXPECT_TRUE(a->spinRates[k] == layout.spinRates[k]) << k;
 
     // The model at a fifth of its size, and every meteor's place in the instance buffer.
     EXPECT_EQ(a->model().indices.size(), 3 * tetrahedronTriangles);
@@ -236,36 +241,7 @@ TEST_F(WorldGl, FieldIsLaidOutTheSameOnEveryBuild)
     const std::vector<Mat4> uploaded = bufferMatrices(instanceBuffer(*a));
     ASSERT_EQ(uploaded.size(), std::size_t{fieldSize});
     for (std::size_t i = 0; i < uploaded.size(); ++i) EXPECT_TRUE(uploaded[i] == a->translations[i]) << i;
-
-    // The band goes on with the very next random number.
-    for (int i = 0; i < 4 * 640 + 15; ++i) reference();
-    EXPECT_EQ(first(), reference());
     EXPECT_EQ(testgl::drainErrors(), 0);
-}
-
-TEST_F(WorldGl, MeteorsSpinInPlaceFiveAlike)
-{
-    Random rand;
-    auto field = makeField(rand);
-    field->update(0.25);
-    field->update(0.25);
-    for (std::size_t i = 0; i < fieldSize; ++i) {
-        if (i + 5 < fieldSize) {
-            EXPECT_TRUE(field->rotations[i] == field->rotations[i + 5]) << i;
-        }
-        EXPECT_TRUE(field->modelMatrices[i] == field->translations[i] * field->rotations[i]) << i;
-        EXPECT_TRUE(field->modelMatrices[i].translation() == field->centres[i]) << i;
-    }
-    for (std::size_t i = 0; i < 5; ++i) {
-        const Vec3 s = field->spinRates[i];
-        Mat4 expected;
-        for (int step = 0; step < 2; ++step) {
-            expected = rotate(expected, s.x * 0.5f * 0.25f, {1, 0, 0});
-            expected = rotate(expected, s.y * 0.5f * 0.25f, {0, 1, 0});
-            expected = rotate(expected, s.z * 0.5f * 0.25f, {0, 0, 1});
-        }
-        expectNear(field->rotations[i], expected, 1e-6f);
-    }
 }
 
 TEST_F(WorldGl, CulledAndFullDrawsUploadWhatTheyDraw)
@@ -417,7 +393,7 @@ TEST(WorldWithGameData, InstanceStreamMatchesTheGameProgram)
     ShaderProgram program("blinphong.vert", "blinphong.frag");
     Texture meteorTexture("meteor.jpg"), meteorNormals("meteor_NRM.jpg"), duck("duck.png");
     Random rand;
-    Meteor field(&program, &meteorTexture, &meteorNormals, rand);
+    Field field(program, &meteorTexture, &meteorNormals, rand);
     ASSERT_FALSE(field.model().indices.empty());
 
     const GLint location = glGetAttribLocation(program.get(), "modelMat");

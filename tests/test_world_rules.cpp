@@ -1,9 +1,11 @@
-// The band of crossing meteors and the lives indicator: their rules on plain
-// data, without a renderer (no mesh, no texture) or a GL context.
+// The world's rules on plain data, without a renderer (no mesh, no texture) or
+// a GL context: the meteor field's layout and spin, the band of crossing
+// meteors, the lives indicator.
 
 #include "scene/Ship.h"
 #include "world/CrossingMeteors.h"
 #include "world/LivesIndicator.h"
+#include "world/Meteor.h"
 #include "world/MeteorLayout.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +20,13 @@ class Texture;
 
 namespace {
 
+constexpr std::size_t fieldSize = meteorCountInField;
+
+void expectNear(const Mat4& a, const Mat4& b, float tolerance)
+{
+    for (int e = 0; e < 16; ++e) EXPECT_NEAR(a.at(e), b.at(e), tolerance) << "element " << e;
+}
+
 float zTurn(const Mat4& m) { return std::atan2(m[0].y, m[0].x); }
 
 // What the renderer would hand out, known here only by address: never read.
@@ -31,6 +40,57 @@ std::unique_ptr<CrossingMeteors> makeBand(Random& rand)
 }
 
 }  // namespace
+
+TEST(Field, IsLaidOutTheSameOnEveryBuild)
+{
+    Random first, second, fresh, reference;
+    Meteor a(nullptr, nullptr, first);
+    Meteor b(nullptr, nullptr, second);
+    const MeteorLayout layout = layMeteors(meteorCountInField, fresh);
+
+    ASSERT_EQ(a.centres.size(), fieldSize);
+    ASSERT_EQ(a.translations.size(), fieldSize);
+    ASSERT_EQ(a.rotations.size(), fieldSize);
+    ASSERT_EQ(a.modelMatrices.size(), fieldSize);
+    for (std::size_t i = 0; i < fieldSize; ++i) {
+        EXPECT_TRUE(a.centres[i] == b.centres[i]) << i;
+        EXPECT_TRUE(a.centres[i] == layout.centres[i]) << i;
+        EXPECT_TRUE(a.translations[i] == translate(Mat4(), a.centres[i])) << i;
+        EXPECT_TRUE(a.rotations[i] == Mat4()) << i;
+        EXPECT_TRUE(a.modelMatrices[i] == a.translations[i]) << i << ": in place before the first spin";
+    }
+    for (std::size_t k = 0; k < 5; ++k) EXPECT_TRUE(a.spinRates[k] == layout.spinRates[k]) << k;
+    EXPECT_TRUE(a.visibleMatrices == a.modelMatrices) << "every meteor drawn until the first window";
+
+    // The band goes on with the very next random number.
+    for (int i = 0; i < 4 * 640 + 15; ++i) reference();
+    EXPECT_EQ(first(), reference());
+}
+
+TEST(Field, MeteorsSpinInPlaceFiveAlike)
+{
+    Random rand;
+    auto field = std::make_unique<Meteor>(nullptr, nullptr, rand);
+    field->update(0.25);
+    field->update(0.25);
+    for (std::size_t i = 0; i < fieldSize; ++i) {
+        if (i + 5 < fieldSize) {
+            EXPECT_TRUE(field->rotations[i] == field->rotations[i + 5]) << i;
+        }
+        EXPECT_TRUE(field->modelMatrices[i] == field->translations[i] * field->rotations[i]) << i;
+        EXPECT_TRUE(field->modelMatrices[i].translation() == field->centres[i]) << i;
+    }
+    for (std::size_t i = 0; i < 5; ++i) {
+        const Vec3 s = field->spinRates[i];
+        Mat4 expected;
+        for (int step = 0; step < 2; ++step) {
+            expected = rotate(expected, s.x * 0.5f * 0.25f, {1, 0, 0});
+            expected = rotate(expected, s.y * 0.5f * 0.25f, {0, 1, 0});
+            expected = rotate(expected, s.z * 0.5f * 0.25f, {0, 0, 1});
+        }
+        expectNear(field->rotations[i], expected, 1e-6f);
+    }
+}
 
 TEST(Band, StartsAheadOfTheShipOverhead)
 {
