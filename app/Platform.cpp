@@ -36,16 +36,16 @@ void keepGlfwError(int code, const char* description)
 
 }  // namespace
 
-WindowSpec WindowSpec::forGame(const GameSettings& settings)
+WindowRequest WindowRequest::forGame(const GameSettings& settings)
 {
-    WindowSpec spec;
-    spec.width = settings.width;
-    spec.height = settings.height;
-    spec.refreshRate = settings.refreshRate;
-    spec.fullscreen = settings.fullscreen;
-    spec.windowClass = "Talvix";  // the launcher's StartupWMClass
-    spec.windowInstance = "talvix";
-    return spec;
+    WindowRequest request;
+    request.width = settings.width;
+    request.height = settings.height;
+    request.refreshRate = settings.refreshRate;
+    request.fullscreen = settings.fullscreen;
+    request.windowClass = "Talvix";  // the launcher's StartupWMClass
+    request.windowInstance = "talvix";
+    return request;
 }
 
 std::unique_ptr<Platform> Platform::start()
@@ -65,16 +65,16 @@ Platform::~Platform()
     glfwTerminate();
 }
 
-bool Platform::openWindow(const WindowSpec& spec)
+bool Platform::openWindow(const WindowRequest& request)
 {
-    glfwWindowHint(GLFW_VISIBLE, spec.visible ? GLFW_TRUE : GLFW_FALSE);
-    glfwWindowHint(GLFW_SAMPLES, spec.samples);
-    glfwWindowHint(GLFW_REFRESH_RATE, spec.refreshRate);
-    if (!spec.windowClass.empty()) glfwWindowHintString(GLFW_X11_CLASS_NAME, spec.windowClass.c_str());
-    if (!spec.windowInstance.empty()) glfwWindowHintString(GLFW_X11_INSTANCE_NAME, spec.windowInstance.c_str());
+    glfwWindowHint(GLFW_VISIBLE, request.visible ? GLFW_TRUE : GLFW_FALSE);
+    glfwWindowHint(GLFW_SAMPLES, request.samples);
+    glfwWindowHint(GLFW_REFRESH_RATE, request.refreshRate);
+    if (!request.windowClass.empty()) glfwWindowHintString(GLFW_X11_CLASS_NAME, request.windowClass.c_str());
+    if (!request.windowInstance.empty()) glfwWindowHintString(GLFW_X11_INSTANCE_NAME, request.windowInstance.c_str());
     glfwErrors().latest.clear();  // a failure below is told by its own reason
-    window_ = glfwCreateWindow(spec.width, spec.height, spec.title.c_str(),
-                               spec.fullscreen ? glfwGetPrimaryMonitor() : nullptr, nullptr);
+    window_ = glfwCreateWindow(request.width, request.height, request.title.c_str(),
+                               request.fullscreen ? glfwGetPrimaryMonitor() : nullptr, nullptr);
     if (!window_) return false;
     glfwMakeContextCurrent(window_);
     glfwSwapInterval(0);
@@ -84,7 +84,7 @@ bool Platform::openWindow(const WindowSpec& spec)
     glewExperimental = GL_TRUE;
     const GLenum glewStatus = glewInit();
     glewReady_ = glewStatus == GLEW_OK;
-    if (spec.glewStatus) {
+    if (request.glewStatus) {
         if (!glewReady_)
             std::fprintf(stderr, "Error: %s\n", reinterpret_cast<const char*>(glewGetErrorString(glewStatus)));
         console::line(std::string("Status: Using GLEW ") +

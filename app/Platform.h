@@ -17,7 +17,7 @@ struct WindowIconImage;
 class Game;
 
 // How the window is opened: the hints and the title.
-struct WindowSpec {
+struct WindowRequest {
     int width = 800;          // pixels
     int height = 600;
     std::string title = "Talvix";
@@ -33,7 +33,7 @@ struct WindowSpec {
     std::string windowInstance;
 
     // The game's own window: size, refresh rate and full screen from the settings.
-    static WindowSpec forGame(const GameSettings& settings);
+    static WindowRequest forGame(const GameSettings& settings);
 };
 
 class Platform {
@@ -55,10 +55,10 @@ public:
     // Opens the one window and makes its context current, with no wait for the
     // display's refresh on swap, and loads GL through GLEW. A GLEW failure is
     // printed ("Error: ..." on stderr) and then the status line, unless the
-    // spec asks for quiet. False when the window cannot be opened, or when
+    // request asks for quiet. False when the window cannot be opened, or when
     // GL functions the game calls are not loaded (a line names them). Marks
     // the GL driver "never unload" (see gl::keepDriverLoaded).
-    bool openWindow(const WindowSpec& spec);
+    bool openWindow(const WindowRequest& request);
     // GLEW loaded the GL entry points for the window's context.
     bool glewReady() const { return glewReady_; }
     GLFWwindow* window() const { return window_; }

@@ -61,7 +61,7 @@ int main(int argc, char** argv)
         console::line(sizeProblem);
         return -1;
     }
-    if (!platform->openWindow(WindowSpec::forGame(settings))) {
+    if (!platform->openWindow(WindowRequest::forGame(settings))) {
         // Without GL functions the platform has said what is missing.
         return platform->window() ? -1 : cannotStart("cannot open the window");
     }

@@ -512,7 +512,7 @@ int main(int argc, char** argv)
     auto platform = Platform::start();
     if (!platform) return -1;
     const GameSettings settings;
-    WindowSpec window = WindowSpec::forGame(settings);
+    WindowRequest window = WindowRequest::forGame(settings);
     window.samples = opt.samples;
     if (!platform->openWindow(window) || !platform->glewReady()) return -1;
 

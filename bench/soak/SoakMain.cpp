@@ -62,11 +62,11 @@ int main(int argc, char** argv)
     }
     // The same window as the game's own: its size, samples and refresh rate.
     const GameSettings settings;
-    WindowSpec spec = WindowSpec::forGame(settings);
-    spec.title = "Talvix soak";
-    spec.fullscreen = false;
-    spec.glewStatus = false;
-    if (!platform->openWindow(spec)) {
+    WindowRequest request = WindowRequest::forGame(settings);
+    request.title = "Talvix soak";
+    request.fullscreen = false;
+    request.glewStatus = false;
+    if (!platform->openWindow(request)) {
         std::fprintf(stderr, "soak: no window\n");
         return 2;
     }

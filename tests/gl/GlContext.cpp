@@ -19,7 +19,7 @@ GLFWwindow* window()
         glfwSetErrorCallback([](int code, const char* text) {
             std::fprintf(stderr, "GLFW error 0x%x: %s\n", code, text ? text : "");
         });
-        WindowSpec wanted;
+        WindowRequest wanted;
         wanted.width = windowWidth;
         wanted.height = windowHeight;
         wanted.title = "Talvix tests";
