@@ -4,19 +4,11 @@
 #include "app/DrawItems.h"
 #include "app/FieldModel.h"
 #include "core/Console.h"
-#include "render/Gl.h"
-#include "render/ModelMeshes.h"
-#include "render/PassPrograms.h"
-#include "render/Texture.h"
-#include "scene/SceneObject.h"
-#include "scene/Ship.h"
+#include "render/Renderer.h"
 #include "world/Collision.h"
-#include "world/CrossingMeteors.h"
 #include "world/Level.h"
-#include "world/LivesIndicator.h"
-#include "world/Meteor.h"
+#include "world/World.h"
 
-#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <string>
@@ -27,102 +19,68 @@ double secondsSince(std::chrono::steady_clock::time_point start)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// The game's textures, in the order they are loaded.
-enum TextureSlot {
-    MeteorDiffuse, MeteorNormals, FloorDiffuse, FloorNormals, ShipDiffuse, ShipNormals,
-    GlowMap, StartScreen, StartScreenNoText, WonScreen, LostScreen, DuckColours,
-    LivesDiffuse, LivesNormals,  // loaded with the lives indicator, later in start-up
+// The textures start-up loads, in this order: the pixel budget of all
+// textures goes to the first asked, and a bad file's lines always come in
+// the same order.
+const std::vector<Renderer::TextureRequest> startupTextures = {
+    {"meteor.jpg"}, {"meteor_NRM.jpg"}, {"floor_11.jpg"}, {"floor_11_NRM.jpg"}, {"talvix2.jpg"},
+    {"talvix2_NRM.jpg"}, {"glowMap.jpg", MinFilter::Linear}, {"startScreen.jpg"}, {"startScreen_noText.jpg"},
+    {"win.jpg"}, {"loose.jpg"}, {"duck.png"}, {LivesIndicator::diffuseTexture}, {LivesIndicator::normalTexture},
 };
 
-// The meteor window around the ship when culling is on: this far behind, and this far ahead.
-constexpr float cullBehind = 18.0f;
-constexpr float cullAhead = 200.0f;
-
-// The side lamps keep this far ahead of the ship along -z.
-constexpr float lampsAhead = 20.0f;
+// A whole-window picture: the plane with the image as both its textures.
+DrawItem screenItem(Renderer& renderer, const char* image)
+{
+    const Texture* picture = &renderer.texture(image);
+    return {&renderer.mesh("plane.obj", 1.0f), picture, picture, Mat4(), DrawItem::Glow::None, false};
+}
 }  // namespace
 
-Game::Game(const GameSettings& settings) : settings_(settings)
+Game::Game(const GameSettings& settings)
 {
     cameraProjection_ = cameraProjection();
+    renderer_ = std::make_unique<Renderer>(settings, startupTextures, "blinphong.vert", "blinphong.frag");
+    Renderer& r = *renderer_;
 
-    targets_.create(settings_);
-
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-
-    const char* const textureFiles[] = {
-        "meteor.jpg", "meteor_NRM.jpg", "floor_11.jpg", "floor_11_NRM.jpg", "talvix2.jpg",
-        "talvix2_NRM.jpg", "glowMap.jpg", "startScreen.jpg", "startScreen_noText.jpg",
-        "win.jpg", "loose.jpg", "duck.png",
+    auto look = [&r](const char* model, float scale, const char* diffuse, const char* normals,
+                     ModelRole role = ModelRole::Object) {
+        return ObjectLook{&r.mesh(model, scale, role), &r.texture(diffuse), &r.texture(normals)};
     };
-    for (std::size_t i = 0; i <= DuckColours; ++i) {
-        textures_[i] = i == GlowMap ? std::make_unique<Texture>(textureFiles[i], MinFilter::Linear)
-                                    : std::make_unique<Texture>(textureFiles[i]);
-    }
-    auto tex = [this](TextureSlot slot) { return textures_[slot].get(); };
-
-    programs_ = std::make_unique<PassPrograms>("blinphong.vert", "blinphong.frag");
-    const ShaderProgram* program = &programs_->meshLayout();
-    meshes_ = std::make_unique<ModelMeshes>(*program);
-
-    ship_ = std::make_unique<Ship>(&meshes_->get(Ship::model, 1.0f), tex(ShipDiffuse), tex(ShipNormals));
-
-    auto object = [&](const char* file, const Texture* diffuse, const Texture* normals) {
-        return std::make_unique<SceneObject>(&meshes_->get(file, 1.0f), diffuse, normals);
-    };
-    levelSides_ = object(level::sidesModel, tex(FloorDiffuse), tex(FloorNormals));
-    levelGround_ = object(level::groundModel, tex(FloorDiffuse), tex(FloorNormals));
-    screenQuad_ = object("plane.obj", tex(FloorDiffuse), tex(FloorNormals));
-    startScreenPlane_ = object("plane.obj", tex(StartScreen), tex(StartScreen));
-    plainStartScreenPlane_ = object("plane.obj", tex(StartScreenNoText), tex(StartScreenNoText));
-    winPlane_ = object("plane.obj", tex(WonScreen), tex(WonScreen));
-    losePlane_ = object("plane.obj", tex(LostScreen), tex(LostScreen));
-
-    lights_[0] = {0, 1, 0.1f, 0};        // the sun: a direction, straight above and slightly behind
-    lights_[1] = {-20.8f, -5, -30, 1};   // two side lamps ahead of the ship
-    lights_[2] = {20.8f, -5, -30, 1};
-
-    // The field's model is read first, then the meteors are laid out.
+    // Meshes load in this order, each once.
+    WorldLooks looks;
+    looks.ship = look(Ship::model, 1.0f, "talvix2.jpg", "talvix2_NRM.jpg");
+    looks.sides = look(level::sidesModel, 1.0f, "floor_11.jpg", "floor_11_NRM.jpg");
+    looks.ground = look(level::groundModel, 1.0f, "floor_11.jpg", "floor_11_NRM.jpg");
+    const Texture* floor = &r.texture("floor_11.jpg");
+    screenQuad_ = {&r.mesh("plane.obj", 1.0f), floor, &r.texture("floor_11_NRM.jpg"), Mat4(), DrawItem::Glow::None,
+                   false};
+    startScreen_ = screenItem(r, "startScreen.jpg");
+    plainStartScreen_ = screenItem(r, "startScreen_noText.jpg");
+    wonScreen_ = screenItem(r, "win.jpg");
+    lostScreen_ = screenItem(r, "loose.jpg");
+    // The field's model is read before the world lays out its meteors.
     MeshData meteorModel = importFieldModel(Meteor::model);
-    meteors_ = std::make_unique<Meteor>(tex(MeteorDiffuse), tex(MeteorNormals), rand_);
-    fieldMesh_ = std::make_unique<InstancedMesh>(std::move(meteorModel), *program, meteors_->visibleMatrices);
-    textures_[LivesDiffuse] = std::make_unique<Texture>(LivesIndicator::diffuseTexture);
-    textures_[LivesNormals] = std::make_unique<Texture>(LivesIndicator::normalTexture);
-    livesIndicator_ = std::make_unique<LivesIndicator>(
-        ship_.get(), &meshes_->get(LivesIndicator::model, LivesIndicator::modelScale), tex(LivesDiffuse),
-        tex(LivesNormals));
+    looks.field = {nullptr, &r.texture("meteor.jpg"), &r.texture("meteor_NRM.jpg")};
+    looks.livesMarker = look(LivesIndicator::model, LivesIndicator::modelScale, LivesIndicator::diffuseTexture,
+                             LivesIndicator::normalTexture);
+    looks.bandMeteor =
+        look(CrossingMeteors::model, CrossingMeteors::modelScale, "meteor.jpg", "meteor_NRM.jpg", ModelRole::Meteor);
+    glowMap_ = &r.texture("glowMap.jpg", MinFilter::Linear);
+    duckColours_ = &r.texture("duck.png");
 
-    levelSides_->translate(level::sidesPlacement.x, level::sidesPlacement.y, level::sidesPlacement.z);
-    levelGround_->translate(level::groundPlacement.x, level::groundPlacement.y, level::groundPlacement.z);
-    ship_->translate(level::shipStart.x, level::shipStart.y, level::shipStart.z);
-
-    band_ = std::make_unique<CrossingMeteors>(&meshes_->get(CrossingMeteors::model, CrossingMeteors::modelScale,
-                                                                ModelRole::Meteor),
-                                              tex(MeteorDiffuse), tex(MeteorNormals), rand_);
-
-    // The lamps, the ship's place and the camera's target as the first step
-    // leaves them, so a game started paused shows the level it then plays.
-    lights_[1].z = level::shipStart.z - lampsAhead;
-    lights_[2].z = level::shipStart.z - lampsAhead;
-    shipPosition_ = ship_->translationMatrix.translation();
-    progress_.cameraTarget = shipPosition_;
-
-    glEnable(GL_CULL_FACE);
-    glEnable(GL_DEPTH_TEST);
+    world_ = std::make_unique<World>(looks);
+    fieldMesh_ = std::make_unique<InstancedMesh>(std::move(meteorModel), r.programs().meshLayout(),
+                                                 world_->field().visibleMatrices);
+    progress_.cameraTarget = world_->shipPosition();
 
     lightProjection_ = lightProjection();
     lightView_ = lightViewAt(0);
-
-    glClearColor(0, 0, 0, 0);
 }
 
-// Members are destroyed in reverse order of declaration: every object goes
-// before the program and the textures it points to, and all of it before the
-// platform terminates the context.
+// Members are destroyed in reverse order of declaration: the field's mesh and
+// the world go before the renderer whose meshes and textures they point to,
+// and all of it before the platform terminates the context.
 Game::~Game() = default;
-
-const ShaderProgram& Game::program() const { return programs_->meshLayout(); }
 
 void Game::onKey(Key key, KeyAction action)
 {
@@ -134,7 +92,7 @@ void Game::onKey(Key key, KeyAction action)
 GameState Game::state() const
 {
     if (!progress_.started) return GameState::StartScreen;
-    if (ship_->lives == 0) return GameState::Lost;
+    if (world_->ship().lives == 0) return GameState::Lost;
     if (winTimer_ > level::wonScreenDelay) return GameState::Won;
     return GameState::Running;
 }
@@ -164,21 +122,19 @@ void Game::advance(double frameTime)
 
 void Game::draw()
 {
-    drawn_ = drawFrame(targets_, *programs_, settings_, view_, FrameContent::Everything,
-                       passProbe_ ? &passProbe_ : nullptr);
+    drawn_ = renderer_->draw(view_, FrameContent::Everything, passProbe_ ? &passProbe_ : nullptr);
 }
 
 DrawCounts Game::drawView(const FrameView& view) const
 {
-    return drawFrame(targets_, *programs_, settings_, view);
+    return renderer_->draw(view);
 }
 
 void Game::endFrame() { stats_.frameEnd(drawn_); }
 
 DrawCounts Game::drawFloorFrame()
 {
-    return drawFrame(targets_, *programs_, settings_, view_, FrameContent::PassesOnly,
-              passProbe_ ? &passProbe_ : nullptr);
+    return renderer_->draw(view_, FrameContent::PassesOnly, passProbe_ ? &passProbe_ : nullptr);
 }
 
 void Game::advanceScreen(GameState current)
@@ -191,25 +147,23 @@ void Game::advanceScreen(GameState current)
             blinkTimer_ = 0;
         }
     }
-    const SceneObject* picture = nullptr;
+    DrawItem picture;
     switch (current) {
-    case GameState::StartScreen:
-        picture = (showPlainScreen_ ? plainStartScreenPlane_ : startScreenPlane_).get();
-        break;
-    case GameState::Lost: picture = losePlane_.get(); break;
-    case GameState::Won: picture = winPlane_.get(); break;
+    case GameState::StartScreen: picture = showPlainScreen_ ? plainStartScreen_ : startScreen_; break;
+    case GameState::Lost: picture = lostScreen_; break;
+    case GameState::Won: picture = wonScreen_; break;
     case GameState::Running: break;
     }
     view_.kind = FrameView::Kind::Screen;
-    view_.screen = picture ? drawItemOf(*picture) : DrawItem{};
+    view_.screen = picture;
 }
 
 void Game::advanceRunning()
 {
     const Switches& switches = keys_.switches();
     if (progress_.duckSwapPending) {
-        replaceFieldModel(*meteors_, *fieldMesh_, "duck.obj", programs_->meshLayout(), textures_[DuckColours].get(),
-                          textures_[DuckColours].get());
+        replaceFieldModel(world_->field(), *fieldMesh_, "duck.obj", renderer_->programs().meshLayout(), duckColours_,
+                          duckColours_);
         progress_.duckSwapPending = false;
     }
 
@@ -227,10 +181,17 @@ void Game::advanceRunning()
         // The win timer counts the steps from the one that finds the line
         // crossed: none of the frame before it, at any frame rate.
         int stepsAfterCrossing = 0;
-        for (int i = 0; i < steps && ship_->lives > 0; ++i) {
+        for (int i = 0; i < steps && world_->ship().lives > 0; ++i) {
             checkFinishLine();
             if (progress_.ended) ++stepsAfterCrossing;
-            update(step);
+            const PlayerInput& held = keys_.input();
+            const FlightInputs inputs{held.steerRight, held.steerLeft, held.steerUp, held.steerDown,
+                                      progress_.forwardSpeed};
+            // The lamps' shift asked for is taken by this step.
+            if (world_->step(step, inputs, progress_.lightShiftX))
+                progress_.forwardSpeed = speedAfterHit(progress_.forwardSpeed);
+            progress_.lightShiftX = 0;
+            if (!switches.cameraMode && !progress_.ended) progress_.cameraTarget = world_->shipPosition();
         }
         if (stepsAfterCrossing > 0) winTimer_ += static_cast<float>(stepsAfterCrossing * step);
         timings_.update = secondsSince(updateStart);
@@ -238,83 +199,45 @@ void Game::advanceRunning()
 
     cameraProjection_ = cameraProjection();
     cameraView_ = cameraView(switches.cameraMode, progress_.ended, switches.cameraOffset, progress_.cameraTarget,
-                             shipPosition_);
-
-    // Once per drawn frame, paused or not: the picture's model matrices, the
-    // markers' turn, the meteor window around the ship.
-    ship_->refreshModelMatrix();
-    levelSides_->refreshModelMatrix();
-    levelGround_->refreshModelMatrix();
-    band_->refreshModelMatrices();
-    livesIndicator_->placeMarkers(gameTime_, progress_.forwardSpeed);
-    meteors_->chooseInstances(switches.cullingDisabled, shipPosition_.z, cullBehind, cullAhead);
+                             world_->shipPosition());
+    world_->preparePicture(gameTime_, progress_.forwardSpeed, switches.cullingDisabled);
 
     fillRunningView();
     // The light's view follows the ship one frame late: this frame's shadow
     // is drawn and tested with the view the previous frame left.
-    lightView_ = lightViewAt(shipPosition_.z);
+    lightView_ = lightViewAt(world_->shipPosition().z);
 }
 
 void Game::fillRunningView()
 {
+    const World& w = *world_;
     FrameView& v = view_;
     v.kind = FrameView::Kind::Running;
     v.projection = cameraProjection_;
     v.view = cameraView_;
     v.lightProjection = lightProjection_;
     v.lightView = lightView_;
-    v.lights = lights_;
+    v.lights = w.lights();
     v.switches = keys_.switches().render;
 
     v.items.clear();
-    v.items.push_back(drawItemOf(*levelSides_, DrawItem::Glow::Glows, true));
-    v.items.push_back(drawItemOf(*levelGround_, DrawItem::Glow::None, true));
-    v.items.push_back(drawItemOf(*ship_, DrawItem::Glow::Covers));
-    for (const auto& meteor : band_->crossingMeteors) v.items.push_back(drawItemOf(*meteor));
-    v.instanced = instancedItemOf(*meteors_, *fieldMesh_);
+    v.items.push_back(drawItemOf(w.sides(), DrawItem::Glow::Glows, true));
+    v.items.push_back(drawItemOf(w.ground(), DrawItem::Glow::None, true));
+    v.items.push_back(drawItemOf(w.ship(), DrawItem::Glow::Covers));
+    for (const auto& meteor : w.band().crossingMeteors) v.items.push_back(drawItemOf(*meteor));
+    v.instanced = instancedItemOf(w.field(), *fieldMesh_);
     v.overlay.clear();
-    for (std::size_t k = 0; k < livesIndicator_->visibleMarkers(); ++k)
-        v.overlay.push_back(drawItemOf(*livesIndicator_->markers[k], DrawItem::Glow::Covers));
-    v.screenQuad = drawItemOf(*screenQuad_);
-    v.glowMap = textures_[GlowMap].get();
+    const LivesIndicator& lives = w.livesIndicator();
+    for (std::size_t k = 0; k < lives.visibleMarkers(); ++k)
+        v.overlay.push_back(drawItemOf(*lives.markers[k], DrawItem::Glow::Covers));
+    v.screenQuad = screenQuad_;
+    v.glowMap = glowMap_;
 }
 
 void Game::checkFinishLine()
 {
-    if (ship_->probeZ <= level::finishLineZ) {
+    if (world_->finishLineCrossed()) {
         if (!progress_.ended) console::line("GAME END! Congratulations!");
         progress_.ended = true;
     }
-}
-
-void Game::update(double step)
-{
-    // The side lamps keep ahead of the ship; light mode shifts them sideways.
-    const float shipZ = ship_->translationMatrix.translation().z;
-    lights_[1].z = shipZ - lampsAhead;
-    lights_[2].z = shipZ - lampsAhead;
-    lights_[1].x -= progress_.lightShiftX;
-    lights_[2].x += progress_.lightShiftX;
-    progress_.lightShiftX = 0;
-
-    const PlayerInput& held = keys_.input();
-    const FlightInputs inputs{held.steerRight, held.steerLeft, held.steerUp, held.steerDown,
-                              progress_.forwardSpeed};
-    ship_->updateFlight(inputs, static_cast<float>(step));
-
-    const int hit = collide(*ship_, meteors_->centres);
-    if (hit != -1) {
-        meteors_->parkMeteor(static_cast<unsigned>(hit));
-        progress_.forwardSpeed = speedAfterHit(progress_.forwardSpeed);
-    }
-
-    meteors_->update(step);
-    band_->step(step, ship_->probeZ);
-
-    Vec4& t = ship_->translationMatrix[3];
-    t.x = std::clamp(t.x, FlightBounds::minX, FlightBounds::maxX);
-    t.y = std::clamp(t.y, FlightBounds::minY, FlightBounds::maxY);
-    shipPosition_ = {t.x, t.y, t.z};
-
-    if (!keys_.switches().cameraMode && !progress_.ended) progress_.cameraTarget = shipPosition_;
 }

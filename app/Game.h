@@ -16,24 +16,14 @@
 #include "core/Math.h"
 #include "render/FramePasses.h"
 #include "render/FrameView.h"
-#include "render/RenderTargets.h"
-#include "world/Random.h"
 #include "world/Steps.h"
 
-#include <array>
 #include <memory>
 #include <utility>
 
 class InstancedMesh;
-class ModelMeshes;
-class PassPrograms;
-class ShaderProgram;
-class Texture;
-class SceneObject;
-class Ship;
-class Meteor;
-class LivesIndicator;
-class CrossingMeteors;
+class Renderer;
+class World;
 
 enum class GameState { StartScreen, Lost, Won, Running };
 
@@ -45,9 +35,14 @@ struct FrameTimings {
     double draw = 0;
 };
 
+// The game is a state machine over its world: the start screen until Space,
+// then running until the ship has lost every life (lost) or three seconds of
+// play after the finish line (won). Each frame it steps the world with the
+// player's input and hands the renderer a view of it.
 class Game {
 public:
-    // Builds every target, texture, the passes' programs and every object, in start-up order.
+    // Builds the renderer (targets, textures, the passes' programs, meshes),
+    // then the world drawn with them, in start-up order.
     explicit Game(const GameSettings& settings);
     // Releases every GL object; the context must still be current.
     ~Game();
@@ -77,29 +72,17 @@ public:
     // The state the next frame will show.
     GameState state() const;
 
-    // Read-only views for tests, the benchmark and the soak.
-    const GameSettings& settings() const { return settings_; }
+    // What tests, the benchmark and the soak read, never write: the world as
+    // the last step left it, the renderer, the game's own state and the view
+    // the last step filled.
+    const World& world() const { return *world_; }
+    const Renderer& renderer() const { return *renderer_; }
+    const InstancedMesh& fieldMesh() const { return *fieldMesh_; }  // the field's model, drawn once per meteor
     const Switches& switches() const { return keys_.switches(); }
     const PlayerInput& input() const { return keys_.input(); }
     const GameProgress& progress() const { return progress_; }
     const FrameStats& frameStats() const { return stats_; }
-    const RenderTargets& targets() const { return targets_; }
-    const Ship& ship() const { return *ship_; }
-    const Meteor& meteors() const { return *meteors_; }
-    const InstancedMesh& fieldMesh() const { return *fieldMesh_; }  // the field's model, drawn once per meteor
-    const CrossingMeteors& band() const { return *band_; }
-    const LivesIndicator& livesIndicator() const { return *livesIndicator_; }
-    const SceneObject& levelSides() const { return *levelSides_; }
-    const SceneObject& levelGround() const { return *levelGround_; }
-    // The scene objects' meshes, one per model.
-    const ModelMeshes& meshes() const { return *meshes_; }
-    // The passes' programs; the lit scene's is the one every mesh is laid out with.
-    const PassPrograms& programs() const { return *programs_; }
-    const ShaderProgram& program() const;
     const FrameView& frameView() const { return view_; }
-    Vec3 shipPosition() const { return shipPosition_; }
-    const std::array<Vec4, 3>& lights() const { return lights_; }
-    const Mat4& lightView() const { return lightView_; }
     bool showPlainScreen() const { return showPlainScreen_; }
     float winTimer() const { return winTimer_; }
     const FrameTimings& lastTimings() const { return timings_; }
@@ -111,32 +94,24 @@ private:
     void advanceScreen(GameState state);
     void advanceRunning();
     void checkFinishLine();
-    void update(double step);
     void fillRunningView();
 
-    GameSettings settings_;
     KeyHandler keys_;
     GameProgress progress_;
     FrameStats stats_;
-    Random rand_;
-    RenderTargets targets_;
 
-    // Owned objects, created in start-up order and released in reverse.
-    std::array<std::unique_ptr<Texture>, 14> textures_;
-    std::unique_ptr<PassPrograms> programs_;
-    std::unique_ptr<ModelMeshes> meshes_;  // every object's mesh, one per model
-    std::unique_ptr<Ship> ship_;
-    std::unique_ptr<SceneObject> levelSides_, levelGround_, screenQuad_;
-    std::unique_ptr<SceneObject> startScreenPlane_, plainStartScreenPlane_, winPlane_, losePlane_;
-    std::unique_ptr<Meteor> meteors_;
+    // Created in start-up order and released in reverse: the world and the
+    // field's mesh go before the renderer whose meshes and textures they use.
+    std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<World> world_;
     std::unique_ptr<InstancedMesh> fieldMesh_;
-    std::unique_ptr<LivesIndicator> livesIndicator_;
-    std::unique_ptr<CrossingMeteors> band_;
+    // The whole-window pictures, and the quad the glow is added with.
+    DrawItem startScreen_, plainStartScreen_, wonScreen_, lostScreen_, screenQuad_;
+    const Texture* glowMap_ = nullptr;
+    const Texture* duckColours_ = nullptr;
 
-    std::array<Vec4, 3> lights_;
     Mat4 cameraProjection_, cameraView_;
     Mat4 lightProjection_, lightView_;
-    Vec3 shipPosition_;
     double frameTime_ = 0;  // the measured frame time, seconds
     double gameTime_ = 0;   // what of it the game advances: gameTimeOf(frameTime_)
     FrameTimings timings_;

@@ -30,6 +30,7 @@
 #include "render/Gl.h"
 #include "scene/Ship.h"
 #include "world/Meteor.h"
+#include "world/World.h"
 
 #include <FreeImage.h>
 #include <time.h>
@@ -332,7 +333,7 @@ private:
         if (state_ == GameState::StartScreen) takeSnapshots(opt_.snapshots, Snapshot::At::Start, [] {}, settings_);
         if (keysPressed_) ++framesSinceKeys_;
         for (Snapshot& s : opt_.snapshots) {
-            const bool due = s.at == Snapshot::At::ShipZ ? game_.shipPosition().z <= s.z
+            const bool due = s.at == Snapshot::At::ShipZ ? game_.world().shipPosition().z <= s.z
                              : s.at == Snapshot::At::AfterKeys
                                  ? keysPressed_ && static_cast<float>(framesSinceKeys_) >= s.z
                                  : false;
@@ -367,13 +368,13 @@ private:
         r_.pollMs = msSince(pollStart_);
         if (state_ == GameState::Running) {
             const auto pilotStart = Clock::now();
-            if (opt_.duck && !duckTyped_ && game_.shipPosition().z <= opt_.duckAtZ) {
+            if (opt_.duck && !duckTyped_ && game_.world().shipPosition().z <= opt_.duckAtZ) {
                 pilot_.typeDuckSequence();
                 duckTyped_ = true;
                 r_.duckTyped = true;
             }
             pilot_.drive(opt_.fixedStep > 0 ? opt_.fixedStep : step_);
-            if (!keysPressed_ && !opt_.keys.empty() && game_.shipPosition().z <= opt_.keysAtZ) {
+            if (!keysPressed_ && !opt_.keys.empty() && game_.world().shipPosition().z <= opt_.keysAtZ) {
                 for (Key key : opt_.keys) press(game_, key);
                 keysPressed_ = true;
             }
@@ -386,8 +387,8 @@ private:
     {
         r_.pollMs += msSince(endStart_);
         r_.meteorsDrawn = game_.frameStats().meteorsDrawnCount;
-        r_.shipZ = game_.shipPosition().z;
-        r_.lives = game_.ship().lives;
+        r_.shipZ = game_.world().shipPosition().z;
+        r_.lives = game_.world().ship().lives;
         r_.forwardSpeed = game_.progress().forwardSpeed;
         run_.log.add(r_);
         ++frameCount_;

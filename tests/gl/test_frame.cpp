@@ -7,14 +7,16 @@
 
 #include "GlContext.h"
 
-#include "core/Console.h"
 #include "app/Game.h"
+#include "core/Console.h"
 #include "render/PassPrograms.h"
+#include "render/Renderer.h"
 #include "render/ShaderProgram.h"
 #include "render/Texture.h"
 #include "scene/SceneObject.h"
 #include "scene/Ship.h"
 #include "world/Meteor.h"
+#include "world/World.h"
 
 #include <FreeImage.h>
 
@@ -184,14 +186,14 @@ protected:
             runFrame(*game_, 0);
         }
         ASSERT_EQ(game_->state(), GameState::Running);
-        ASSERT_EQ(game_->ship().lives, 4);
-        ASSERT_LT(game_->shipPosition().z, -5.0f) << "the ship has flown a little";
+        ASSERT_EQ(game_->world().ship().lives, 4);
+        ASSERT_LT(game_->world().shipPosition().z, -5.0f) << "the ship has flown a little";
         runFrame(*game_, 0);
         testgl::drainErrors();
     }
 
     Game& game() { return *game_; }
-    GLuint program() { return game_->program().get(); }
+    GLuint program() { return game_->renderer().programs().meshLayout().get(); }
 
     // Window pixel of the ship's origin, with the camera matrices the frame used.
     // The ship's origin sits just behind its exhausts (where the lives spheres
@@ -213,7 +215,7 @@ std::unique_ptr<Game> RunningFrameTest::game_;
 
 TEST_F(RunningFrameTest, ReducedTargetsStartEveryFrameFromZero)
 {
-    const RenderTargets& t = game().targets();
+    const RenderTargets& t = game().renderer().targets();
     const std::array<const RenderTarget*, 4> reduced = {&t.glowTarget, &t.filterTarget1, &t.filterTarget2,
                                                         &t.filterTarget3};
     // Opaque white first, so whatever the frame does not clear stays visible.
@@ -245,7 +247,7 @@ TEST_F(RunningFrameTest, ReducedTargetsStartEveryFrameFromZero)
 
 TEST_F(RunningFrameTest, GlowSourceIsTheWallsAtTheSides)
 {
-    const Image source = colourTexture(game().targets().glowTarget.texture.get());
+    const Image source = colourTexture(game().renderer().targets().glowTarget.texture.get());
     const int w = source.width;
     const int h = source.height;
     int left = 0, right = 0, centre = 0;
@@ -267,13 +269,13 @@ TEST_F(RunningFrameTest, GlowSourceIsTheWallsAtTheSides)
     for (DrawItem& item : view.items)
         if (item.glow == DrawItem::Glow::Glows) item.model = translate(Mat4(), {0, 1000, 0}) * item.model;
     game().drawView(view);
-    EXPECT_EQ(fractionWhere(colourTexture(game().targets().glowTarget.texture.get()), glows), 0.0);
+    EXPECT_EQ(fractionWhere(colourTexture(game().renderer().targets().glowTarget.texture.get()), glows), 0.0);
 }
 
 TEST_F(RunningFrameTest, FilteredGlowIsWiderAndSofterThanItsSource)
 {
-    const Image source = colourTexture(game().targets().glowTarget.texture.get());
-    const Image filtered = colourTexture(game().targets().filterTarget3.texture.get());
+    const Image source = colourTexture(game().renderer().targets().glowTarget.texture.get());
+    const Image filtered = colourTexture(game().renderer().targets().filterTarget3.texture.get());
     const double sourceArea = fractionWhere(source, glows);
     ASSERT_GT(sourceArea, 0.0);
     EXPECT_GT(fractionWhere(filtered, glows), 1.5 * sourceArea);
@@ -288,8 +290,8 @@ TEST_F(RunningFrameTest, FilteredGlowStaysNearItsSource)
     // wrapped round the target's edges would carry the glow of the walls at
     // the bottom of the screen to its top.
     constexpr int reach = 16;
-    const Image source = colourTexture(game().targets().glowTarget.texture.get());
-    const Image filtered = colourTexture(game().targets().filterTarget3.texture.get());
+    const Image source = colourTexture(game().renderer().targets().glowTarget.texture.get());
+    const Image filtered = colourTexture(game().renderer().targets().filterTarget3.texture.get());
     ASSERT_GT(fractionWhere(source, glows), 0.0);
     int stray = 0;
     for (int y = 0; y < filtered.height; ++y)
@@ -306,14 +308,14 @@ TEST_F(RunningFrameTest, FilteredGlowStaysNearItsSource)
 
 TEST_F(RunningFrameTest, ShadowMapHoldsTheShipAndTheMeteorsFromAbove)
 {
-    const DepthImage map = depthTexture(game().targets().shadowMap.texture.get());
+    const DepthImage map = depthTexture(game().renderer().targets().shadowMap.texture.get());
     ASSERT_EQ(testgl::drainErrors(), 0);
     const Mat4 projection = uniformMatrix(program(), "lightProjectionMatrix");
     const Mat4 view = uniformMatrix(program(), "lightViewMatrix");
     auto sample = [&](Vec3 p) { return map.at(static_cast<int>(p.x * map.width), static_cast<int>(p.y * map.height)); };
 
     // The ship's hull is right under the middle of the ship.
-    const Vec3 ship = project(projection, view, hullMiddle(game().shipPosition()));
+    const Vec3 ship = project(projection, view, hullMiddle(game().world().shipPosition()));
     ASSERT_TRUE(ship.x > 0 && ship.x < 1 && ship.y > 0 && ship.y < 1) << "ship outside the light's view";
     EXPECT_NEAR(sample(ship), ship.z, 0.01);
 
@@ -321,7 +323,7 @@ TEST_F(RunningFrameTest, ShadowMapHoldsTheShipAndTheMeteorsFromAbove)
     // radius below it (its underside, or a higher meteor) is in the map.
     const float radiusDepth = 2.2f / 110.0f;
     int inView = 0;
-    for (const Vec3& centre : game().meteors().centres) {
+    for (const Vec3& centre : game().world().field().centres) {
         const Vec3 p = project(projection, view, centre);
         if (p.x < 0 || p.x >= 1 || p.y < 0 || p.y >= 1) continue;
         ++inView;
@@ -374,7 +376,7 @@ TEST_F(RunningFrameTest, FloorFrameRunsEveryPassAndDrawsNothing)
     EXPECT_EQ(floor.objects, 0);
     EXPECT_EQ(floor.drewInstanced ? floor.instances : 0, 0);
     EXPECT_EQ(fractionWhere(windowImage(), allZero), 1.0) << "the window is cleared and nothing drawn on it";
-    EXPECT_EQ(fractionWhere(colourTexture(game().targets().filterTarget3.texture.get()), allZero), 1.0);
+    EXPECT_EQ(fractionWhere(colourTexture(game().renderer().targets().filterTarget3.texture.get()), allZero), 1.0);
     EXPECT_EQ(testgl::drainErrors(), 0);
 }
 
@@ -435,11 +437,11 @@ Effect floorSampledWith(GLint expected)
 {
     return [expected](const Game& game, const Before&) {
         const RenderSwitches& s = game.frameView().switches;
-        const GLuint sampler = game.programs().switchSamplers().get(s.textureFilter, s.mipmapMode);
+        const GLuint sampler = game.renderer().programs().switchSamplers().get(s.textureFilter, s.mipmapMode);
         GLint filter = 0;
         glGetSamplerParameteriv(sampler, GL_TEXTURE_MIN_FILTER, &filter);
         EXPECT_EQ(filter, expected) << "minifying filter the floor and walls are drawn with";
-        EXPECT_EQ(testgl::texParameter(game.levelGround().texture->get(), GL_TEXTURE_MIN_FILTER),
+        EXPECT_EQ(testgl::texParameter(game.world().ground().texture->get(), GL_TEXTURE_MIN_FILTER),
                   GL_LINEAR_MIPMAP_LINEAR)
             << "the floor and wall texture's own filter";
         glActiveTexture(GL_TEXTURE0);
@@ -452,7 +454,7 @@ Effect floorSampledWith(GLint expected)
 Effect uniformIs(const char* name, GLint expected)
 {
     return [name, expected](const Game& game, const Before&) {
-        EXPECT_EQ(uniformInt(game.program().get(), name), expected) << "uniform " << name;
+        EXPECT_EQ(uniformInt(game.renderer().programs().meshLayout().get(), name), expected) << "uniform " << name;
     };
 }
 
@@ -461,7 +463,7 @@ int lastPass(const Game& game)
 {
     GLint current = 0;
     glGetIntegerv(GL_CURRENT_PROGRAM, &current);
-    const std::optional<PassId> pass = game.programs().passOf(static_cast<GLuint>(current));
+    const std::optional<PassId> pass = game.renderer().programs().passOf(static_cast<GLuint>(current));
     return pass ? static_cast<int>(*pass) : -1;
 }
 
@@ -490,7 +492,7 @@ TEST_F(RunningFrameTest, EachSwitchChangesThePictureWhereItShould)
         {"F3 wireframe", {Key::F3}, {Key::F3}, Region::Everywhere, 0.5, Region::Nowhere,
          [](const Game& game, const Before&) {
              // The filter passes draw only the screen quad's edges.
-             EXPECT_LT(fractionWhere(colourTexture(game.targets().filterTarget3.texture.get()), glows), 0.05);
+             EXPECT_LT(fractionWhere(colourTexture(game.renderer().targets().filterTarget3.texture.get()), glows), 0.05);
          }},
         {"F4 nearest texels", {Key::F4}, {Key::F4}, Region::Floor, 0.05, Region::ShipHull,
          floorSampledWith(GL_NEAREST_MIPMAP_LINEAR)},
@@ -508,8 +510,8 @@ TEST_F(RunningFrameTest, EachSwitchChangesThePictureWhereItShould)
         {"F10 light mode, 1 three times", {Key::F10, Key::Num1, Key::Num1, Key::Num1},
          {Key::Num2, Key::Num2, Key::Num2, Key::F10}, Region::Everywhere, 0.05, Region::Nowhere,
          [](const Game& game, const Before& before) {
-             EXPECT_NEAR(game.lights()[1].x, before.lights[1].x - 0.3f, 1e-4);
-             EXPECT_NEAR(game.lights()[2].x, before.lights[2].x + 0.3f, 1e-4);
+             EXPECT_NEAR(game.world().lights()[1].x, before.lights[1].x - 0.3f, 1e-4);
+             EXPECT_NEAR(game.world().lights()[2].x, before.lights[2].x + 0.3f, 1e-4);
          }},
         {"F11 normal mapping off", {Key::F11}, {Key::F11}, Region::Everywhere, 0.2, Region::Nowhere,
          uniformIs("nonormals", 1)},
@@ -517,12 +519,12 @@ TEST_F(RunningFrameTest, EachSwitchChangesThePictureWhereItShould)
 
     // The floor in front of the camera; the ship's neighbourhood with the lives
     // spheres; a patch of hull that no level texture reaches.
-    const std::array<int, 2> ship = onScreen(game().shipPosition());
-    const std::array<int, 2> hull = onScreen(hullMiddle(game().shipPosition()));
+    const std::array<int, 2> ship = onScreen(game().world().shipPosition());
+    const std::array<int, 2> hull = onScreen(hullMiddle(game().world().shipPosition()));
     const Regions regions{{ship[0] - 150, 0, ship[0] + 150, 150}, boxAround(ship[0], ship[1], 40),
                           boxAround(hull[0], hull[1], 6)};
     const Image still = windowImage();
-    const Before before{game().lights(), game().frameStats().meteorsDrawnCount};
+    const Before before{game().world().lights(), game().frameStats().meteorsDrawnCount};
     EXPECT_EQ(lastPass(game()), static_cast<int>(PassId::IndicatorBlended));
 
     for (const Case& c : cases) {

@@ -4,15 +4,17 @@
 
 #include "GlContext.h"
 
-#include "core/Console.h"
 #include "app/FieldModel.h"
 #include "app/Game.h"
+#include "core/Console.h"
+#include "render/Renderer.h"
 #include "scene/Ship.h"
 #include "tools/autopilot/Autopilot.h"
 #include "tools/autopilot/FlightKeys.h"
 #include "world/CrossingMeteors.h"
 #include "world/LivesIndicator.h"
 #include "world/Meteor.h"
+#include "world/World.h"
 
 #include <algorithm>
 #include <chrono>
@@ -84,17 +86,17 @@ struct TraceHash {
 std::uint64_t frameHash(Game& game)
 {
     TraceHash h;
-    const Ship& ship = game.ship();
+    const Ship& ship = game.world().ship();
     h.add(ship.probePosition());
     h.add(ship.translationMatrix);
     h.add(ship.rotationMatrix);
     h.add(ship.lives);
     h.add(game.progress().forwardSpeed);
     h.add(game.progress().cameraTarget);
-    h.add(game.meteors().centres.data(), game.meteors().centres.size() * sizeof(Vec3));
-    h.add(game.meteors().modelMatrices.data(), game.meteors().modelMatrices.size() * sizeof(Mat4));
-    for (const auto& m : game.band().crossingMeteors) h.add(m->translationMatrix);
-    h.add(game.livesIndicator().spin);
+    h.add(game.world().field().centres.data(), game.world().field().centres.size() * sizeof(Vec3));
+    h.add(game.world().field().modelMatrices.data(), game.world().field().modelMatrices.size() * sizeof(Mat4));
+    for (const auto& m : game.world().band().crossingMeteors) h.add(m->translationMatrix);
+    h.add(game.world().livesIndicator().spin);
     return h.value;
 }
 
@@ -183,7 +185,7 @@ protected:
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glReadBuffer(GL_BACK);
         std::vector<unsigned char> picture =
-            testgl::readPixels(0, 0, game_->settings().width, game_->settings().height);
+            testgl::readPixels(0, 0, game_->renderer().settings().width, game_->renderer().settings().height);
         glfwSwapBuffers(testgl::window());
         game_->endFrame();
         ++frames_;
@@ -200,10 +202,10 @@ protected:
             FlightDecision speedOnly;
             speedOnly.tap = throttle.speedTap(game().progress().forwardSpeed);
             keys_->apply(speedOnly);
-            const std::vector<Vec3> before = game().meteors().centres;
+            const std::vector<Vec3> before = game().world().field().centres;
             step(seconds);
             for (std::size_t i = 0; i < before.size(); ++i)
-                if (game().meteors().centres[i] != before[i]) hits.push_back(static_cast<int>(i));
+                if (game().world().field().centres[i] != before[i]) hits.push_back(static_cast<int>(i));
         }
         return hits;
     }
@@ -250,30 +252,30 @@ TEST_F(Replay, StraightAtTopSpeedIsLostAfterFourDifferentHits)
         speedOnly.tap = throttle.speedTap(game().progress().forwardSpeed);
         keys_->apply(speedOnly);
 
-        const std::vector<Vec3> centresBefore = game().meteors().centres;
-        const int livesBefore = game().ship().lives;
+        const std::vector<Vec3> centresBefore = game().world().field().centres;
+        const int livesBefore = game().world().ship().lives;
         const float speedBefore = game().progress().forwardSpeed;
         step();
 
-        const Vec3 probe = game().ship().probePosition();
+        const Vec3 probe = game().world().ship().probePosition();
         const int expected = firstInReach(centresBefore, probe);
         if (expected < 0) {
-            ASSERT_EQ(game().ship().lives, livesBefore) << "a life lost with no meteor in reach, frame " << frame;
-            ASSERT_EQ(game().meteors().centres, centresBefore) << "frame " << frame;
+            ASSERT_EQ(game().world().ship().lives, livesBefore) << "a life lost with no meteor in reach, frame " << frame;
+            ASSERT_EQ(game().world().field().centres, centresBefore) << "frame " << frame;
             ASSERT_EQ(game().state(), GameState::Running) << "frame " << frame;
             continue;
         }
         SCOPED_TRACE("hit in frame " + std::to_string(frame) + " by meteor " + std::to_string(expected));
-        ASSERT_EQ(game().ship().lives, livesBefore - 1);
+        ASSERT_EQ(game().world().ship().lives, livesBefore - 1);
         for (std::size_t i = 0; i < centresBefore.size(); ++i) {
             const Vec3 parked{0, 1000, 0};
             const bool parkedNow = static_cast<int>(i) == expected;
-            EXPECT_EQ(game().meteors().centres[i], parkedNow ? parked : centresBefore[i]) << "meteor " << i;
+            EXPECT_EQ(game().world().field().centres[i], parkedNow ? parked : centresBefore[i]) << "meteor " << i;
         }
         EXPECT_FLOAT_EQ(game().progress().forwardSpeed, speedBefore <= -0.5f ? speedBefore + 0.5f : 0.0f);
         for (const Hit& h : hits) EXPECT_NE(h.meteor, expected) << "a parked meteor was hit again";
         hits.push_back({frame, expected});
-        if (game().ship().lives == 0) {
+        if (game().world().ship().lives == 0) {
             lostFrame = frame;
         } else {
             EXPECT_EQ(game().state(), GameState::Running);
@@ -283,25 +285,25 @@ TEST_F(Replay, StraightAtTopSpeedIsLostAfterFourDifferentHits)
     ASSERT_EQ(hits.size(), 4u) << "the straight flight should end on its fourth hit";
     std::printf("[ replay   ] hits in frames %d, %d, %d, %d\n", hits[0].frame, hits[1].frame, hits[2].frame,
                 hits[3].frame);
-    ASSERT_EQ(game().ship().lives, 0);
+    ASSERT_EQ(game().world().ship().lives, 0);
     EXPECT_EQ(lostFrame, hits.back().frame);
     EXPECT_EQ(game().state(), GameState::Lost) << "lost from the frame after the fourth hit";
     // The ship never steered: it stayed on its starting line.
-    EXPECT_FLOAT_EQ(game().ship().probePosition().x, 0.0f);
-    EXPECT_FLOAT_EQ(game().ship().probePosition().y, -1.0f);
+    EXPECT_FLOAT_EQ(game().world().ship().probePosition().x, 0.0f);
+    EXPECT_FLOAT_EQ(game().world().ship().probePosition().y, -1.0f);
 
     // The lost screen stays, and nothing moves behind it, whatever is pressed.
-    const Mat4 shipAt = game().ship().translationMatrix;
-    const std::vector<Vec3> centresAt = game().meteors().centres;
+    const Mat4 shipAt = game().world().ship().translationMatrix;
+    const std::vector<Vec3> centresAt = game().world().field().centres;
     game().onKey(Key::D, KeyAction::Press);
     tap(Key::Up);
     for (int i = 0; i < 5; ++i) {
         step();
         EXPECT_EQ(game().state(), GameState::Lost);
     }
-    EXPECT_EQ(game().ship().translationMatrix, shipAt);
-    EXPECT_EQ(game().meteors().centres, centresAt);
-    EXPECT_EQ(game().ship().lives, 0);
+    EXPECT_EQ(game().world().ship().translationMatrix, shipAt);
+    EXPECT_EQ(game().world().field().centres, centresAt);
+    EXPECT_EQ(game().world().ship().lives, 0);
 }
 
 // The meteors whose hit boxes lie on the straight line x = 0, y = -1, in the
@@ -319,7 +321,7 @@ std::vector<int> boxesOnTheStraightLine(const std::vector<Vec3>& centres, float 
 // ship meets the same rocks, each one it really reached, none it flew through.
 TEST_F(Replay, LongFramesHitTheMeteorsOnThePathAndNoOthers)
 {
-    const std::vector<int> path = boxesOnTheStraightLine(game().meteors().centres, game().ship().probeZ);
+    const std::vector<int> path = boxesOnTheStraightLine(game().world().field().centres, game().world().ship().probeZ);
     ASSERT_GE(path.size(), 4u);
     const std::vector<int> firstFour(path.begin(), path.begin() + 4);
     for (double seconds : {1.0 / 60.0, 0.05, 0.3}) {
@@ -328,8 +330,8 @@ TEST_F(Replay, LongFramesHitTheMeteorsOnThePathAndNoOthers)
         const std::vector<int> hits = straightFlight(seconds, static_cast<int>(60 / seconds));
         EXPECT_EQ(game().state(), GameState::Lost);
         EXPECT_EQ(hits, firstFour) << "the first four rocks on the ship's line, in order";
-        EXPECT_FLOAT_EQ(game().ship().probePosition().x, 0.0f);
-        EXPECT_FLOAT_EQ(game().ship().probePosition().y, -1.0f);
+        EXPECT_FLOAT_EQ(game().world().ship().probePosition().x, 0.0f);
+        EXPECT_FLOAT_EQ(game().world().ship().probePosition().y, -1.0f);
     }
 }
 
@@ -362,14 +364,14 @@ TEST_F(Replay, AStallAdvancesTheGameByAQuarterSecondAtMost)
             EXPECT_NE(console.text().find(report.str()), std::string::npos) << console.text();
         }
         EXPECT_EQ(countOf(console.text(), "GAME END!"), 0u) << console.text();
-        EXPECT_LE(game().band().crossingMeteors.front()->position.z, game().ship().probeZ)
+        EXPECT_LE(game().world().band().crossingMeteors.front()->position.z, game().world().ship().probeZ)
             << "the band kept up through the stall";
-        return After{frameHash(game()), game().ship().lives, game().ship().probeZ};
+        return After{frameHash(game()), game().world().ship().lives, game().world().ship().probeZ};
     };
 
     newGame();
     autopilotFrames(framesBefore, frameTime);
-    const float zBefore = game().ship().probeZ;
+    const float zBefore = game().world().ship().probeZ;
     ASSERT_LT(game().progress().forwardSpeed, -2.4f) << "the stall should come at speed";
     const After quarterFrame = flyThenStall(quarter);
     EXPECT_GE(quarterFrame.lives, 1);
@@ -400,15 +402,15 @@ TEST_F(Replay, RollStaysWithinItsLimitAtAnyFrameRate)
         const int frames = static_cast<int>(std::ceil(0.6 / seconds));
         for (int i = 0; i < frames; ++i) {
             step(seconds);
-            largest = std::max(largest, game().ship().rollLeft);
-            EXPECT_LE(game().ship().rollLeft, limit + oneStep + 1e-6f);
+            largest = std::max(largest, game().world().ship().rollLeft);
+            EXPECT_LE(game().world().ship().rollLeft, limit + oneStep + 1e-6f);
         }
         EXPECT_GE(largest, limit) << "the ship does bank";
         game().onKey(Key::A, KeyAction::Release);
         for (int i = 0; i < 2 * frames; ++i) {
             step(seconds);
-            EXPECT_GE(game().ship().rollLeft, 0.0f) << "swung past level";
-            EXPECT_GE(zAngle(game().ship().rotationMatrix), -1e-4f) << "drawn banked the other way";
+            EXPECT_GE(game().world().ship().rollLeft, 0.0f) << "swung past level";
+            EXPECT_GE(zAngle(game().world().ship().rotationMatrix), -1e-4f) << "drawn banked the other way";
         }
     }
 }
@@ -420,13 +422,13 @@ TEST_F(Replay, BandStaysAheadOfTheShipAtLongFrames)
     tap(Key::Space);
     const Autopilot pilot;
     int frames = 0;
-    for (; frames < 200 && game().state() == GameState::Running && game().ship().probeZ > -1650; ++frames) {
+    for (; frames < 200 && game().state() == GameState::Running && game().world().ship().probeZ > -1650; ++frames) {
         flyWithAutopilot(game(), pilot, *keys_, 0.3);
         step(0.3);
-        EXPECT_LE(game().band().crossingMeteors.front()->position.z, game().ship().probeZ) << "frame " << frames;
+        EXPECT_LE(game().world().band().crossingMeteors.front()->position.z, game().world().ship().probeZ) << "frame " << frames;
     }
-    std::printf("[ replay   ] band check over %d frames of 0.3 s, to z %.0f\n", frames, game().ship().probeZ);
-    EXPECT_LT(game().ship().probeZ, -300.0f) << "the check covers a good stretch of the level";
+    std::printf("[ replay   ] band check over %d frames of 0.3 s, to z %.0f\n", frames, game().world().ship().probeZ);
+    EXPECT_LT(game().world().ship().probeZ, -300.0f) << "the check covers a good stretch of the level";
 }
 
 TEST_F(Replay, AutopilotReachesTheFinishAndWinsThreeSecondsLater)
@@ -443,9 +445,9 @@ TEST_F(Replay, AutopilotReachesTheFinishAndWinsThreeSecondsLater)
     float lastShipZ = 0;
     for (int frame = 0; frame < 2000 && wonFrame < 0; ++frame) {
         const GameState before = game().state();
-        ASSERT_EQ(before, GameState::Running) << "frame " << frame << ", lives " << game().ship().lives;
-        const float probeZBefore = game().ship().probeZ;
-        const Vec3 shipBefore = game().ship().translationMatrix.translation();
+        ASSERT_EQ(before, GameState::Running) << "frame " << frame << ", lives " << game().world().ship().lives;
+        const float probeZBefore = game().world().ship().probeZ;
+        const Vec3 shipBefore = game().world().ship().translationMatrix.translation();
         flyWithAutopilot(game(), pilot, *keys_, frameTime);
         ++runningFrames;
         if (game().progress().forwardSpeed <= topSpeed + 0.05f) ++topSpeedFrames;
@@ -455,7 +457,7 @@ TEST_F(Replay, AutopilotReachesTheFinishAndWinsThreeSecondsLater)
         EXPECT_EQ(game().progress().ended, probeZBefore <= finishLineZ) << "frame " << frame;
         if (game().progress().ended) {
             timeSinceFinish += frameTime;
-            const float shipZ = game().ship().translationMatrix.translation().z;
+            const float shipZ = game().world().ship().translationMatrix.translation().z;
             if (endedFrame < 0) {
                 endedFrame = frame;
                 frozenTarget = game().progress().cameraTarget;
@@ -466,7 +468,7 @@ TEST_F(Replay, AutopilotReachesTheFinishAndWinsThreeSecondsLater)
             }
             lastShipZ = shipZ;
         } else {
-            const Vec3 t = game().ship().translationMatrix.translation();
+            const Vec3 t = game().world().ship().translationMatrix.translation();
             EXPECT_EQ(game().progress().cameraTarget, t) << "the camera follows the ship, frame " << frame;
         }
         EXPECT_EQ(game().state() == GameState::Won, game().winTimer() > 3.0f) << "frame " << frame;
@@ -475,20 +477,20 @@ TEST_F(Replay, AutopilotReachesTheFinishAndWinsThreeSecondsLater)
 
     ASSERT_GE(endedFrame, 0) << "the finish line was never reached";
     ASSERT_GE(wonFrame, 0) << "no won screen";
-    EXPECT_GT(game().ship().lives, 0);
+    EXPECT_GT(game().world().ship().lives, 0);
     EXPECT_GT(timeSinceFinish, 3.0);
     EXPECT_LE(timeSinceFinish, 3.0 + 2 * frameTime);
     EXPECT_EQ(countOf(console.text(), "GAME END! Congratulations!\n"), 1u) << console.text();
     std::printf("[ replay   ] finish after %d frames (%.1f s), %d of %d frames at top speed, %d lives left\n",
-                endedFrame, endedFrame * frameTime, topSpeedFrames, runningFrames, game().ship().lives);
+                endedFrame, endedFrame * frameTime, topSpeedFrames, runningFrames, game().world().ship().lives);
 
     // The won screen stays.
-    const Mat4 shipAt = game().ship().translationMatrix;
+    const Mat4 shipAt = game().world().ship().translationMatrix;
     for (int i = 0; i < 3; ++i) {
         step();
         EXPECT_EQ(game().state(), GameState::Won);
     }
-    EXPECT_EQ(game().ship().translationMatrix, shipAt);
+    EXPECT_EQ(game().world().ship().translationMatrix, shipAt);
     EXPECT_EQ(countOf(console.text(), "GAME END! Congratulations!\n"), 1u);
 }
 
@@ -510,15 +512,15 @@ TEST_F(Replay, AutopilotWinsAtSlowFramesAndTheWonScreenWaitsThreeSecondsOfPlay)
         int frame = 0;
         for (; frame < 2000 && game().state() == GameState::Running; ++frame) {
             flyWithAutopilot(game(), pilot, *keys_, seconds);
-            const float zBefore = game().ship().probeZ;
-            const int livesBefore = game().ship().lives;
+            const float zBefore = game().world().ship().probeZ;
+            const int livesBefore = game().world().ship().lives;
             step(seconds);
-            const float zAfter = game().ship().probeZ;
+            const float zAfter = game().world().ship().probeZ;
             if (sinceCrossing >= 0) {
                 sinceCrossing += advance;
             } else if (zAfter <= finishLineZ) {
                 // The ship flew at one speed through the frame: no hit slowed it.
-                ASSERT_EQ(game().ship().lives, livesBefore);
+                ASSERT_EQ(game().world().ship().lives, livesBefore);
                 sinceCrossing = advance * (finishLineZ - zAfter) / (zBefore - zAfter);
                 tap(Key::F3);
             }
@@ -527,11 +529,11 @@ TEST_F(Replay, AutopilotWinsAtSlowFramesAndTheWonScreenWaitsThreeSecondsOfPlay)
                 EXPECT_LE(sinceCrossing, 3.0 + advance + 1.0 / 60.0 + 1e-4) << "won too late, frame " << frame;
             }
         }
-        ASSERT_EQ(game().state(), GameState::Won) << "lives " << game().ship().lives << ", z "
-                                                  << game().ship().probeZ << " after " << frame << " frames";
+        ASSERT_EQ(game().state(), GameState::Won) << "lives " << game().world().ship().lives << ", z "
+                                                  << game().world().ship().probeZ << " after " << frame << " frames";
         EXPECT_EQ(countOf(console.text(), "GAME END! Congratulations!\n"), 1u);
         std::printf("[ replay   ] frames of %.2f s: won after %d frames, %d lives left\n", seconds, frame,
-                    game().ship().lives);
+                    game().world().ship().lives);
 
         ASSERT_TRUE(game().switches().render.wireframe);
         const std::vector<unsigned char> wireframe = stepAndLook(seconds);
@@ -568,7 +570,7 @@ std::vector<std::uint64_t> scriptedTrace(Game& game, FlightKeys& keys, const std
     bool byHand = true;
     for (int frame = 0; frame < 100 && game.state() == GameState::Running; ++frame) {
         // By hand, straight ahead with a short swerve, until the first hit; then the autopilot.
-        byHand = byHand && game.ship().lives == 4 && frame < 60;
+        byHand = byHand && game.world().ship().lives == 4 && frame < 60;
         if (byHand) {
             FlightDecision hand;
             hand.holdS = frame >= 5 && frame < 8;
@@ -586,7 +588,7 @@ std::vector<std::uint64_t> scriptedTrace(Game& game, FlightKeys& keys, const std
 TEST_F(Replay, SameScriptGivesTheSameTrace)
 {
     const std::vector<std::uint64_t> first = scriptedTrace(game(), *keys_, [this] { step(); });
-    const int livesAfterFirst = game().ship().lives;
+    const int livesAfterFirst = game().world().ship().lives;
     EXPECT_LT(livesAfterFirst, 4) << "the script should take at least one hit";
 
     // A second game in the same process, after the first one is gone.
@@ -599,7 +601,7 @@ TEST_F(Replay, SameScriptGivesTheSameTrace)
     ASSERT_EQ(first.size(), second.size());
     for (std::size_t i = 0; i < first.size(); ++i)
         ASSERT_EQ(first[i], second[i]) << "the replays part at frame " << i;
-    EXPECT_EQ(game().ship().lives, livesAfterFirst);
+    EXPECT_EQ(game().world().ship().lives, livesAfterFirst);
 }
 
 TEST_F(Replay, SecretSequenceSwapsInTheDuckDuringPlay)
@@ -617,7 +619,7 @@ TEST_F(Replay, SecretSequenceSwapsInTheDuckDuringPlay)
     ASSERT_FALSE(duckIndices.empty());
     const std::vector<std::uint32_t> meteorIndices = game().fieldMesh().mesh().data().indices;
     ASSERT_NE(meteorIndices, duckIndices) << "the duck should not be the meteor model";
-    const std::vector<Vec3> centres = game().meteors().centres;
+    const std::vector<Vec3> centres = game().world().field().centres;
 
     for (Key key : {Key::Right, Key::Right, Key::Left, Key::Left, Key::Down,
                     Key::Up, Key::Down, Key::Up, Key::X, Key::S})
@@ -637,8 +639,8 @@ TEST_F(Replay, SecretSequenceSwapsInTheDuckDuringPlay)
         ASSERT_EQ(game().state(), GameState::Running);
     }
     for (std::size_t i = 0; i < centres.size(); ++i) {
-        if (game().meteors().centres[i].y > 100) continue;  // hit on the way
-        EXPECT_EQ(game().meteors().centres[i], centres[i]) << "meteor " << i;
+        if (game().world().field().centres[i].y > 100) continue;  // hit on the way
+        EXPECT_EQ(game().world().field().centres[i], centres[i]) << "meteor " << i;
     }
     EXPECT_EQ(game().fieldMesh().mesh().data().indices, duckIndices);
     EXPECT_EQ(countOf(console.text(), "KONAMI!\n"), 1u);
@@ -703,31 +705,31 @@ TEST_F(Replay, PausedFramesFreezeTheShipWhileTheLivesSpheresTurn)
     ASSERT_TRUE(game().switches().paused);
     game().onKey(Key::D, KeyAction::Press);  // steering while paused acts only after the pause
 
-    const Mat4 shipAt = game().ship().translationMatrix;
-    const Mat4 shipTurn = game().ship().rotationMatrix;
-    const Vec3 probeAt = game().ship().probePosition();
-    const std::vector<Mat4> meteorsAt = game().meteors().modelMatrices;
-    const Mat4 bandFrontAt = game().band().crossingMeteors.front()->translationMatrix;
+    const Mat4 shipAt = game().world().ship().translationMatrix;
+    const Mat4 shipTurn = game().world().ship().rotationMatrix;
+    const Vec3 probeAt = game().world().ship().probePosition();
+    const std::vector<Mat4> meteorsAt = game().world().field().modelMatrices;
+    const Mat4 bandFrontAt = game().world().band().crossingMeteors.front()->translationMatrix;
     const float speed = game().progress().forwardSpeed;
-    float angle = zAngle(game().livesIndicator().spin);
+    float angle = zAngle(game().world().livesIndicator().spin);
     for (int i = 0; i < 8; ++i) {
         step();
         SCOPED_TRACE("paused frame " + std::to_string(i));
         ASSERT_EQ(game().state(), GameState::Running);
-        EXPECT_EQ(game().ship().translationMatrix, shipAt);
-        EXPECT_EQ(game().ship().rotationMatrix, shipTurn);
-        EXPECT_EQ(game().ship().probePosition(), probeAt);
-        EXPECT_EQ(game().meteors().modelMatrices, meteorsAt);
-        EXPECT_EQ(game().band().crossingMeteors.front()->translationMatrix, bandFrontAt);
+        EXPECT_EQ(game().world().ship().translationMatrix, shipAt);
+        EXPECT_EQ(game().world().ship().rotationMatrix, shipTurn);
+        EXPECT_EQ(game().world().ship().probePosition(), probeAt);
+        EXPECT_EQ(game().world().field().modelMatrices, meteorsAt);
+        EXPECT_EQ(game().world().band().crossingMeteors.front()->translationMatrix, bandFrontAt);
         // The spheres turn by (speed - 0.1) x 5 radians per second of frame time.
-        const float now = zAngle(game().livesIndicator().spin);
+        const float now = zAngle(game().world().livesIndicator().spin);
         EXPECT_NEAR(wrappedDifference(now, angle), (speed - 0.1f) * 5.0f * static_cast<float>(frameTime), 1e-4f);
         angle = now;
     }
 
     tap(Key::F6);
     step();
-    const Vec3 moved = game().ship().translationMatrix.translation();
+    const Vec3 moved = game().world().ship().translationMatrix.translation();
     EXPECT_NEAR(moved.x - shipAt.translation().x, 32.0 * frameTime, 1e-4) << "D held in the pause steers now";
     EXPECT_NEAR(moved.z - shipAt.translation().z, 40.0 * speed * frameTime, 1e-3);
 }

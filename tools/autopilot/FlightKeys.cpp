@@ -1,8 +1,7 @@
 #include "tools/autopilot/FlightKeys.h"
 
 #include "app/Game.h"
-#include "scene/Ship.h"
-#include "world/Meteor.h"
+#include "world/World.h"
 
 #include <utility>
 
@@ -39,7 +38,7 @@ void FlightKeys::releaseAll()
 
 FlightDecision flyWithAutopilot(const Game& game, const Autopilot& pilot, FlightKeys& keys, double frameTime)
 {
-    const FlightDecision decision = pilot.decide(game.ship().probePosition(), game.meteors().centres,
+    const FlightDecision decision = pilot.decide(game.world().ship().probePosition(), game.world().field().centres,
                                                  game.progress().forwardSpeed, frameTime);
     keys.apply(decision);
     return decision;

@@ -1,0 +1,37 @@
+#include "render/Renderer.h"
+
+#include "render/Gl.h"
+
+Renderer::Renderer(const GameSettings& settings, const std::vector<TextureRequest>& firstTextures,
+                   const std::string& vertexFile, const std::string& fragmentFile)
+    : settings_(settings)
+{
+    targets_.create(settings_);
+
+    // The state a frame starts from; a running frame that changes any of it
+    // (blending, the culled face, the polygon mode) puts it back before it ends.
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_CULL_FACE);
+    glEnable(GL_DEPTH_TEST);
+    glClearColor(0, 0, 0, 0);
+
+    for (const TextureRequest& request : firstTextures) texture(request.file, request.minFilter);
+    programs_ = std::make_unique<PassPrograms>(vertexFile, fragmentFile);
+    meshes_ = std::make_unique<ModelMeshes>(programs_->meshLayout());
+}
+
+// Members go in reverse order: meshes, programs, textures, targets.
+Renderer::~Renderer() = default;
+
+const Texture& Renderer::texture(const std::string& file, MinFilter minFilter)
+{
+    std::unique_ptr<Texture>& held = textures_[{file, minFilter}];
+    if (!held) held = std::make_unique<Texture>(file, minFilter);
+    return *held;
+}
+
+DrawCounts Renderer::draw(const FrameView& view, FrameContent content, const PassProbe* afterPass) const
+{
+    return drawFrame(targets_, *programs_, settings_, view, content, afterPass);
+}

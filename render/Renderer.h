@@ -1,0 +1,68 @@
+#pragma once
+// The GPU side of the game behind one door: the frame's targets, the passes'
+// programs, the meshes (one per model file) and the textures (one per image
+// file), each loaded once and shared by everything drawn with it, and the GL
+// state every frame relies on. The game asks it for what its objects are
+// drawn with and hands it a FrameView to draw; it knows no game object.
+
+#include "config/GameSettings.h"
+#include "render/FramePasses.h"
+#include "render/ModelMeshes.h"
+#include "render/PassPrograms.h"
+#include "render/RenderTargets.h"
+#include "render/Texture.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+class Renderer {
+public:
+    // A texture as the game first asks for it.
+    struct TextureRequest {
+        const char* file;
+        MinFilter minFilter = MinFilter::Mipmap;
+    };
+
+    // Creates the targets, sets the frame's GL state (alpha blending, back
+    // faces culled, depth test, a black clear colour), loads `firstTextures`
+    // in their order, then builds the programs from the two shader files.
+    // The order is the start-up's: the texture pixel budget goes to the
+    // first asked, and a bad file's lines come in a fixed order.
+    Renderer(const GameSettings& settings, const std::vector<TextureRequest>& firstTextures,
+             const std::string& vertexFile, const std::string& fragmentFile);
+    // The GL context must still be current.
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Textures/<file> with that minifying filter, loaded on first use. A file
+    // that cannot be read prints its lines once and gives an empty texture.
+    const Texture& texture(const std::string& file, MinFilter minFilter = MinFilter::Mipmap);
+    // Objects/<file> at `scale`, uploaded on first use (ModelMeshes::get).
+    const Mesh& mesh(const std::string& file, float scale, ModelRole role = ModelRole::Object)
+    {
+        return meshes_->get(file, scale, role);
+    }
+
+    // Draws the view into the window and tells what it drew; changes nothing
+    // but GL's own state.
+    DrawCounts draw(const FrameView& view, FrameContent content = FrameContent::Everything,
+                    const PassProbe* afterPass = nullptr) const;
+
+    const GameSettings& settings() const { return settings_; }
+    const RenderTargets& targets() const { return targets_; }
+    const PassPrograms& programs() const { return *programs_; }
+    const ModelMeshes& meshes() const { return *meshes_; }
+    std::size_t textureCount() const { return textures_.size(); }
+
+private:
+    GameSettings settings_;
+    RenderTargets targets_;
+    // Released in reverse: the meshes and the programs before the textures.
+    std::map<std::pair<std::string, MinFilter>, std::unique_ptr<Texture>> textures_;
+    std::unique_ptr<PassPrograms> programs_;
+    std::unique_ptr<ModelMeshes> meshes_;  // laid out for the lit scene's program
+};

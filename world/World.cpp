@@ -1,0 +1,59 @@
+#include "world/World.h"
+
+#include "world/Collision.h"
+#include "world/Level.h"
+
+#include <algorithm>
+
+World::World(const WorldLooks& looks)
+    : ship_(looks.ship.mesh, looks.ship.texture, looks.ship.normalMap),
+      sides_(looks.sides.mesh, looks.sides.texture, looks.sides.normalMap),
+      ground_(looks.ground.mesh, looks.ground.texture, looks.ground.normalMap),
+      field_(looks.field.texture, looks.field.normalMap, rand_),
+      lives_(&ship_, looks.livesMarker.mesh, looks.livesMarker.texture, looks.livesMarker.normalMap),
+      band_(looks.bandMeteor.mesh, looks.bandMeteor.texture, looks.bandMeteor.normalMap, rand_)
+{
+    sides_.translate(level::sidesPlacement.x, level::sidesPlacement.y, level::sidesPlacement.z);
+    ground_.translate(level::groundPlacement.x, level::groundPlacement.y, level::groundPlacement.z);
+    ship_.translate(level::shipStart.x, level::shipStart.y, level::shipStart.z);
+
+    lights_[0] = {0, 1, 0.1f, 0};  // the sun: a direction, straight above and slightly behind
+    lights_[1] = {-20.8f, -5, level::shipStart.z - lampsAhead, 1};  // two side lamps ahead of the ship
+    lights_[2] = {20.8f, -5, level::shipStart.z - lampsAhead, 1};
+    shipPosition_ = ship_.translationMatrix.translation();
+}
+
+bool World::step(double seconds, const FlightInputs& inputs, float lampShiftX)
+{
+    const float shipZ = ship_.translationMatrix.translation().z;
+    lights_[1].z = shipZ - lampsAhead;
+    lights_[2].z = shipZ - lampsAhead;
+    lights_[1].x -= lampShiftX;
+    lights_[2].x += lampShiftX;
+
+    ship_.updateFlight(inputs, static_cast<float>(seconds));
+
+    const int hit = collide(ship_, field_.centres);
+    if (hit != -1) field_.parkMeteor(static_cast<unsigned>(hit));
+
+    field_.update(seconds);
+    band_.step(seconds, ship_.probeZ);
+
+    Vec4& t = ship_.translationMatrix[3];
+    t.x = std::clamp(t.x, FlightBounds::minX, FlightBounds::maxX);
+    t.y = std::clamp(t.y, FlightBounds::minY, FlightBounds::maxY);
+    shipPosition_ = {t.x, t.y, t.z};
+    return hit != -1;
+}
+
+void World::preparePicture(double frameSeconds, float forwardSpeed, bool cullingDisabled)
+{
+    ship_.refreshModelMatrix();
+    sides_.refreshModelMatrix();
+    ground_.refreshModelMatrix();
+    band_.refreshModelMatrices();
+    lives_.placeMarkers(frameSeconds, forwardSpeed);
+    field_.chooseInstances(cullingDisabled, shipPosition_.z, cullBehind, cullAhead);
+}
+
+bool World::finishLineCrossed() const { return ship_.probeZ <= level::finishLineZ; }

@@ -1,0 +1,81 @@
+#pragma once
+// The world the game plays in: the ship, the meteor field, the band crossing
+// overhead, the lives spheres, the corridor and the three lights, with the
+// rules that move them. No GL: what each object is drawn with comes from the
+// renderer as references the world only holds (a test's world has none).
+
+#include "core/Math.h"
+#include "scene/SceneObject.h"
+#include "scene/Ship.h"
+#include "world/CrossingMeteors.h"
+#include "world/LivesIndicator.h"
+#include "world/Meteor.h"
+#include "world/Random.h"
+
+#include <array>
+
+// What one object is drawn with; empty draws nothing.
+struct ObjectLook {
+    const Mesh* mesh = nullptr;
+    const Texture* texture = nullptr;
+    const Texture* normalMap = nullptr;
+};
+
+// What the world's objects are drawn with. The field's mesh is the game's
+// (one instanced mesh), so only its textures are here.
+struct WorldLooks {
+    ObjectLook ship, sides, ground, bandMeteor, livesMarker, field;
+};
+
+class World {
+public:
+    // The side lamps keep this far ahead of the ship along -z.
+    static constexpr float lampsAhead = 20.0f;
+    // The meteor window around the ship when culling is on: this far behind, and this far ahead.
+    static constexpr float cullBehind = 18.0f;
+    static constexpr float cullAhead = 200.0f;
+
+    // The level as it starts: the ship at its start, the field laid out, then
+    // the band, from one fixed random sequence. The lamps and the ship's place
+    // are where the first step puts them, so a game started paused shows the
+    // level it then plays.
+    explicit World(const WorldLooks& looks = {});
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // One step of the rules, `seconds` long (at most a sub-step): the lamps
+    // follow the ship and shift sideways by lampShiftX, the ship flies, hits
+    // the field (a hit meteor is parked), the meteors spin, the band moves and
+    // the ship is kept inside the corridor. True when the ship hit a meteor.
+    bool step(double seconds, const FlightInputs& inputs, float lampShiftX = 0);
+
+    // Once per drawn running frame, paused or not: the picture's model
+    // matrices, the lives spheres turned by frameSeconds at forwardSpeed, the
+    // meteor window around the ship (every meteor with culling off).
+    void preparePicture(double frameSeconds, float forwardSpeed, bool cullingDisabled);
+
+    // The ship's probe has reached the finish line.
+    bool finishLineCrossed() const;
+
+    const Ship& ship() const { return ship_; }
+    const Meteor& field() const { return field_; }
+    Meteor& field() { return field_; }  // the game's model swap renews its instances
+    const CrossingMeteors& band() const { return band_; }
+    const LivesIndicator& livesIndicator() const { return lives_; }
+    const SceneObject& sides() const { return sides_; }
+    const SceneObject& ground() const { return ground_; }
+    // The sun (a direction) and the two side lamps (places).
+    const std::array<Vec4, 3>& lights() const { return lights_; }
+    // The ship's place as the last step left it, inside the corridor.
+    Vec3 shipPosition() const { return shipPosition_; }
+
+private:
+    Random rand_;
+    Ship ship_;
+    SceneObject sides_, ground_;
+    Meteor field_;
+    LivesIndicator lives_;
+    CrossingMeteors band_;
+    std::array<Vec4, 3> lights_;
+    Vec3 shipPosition_;
+};
