@@ -1,12 +1,14 @@
 // The world's rules on plain data, without a renderer (no mesh, no texture) or
 // a GL context: the meteor field's layout and spin, the band of crossing
-// meteors, the lives indicator.
+// meteors, the lives indicator, and the whole world's step.
 
 #include "scene/Ship.h"
+#include "world/Collision.h"
 #include "world/CrossingMeteors.h"
 #include "world/LivesIndicator.h"
 #include "world/Meteor.h"
 #include "world/MeteorLayout.h"
+#include "world/World.h"
 
 #include <gtest/gtest.h>
 
@@ -236,3 +238,97 @@ TEST(LivesIndicator, OneSphereHiddenForEveryLifeLost)
     }
 }
 
+
+namespace {
+constexpr double sixtieth = 1.0 / 60.0;
+
+FlightInputs atSpeed(float forwardSpeed)
+{
+    FlightInputs in;
+    in.forwardSpeed = forwardSpeed;
+    return in;
+}
+}  // namespace
+
+TEST(World, StartsWhereItsFirstStepAtRestLeavesIt)
+{
+    // A game started paused draws the world before any step: it must be the
+    // level the first step then plays.
+    const World fresh;
+    World stepped;
+    EXPECT_FALSE(stepped.step(sixtieth, atSpeed(0)));
+    EXPECT_TRUE(fresh.shipPosition() == stepped.shipPosition());
+    for (std::size_t k = 0; k < 3; ++k) EXPECT_TRUE(fresh.lights()[k] == stepped.lights()[k]) << "light " << k;
+    EXPECT_FALSE(fresh.finishLineCrossed());
+}
+
+TEST(World, LampsKeepAheadOfTheShipAndTakeTheirShiftOnce)
+{
+    World world;
+    const std::array<Vec4, 3> before = world.lights();
+    for (int i = 0; i < 60; ++i) world.step(sixtieth, atSpeed(topSpeed), i == 0 ? 0.5f : 0.0f);
+    const float shipZ = world.shipPosition().z;
+    // Each step moves them to the ship's place before it flies.
+    EXPECT_GT(world.lights()[1].z, shipZ - World::lampsAhead);
+    EXPECT_NEAR(world.lights()[1].z, shipZ - World::lampsAhead, -topSpeed * moveRate * sixtieth * 1.01);
+    EXPECT_EQ(world.lights()[1].z, world.lights()[2].z);
+    EXPECT_FLOAT_EQ(world.lights()[1].x, before[1].x - 0.5f);
+    EXPECT_FLOAT_EQ(world.lights()[2].x, before[2].x + 0.5f);
+    EXPECT_TRUE(world.lights()[0] == before[0]) << "the sun stays";
+}
+
+TEST(World, SteeringStopsAtTheCorridorsBounds)
+{
+    // A step that would reach a bound does not move on that axis: the ship
+    // stops less than one step's move inside it and stays there.
+    const float stepMove = steerInput * moveRate * static_cast<float>(sixtieth);
+    const struct {
+        Vec3 FlightInputs::*key;
+        float Vec3::*axis;
+        float bound;
+    } cases[] = {
+        {&FlightInputs::steerRight, &Vec3::x, FlightBounds::maxX},
+        {&FlightInputs::steerLeft, &Vec3::x, FlightBounds::minX},
+        {&FlightInputs::steerUp, &Vec3::y, FlightBounds::maxY},
+        {&FlightInputs::steerDown, &Vec3::y, FlightBounds::minY},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "bound " << c.bound);
+        World world;
+        FlightInputs in;
+        (in.*c.key).*c.axis = steerInput;
+        for (int i = 0; i < 60; ++i) world.step(sixtieth, in);
+        const float reached = world.shipPosition().*c.axis;
+        EXPECT_LT(std::fabs(c.bound - reached), stepMove);
+        EXPECT_GT(c.bound > 0 ? c.bound - reached : reached - c.bound, 0.0f) << "inside the bound";
+        for (int i = 0; i < 60; ++i) world.step(sixtieth, in);
+        EXPECT_EQ(world.shipPosition().*c.axis, reached);
+        EXPECT_EQ(world.ship().translationMatrix.translation().*c.axis, reached);
+    }
+}
+
+TEST(World, StepTellsEachHitAndParksOnlyTheMeteorInReach)
+{
+    // Straight on at top speed the ship's line crosses rocks; the game slows
+    // the ship down on the steps that say they hit.
+    World world;
+    int hits = 0;
+    for (int i = 0; i < 60 * 20 && world.ship().lives > 0; ++i) {
+        const std::vector<Vec3> before = world.field().centres;
+        const int livesBefore = world.ship().lives;
+        const bool hit = world.step(sixtieth, atSpeed(topSpeed));
+        const std::vector<Vec3>& after = world.field().centres;
+        std::size_t parked = 0;
+        for (std::size_t m = 0; m < after.size(); ++m) {
+            if (after[m] == before[m]) continue;
+            ++parked;
+            EXPECT_TRUE(after[m] == parkingPoint) << "meteor " << m;
+            EXPECT_TRUE(inReach(before[m], world.ship().probePosition())) << "meteor " << m;
+        }
+        ASSERT_EQ(parked, hit ? 1u : 0u) << "step " << i;
+        ASSERT_EQ(world.ship().lives, livesBefore - (hit ? 1 : 0)) << "step " << i;
+        hits += hit;
+    }
+    EXPECT_EQ(hits, 4);
+    EXPECT_EQ(world.ship().lives, 0);
+}
