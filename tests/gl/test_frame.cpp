@@ -492,7 +492,8 @@ TEST_F(RunningFrameTest, EachSwitchChangesThePictureWhereItShould)
         {"F3 wireframe", {Key::F3}, {Key::F3}, Region::Everywhere, 0.5, Region::Nowhere,
          [](const Game& game, const Before&) {
              // The filter passes draw only the screen quad's edges.
-             EXPECT_LT(fractionWhere(colourTexture(game.renderer().targets().filterTarget3.texture.get()), glows), 0.05);
+             const GLuint filtered = game.renderer().targets().filterTarget3.texture.get();
+             EXPECT_LT(fractionWhere(colourTexture(filtered), glows), 0.05);
          }},
         {"F4 nearest texels", {Key::F4}, {Key::F4}, Region::Floor, 0.05, Region::ShipHull,
          floorSampledWith(GL_NEAREST_MIPMAP_LINEAR)},

@@ -260,7 +260,8 @@ TEST_F(Replay, StraightAtTopSpeedIsLostAfterFourDifferentHits)
         const Vec3 probe = game().world().ship().probePosition();
         const int expected = firstInReach(centresBefore, probe);
         if (expected < 0) {
-            ASSERT_EQ(game().world().ship().lives, livesBefore) << "a life lost with no meteor in reach, frame " << frame;
+            ASSERT_EQ(game().world().ship().lives, livesBefore)
+                << "a life lost with no meteor in reach, frame " << frame;
             ASSERT_EQ(game().world().field().centres, centresBefore) << "frame " << frame;
             ASSERT_EQ(game().state(), GameState::Running) << "frame " << frame;
             continue;
