@@ -10,7 +10,6 @@
 #include "world/World.h"
 
 #include <chrono>
-#include <cmath>
 #include <string>
 
 namespace {
@@ -28,11 +27,11 @@ const std::vector<Renderer::TextureRequest> startupTextures = {
     {"win.jpg"}, {"loose.jpg"}, {"duck.png"}, {LivesIndicator::diffuseTexture}, {LivesIndicator::normalTexture},
 };
 
-// A whole-window picture: the plane with the image as both its textures.
-DrawItem screenItem(Renderer& renderer, const char* image)
+// The plane over the whole window with its textures; a picture is its own normal map.
+DrawItem screenItem(Renderer& renderer, const char* diffuse, const char* normals = nullptr)
 {
-    const Texture* picture = &renderer.texture(image);
-    return {&renderer.mesh("plane.obj", 1.0f), picture, picture, Mat4(), DrawItem::Glow::None, false};
+    return {&renderer.mesh("plane.obj", 1.0f), &renderer.texture(diffuse),
+            &renderer.texture(normals ? normals : diffuse), Mat4(), DrawItem::Glow::None, false};
 }
 }  // namespace
 
@@ -51,9 +50,7 @@ Game::Game(const GameSettings& settings)
     looks.ship = look(Ship::model, 1.0f, "talvix2.jpg", "talvix2_NRM.jpg");
     looks.sides = look(level::sidesModel, 1.0f, "floor_11.jpg", "floor_11_NRM.jpg");
     looks.ground = look(level::groundModel, 1.0f, "floor_11.jpg", "floor_11_NRM.jpg");
-    const Texture* floor = &r.texture("floor_11.jpg");
-    screenQuad_ = {&r.mesh("plane.obj", 1.0f), floor, &r.texture("floor_11_NRM.jpg"), Mat4(), DrawItem::Glow::None,
-                   false};
+    screenQuad_ = screenItem(r, "floor_11.jpg", "floor_11_NRM.jpg");
     startScreen_ = screenItem(r, "startScreen.jpg");
     plainStartScreen_ = screenItem(r, "startScreen_noText.jpg");
     wonScreen_ = screenItem(r, "win.jpg");
@@ -87,7 +84,6 @@ void Game::onKey(Key key, KeyAction action)
     keys_.onKey(key, action);
     applyRequests(progress_, keys_.takeRequests());
 }
-
 
 GameState Game::state() const
 {

@@ -27,7 +27,6 @@ class World;
 
 enum class GameState { StartScreen, Lost, Won, Running };
 
-
 // Where the last running frame spent its time, in seconds: the update and
 // the submission of the seven passes. Zero for screen frames.
 struct FrameTimings {

@@ -1,13 +1,5 @@
 #include "app/GameProgress.h"
 
-namespace {
-// value + step, summed in double precision and stored back as float.
-void addStep(float& value, double step)
-{
-    value = static_cast<float>(static_cast<double>(value) + step);
-}
-}  // namespace
-
 void applyRequests(GameProgress& progress, const PlayerInput& asked)
 {
     if (asked.start) progress.started = true;

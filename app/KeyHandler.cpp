@@ -7,12 +7,6 @@ const std::array<Key, 10> KeyHandler::secretSequence = {
 
 namespace {
 
-// value + step, summed in double precision and stored back as float.
-void addStep(float& value, double step)
-{
-    value = static_cast<float>(static_cast<double>(value) + step);
-}
-
 constexpr double lightStep = 0.1;   // model units per press of 1 or 2
 constexpr double cameraStep = 0.5;  // model units per press or repeat
 

@@ -7,6 +7,10 @@
 
 #include <array>
 
+// value + step, summed in double precision and stored back as float: how
+// the keys' steps (speed, camera, lamps) add up, press by press.
+inline void addStep(float& value, double step) { value = static_cast<float>(static_cast<double>(value) + step); }
+
 struct Vec3 {
     float x = 0, y = 0, z = 0;
 };

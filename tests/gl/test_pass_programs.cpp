@@ -23,11 +23,17 @@ struct Active {
 
 bool isSampler(GLenum type) { return type == GL_SAMPLER_2D || type == GL_SAMPLER_2D_SHADOW; }
 
-// Each active uniform or attribute of the program, by name, with its type.
+// Each active uniform or attribute of the program: its name (an array's
+// first element), type and array size.
+struct ActiveName {
+    std::string name;
+    GLenum type;
+    GLint size;
+};
 using GetActive = void (*)(GLuint, GLuint, GLsizei, GLsizei*, GLint*, GLenum*, GLchar*);
-std::vector<std::pair<std::string, GLenum>> activeNames(GLuint program, GLenum countOf, GetActive getActive)
+std::vector<ActiveName> activeNames(GLuint program, GLenum countOf, GetActive getActive)
 {
-    std::vector<std::pair<std::string, GLenum>> found;
+    std::vector<ActiveName> found;
     GLint count = 0;
     glGetProgramiv(program, countOf, &count);
     for (GLint i = 0; i < count; ++i) {
@@ -36,7 +42,7 @@ std::vector<std::pair<std::string, GLenum>> activeNames(GLuint program, GLenum c
         GLint size = 0;
         GLenum type = 0;
         getActive(program, static_cast<GLuint>(i), sizeof name, &length, &size, &type, name);
-        found.emplace_back(std::string(name, static_cast<std::size_t>(length)), type);
+        found.push_back({std::string(name, static_cast<std::size_t>(length)), type, size});
     }
     return found;
 }
@@ -44,7 +50,7 @@ std::vector<std::pair<std::string, GLenum>> activeNames(GLuint program, GLenum c
 Active activeOf(GLuint program)
 {
     Active a;
-    for (const auto& [name, type] : activeNames(program, GL_ACTIVE_UNIFORMS, glGetActiveUniform)) {
+    for (const auto& [name, type, size] : activeNames(program, GL_ACTIVE_UNIFORMS, glGetActiveUniform)) {
         if (isSampler(type)) {
             GLint unit = -1;
             glGetUniformiv(program, glGetUniformLocation(program, name.c_str()), &unit);
@@ -53,7 +59,7 @@ Active activeOf(GLuint program)
             a.values.insert(name);
         }
     }
-    for (const auto& [name, type] : activeNames(program, GL_ACTIVE_ATTRIBUTES, glGetActiveAttrib))
+    for (const auto& [name, type, size] : activeNames(program, GL_ACTIVE_ATTRIBUTES, glGetActiveAttrib))
         a.attributes[name] = glGetAttribLocation(program, name.c_str());
     return a;
 }
@@ -138,18 +144,12 @@ TEST_F(PassProgramsTest, EveryUniformAPassUsesHasItsLocationLookedUp)
         SCOPED_TRACE(p);
         const GLuint program = programs.get(pass);
         const std::set<GLint> held = heldLocations(programs[pass].uniforms());
-        GLint count = 0;
-        glGetProgramiv(program, GL_ACTIVE_UNIFORMS, &count);
-        ASSERT_GT(count, 0);
-        for (GLint i = 0; i < count; ++i) {
-            char name[128];
-            GLsizei length = 0;
-            GLint size = 0;
-            GLenum type = 0;
-            glGetActiveUniform(program, static_cast<GLuint>(i), sizeof name, &length, &size, &type, name);
-            std::string element(name, static_cast<std::size_t>(length));
+        const std::vector<ActiveName> uniforms = activeNames(program, GL_ACTIVE_UNIFORMS, glGetActiveUniform);
+        ASSERT_FALSE(uniforms.empty());
+        for (const ActiveName& uniform : uniforms) {
+            std::string element = uniform.name;
             const std::size_t bracket = element.find('[');
-            for (GLint k = 0; k < size; ++k) {
+            for (GLint k = 0; k < uniform.size; ++k) {
                 if (bracket != std::string::npos) element = element.substr(0, bracket) + "[" + std::to_string(k) + "]";
                 const GLint location = glGetUniformLocation(program, element.c_str());
                 EXPECT_TRUE(held.count(location)) << element << " at " << location;
