@@ -133,6 +133,11 @@ DrawCounts Game::drawFloorFrame()
     return renderer_->draw(view_, FrameContent::PassesOnly, passProbe_ ? &passProbe_ : nullptr);
 }
 
+DrawCounts Game::drawFlatFrame(const FrameView& view)
+{
+    return renderer_->drawFlat(view, passProbe_ ? &passProbe_ : nullptr);
+}
+
 void Game::advanceScreen(GameState current)
 {
     if (current == GameState::StartScreen) {

@@ -60,6 +60,9 @@ public:
     // For measuring: the passes of the last running frame again, with every
     // draw call left out (the floor of a frame), up to the buffer swap.
     DrawCounts drawFloorFrame();
+    // For measuring: `view` (one the game filled) with every fragment one
+    // constant colour (Renderer::drawFlat), up to the buffer swap.
+    DrawCounts drawFlatFrame(const FrameView& view);
     // For measuring: called after each pass of every running frame.
     void setPassProbe(PassProbe probe) { passProbe_ = std::move(probe); }
     // A key event. The game takes what it asks for at once, so its state

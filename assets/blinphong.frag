@@ -169,4 +169,9 @@ void main()
     if (pass == 6) colour = vec4(base.rgb, 1.0);                                // a whole-window picture
     if (spheres) colour = vec4(sphereColour, pass == 7 ? 0.45 + 0.5 * rim : 1.0);
     fragShader = colour;
+#ifdef FLAT_COLOUR
+    // The benchmark's flat frame: one colour, so what is left is the cost of
+    // rasterising the geometry.
+    fragShader = vec4(0.5, 0.5, 0.5, 1.0);
+#endif
 }

@@ -11,7 +11,7 @@ constexpr std::array<const char*, 5> passNames = {"clears", "glow source", "glow
 
 // One frame; every time in milliseconds.
 struct FrameRecord {
-    std::string phase;    // "start", "running" or "floor"
+    std::string phase;    // "start", "running", "floor" or "flat"
     double startS = 0;    // seconds since the window system started
     double totalMs = 0;   // from this frame's start to the next one's
     double updateMs = 0;  // the game update

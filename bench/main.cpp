@@ -2,7 +2,10 @@
 // with the game's own hints, flown through the whole level at full speed.
 // Records every frame (total, update, draw submission, swap), the start-up
 // time to the first presented frame, and then, in the same run, the floor:
-// the same passes' clears and state changes with nothing drawn, and the swap.
+// the same passes' clears and state changes with nothing drawn, and the swap;
+// and the flat frame: views of the flight drawn again with the same passes,
+// draws, targets and samples but every fragment one constant colour, which
+// is what the geometry costs to raster whatever the look.
 //
 //   talvix_bench [--culling-off] [--straight-on] [--duck-at Z | --no-duck] [--csv FILE] [--floor-frames N]
 //                [--max-seconds S] [--max-frames N] [--fixed-step S]
@@ -91,7 +94,7 @@ struct Options {
     bool cullingOff = false;
     bool straightOn = false;  // no autopilot: full speed straight ahead
     std::string csv;
-    int floorFrames = 300;
+    int floorFrames = 300;  // and as many flat frames
     double maxSeconds = 300;
     double fixedStep = 0;  // > 0: the game is told this step instead of the measured one
     int maxFrames = 0;     // > 0: stop the flight after this many frames
@@ -258,9 +261,30 @@ void printPassTimes(const FrameLog& log, const char* phase, std::size_t skip)
         printSummary(passNames[i], summarise(log.passValues(phase, i, skip)));
 }
 
+// A running frame's view kept for the flat frames, with its own copy of the
+// meteors' matrices (the view points at the game's, which the next step
+// changes).
+struct KeptView {
+    FrameView view;
+    std::vector<Mat4> matrices;
+
+    explicit KeptView(const FrameView& v)
+        : view(v), matrices(v.instanced.matrices, v.instanced.matrices + (v.instanced.matrices ? v.instanced.count : 0))
+    {
+        view.instanced.matrices = matrices.empty() ? nullptr : matrices.data();
+    }
+    KeptView(const KeptView&) = delete;
+    KeptView& operator=(const KeptView&) = delete;
+};
+
+// Every how many running frames a view is kept for the flat frames: they
+// then follow the flight's geometry from its start to its end.
+constexpr int keepViewEvery = 40;
+
 // What a run measured besides its frames.
 struct Run {
     FrameLog log;
+    std::vector<std::unique_ptr<KeptView>> views;  // for the flat frames
     std::string outcome = "time limit";
     int samples = 0;                // of the window's framebuffer, as GL reports them
     bool dodges = false;            // the autopilot flew
@@ -390,6 +414,10 @@ private:
         r_.shipZ = game_.world().shipPosition().z;
         r_.lives = game_.world().ship().lives;
         r_.forwardSpeed = game_.progress().forwardSpeed;
+        // Kept only while the views' meshes live: the duck swap replaces the field's.
+        if (state_ == GameState::Running && runningCount_++ % keepViewEvery == 0 && opt_.floorFrames > 0 &&
+            !duckTyped_ && game_.frameView().kind == FrameView::Kind::Running)
+            run_.views.push_back(std::make_unique<KeptView>(game_.frameView()));
         run_.log.add(r_);
         ++frameCount_;
     }
@@ -410,6 +438,7 @@ private:
     bool keysPressed_ = false;  // the --key keys
     int framesSinceKeys_ = 0;   // frames drawn since they were pressed
     int frameCount_ = 0;
+    int runningCount_ = 0;
     Clock::time_point swapStart_, pollStart_, endStart_;
 };
 
@@ -424,6 +453,35 @@ void measureFloor(Platform& platform, Game& game, const Options& opt, PassClock&
         r.startS = platform.time();
         if (opt.passTimes) passClock.startFrame(r);
         game.drawFloorFrame();
+        r.drawMs = msSince(start);
+        const auto swapStart = Clock::now();
+        platform.swapBuffers();
+        r.swapMs = msSince(swapStart);
+        const auto pollStart = Clock::now();
+        platform.pollEvents();
+        r.pollMs = msSince(pollStart);
+        r.totalMs = msSince(start);
+        log.add(r);
+    }
+}
+
+// The flat frames, in the same window and context after the floor: the kept
+// views of the flight in turn, each drawn with every fragment one colour.
+// The first draw builds the flat programs and is not counted.
+void measureFlat(Platform& platform, Game& game, const Options& opt, PassClock& passClock, const Run& run,
+                 FrameLog& log)
+{
+    if (run.views.empty() || opt.floorFrames <= 0) return;
+    game.drawFlatFrame(run.views.front()->view);
+    platform.swapBuffers();
+    platform.pollEvents();
+    for (int i = 0; i < opt.floorFrames; ++i) {
+        FrameRecord r;
+        r.phase = "flat";
+        const auto start = Clock::now();
+        r.startS = platform.time();
+        if (opt.passTimes) passClock.startFrame(r);
+        game.drawFlatFrame(run.views[static_cast<std::size_t>(i) % run.views.size()]->view);
         r.drawMs = msSince(start);
         const auto swapStart = Clock::now();
         platform.swapBuffers();
@@ -451,6 +509,9 @@ void printFigures(const Options& opt, const GameSettings& settings, const Run& r
     const Summary poll = summarise(log.values("running", &FrameRecord::pollMs, 1));
     const Summary floorDraw = summarise(log.values("floor", &FrameRecord::drawMs));
     const Summary floorSwap = summarise(log.values("floor", &FrameRecord::swapMs));
+    const Summary flat = summarise(log.values("flat", &FrameRecord::totalMs));
+    const Summary flatDraw = summarise(log.values("flat", &FrameRecord::drawMs));
+    const Summary flatSwap = summarise(log.values("flat", &FrameRecord::swapMs));
     double flightSeconds = 0;
     for (double ms : running) flightSeconds += ms / 1000.0;
 
@@ -473,20 +534,28 @@ void printFigures(const Options& opt, const GameSettings& settings, const Run& r
     printSummary("floor frame", floor);
     printSummary("  floor submission", floorDraw);
     printSummary("  floor swap", floorSwap);
+    printSummary("flat frame", flat);
+    printSummary("  flat submission", flatDraw);
+    printSummary("  flat swap", flatSwap);
     if (opt.passTimes) {
         printPassTimes(log, "running", 1);
         printPassTimes(log, "floor", 0);
+        printPassTimes(log, "flat", 0);
     }
     const double fps = flightSeconds > 0 ? static_cast<double>(running.size()) / flightSeconds : 0;
     std::printf("  fps: %.1f over the flight (%.1f s), %.1f at the median frame\n", fps, flightSeconds,
                 flight.median > 0 ? 1000.0 / flight.median : 0);
     std::printf("  median / floor: %.2f\n", floor.median > 0 ? flight.median / floor.median : 0);
+    std::printf("  median / flat: %.2f\n", flat.median > 0 ? flight.median / flat.median : 0);
 
     std::printf("targets:\n");
     std::printf("  median >= 60 fps          %s (%.1f fps)\n", verdict(flight.median <= 1000.0 / 60.0),
                 flight.median > 0 ? 1000.0 / flight.median : 0);
     std::printf("  median <= 3 x floor       %s (%.2f ms <= %.2f ms)\n", verdict(flight.median <= 3 * floor.median),
                 flight.median, 3 * floor.median);
+    if (flat.count > 0)
+        std::printf("  median <= 1.6 x flat      %s (%.2f ms <= %.2f ms)\n",
+                    verdict(flight.median <= 1.6 * flat.median), flight.median, 1.6 * flat.median);
     std::printf("  p99 <= 1.5 x median       %s (%.2f ms <= %.2f ms)\n",
                 verdict(flight.p99 <= 1.5 * flight.median), flight.p99, 1.5 * flight.median);
     std::printf("  no frame over 50 ms       %s (max %.2f ms)\n", verdict(flight.max <= 50), flight.max);
@@ -529,6 +598,8 @@ int main(int argc, char** argv)
 
         Flight(*platform, *game, settings, opt, passClock, run).fly();
         measureFloor(*platform, *game, opt, passClock, run.log);
+        measureFlat(*platform, *game, opt, passClock, run, run.log);
+        run.views.clear();
     }  // every GL object is released here, while the context exists
     platform.reset();
 

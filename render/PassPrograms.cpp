@@ -2,7 +2,8 @@
 
 #include "render/Gl.h"
 
-PassPrograms::PassPrograms(const std::string& vertexFile, const std::string& fragmentFile)
+PassPrograms::PassPrograms(const std::string& vertexFile, const std::string& fragmentFile,
+                           const std::string& definitions)
 {
     // The screen first: the start screen needs no other.
     const PassId order[count] = {PassId::ScreenImage, PassId::ShadowDepth, PassId::Scene,
@@ -10,7 +11,9 @@ PassPrograms::PassPrograms(const std::string& vertexFile, const std::string& fra
                                  PassId::GlowFilter3, PassId::IndicatorBlended, PassId::IndicatorOpaque};
     for (PassId pass : order) {
         auto program = std::make_unique<ShaderProgram>(
-            vertexFile, fragmentFile, "#define PASS_FIXED " + std::to_string(static_cast<int>(pass)));
+            vertexFile, fragmentFile,
+            "#define PASS_FIXED " + std::to_string(static_cast<int>(pass)) + (definitions.empty() ? "" : "\n") +
+                definitions);
         // The program is current once linked. A sampler the pass does not read
         // has no location, and setting it does nothing.
         const UniformLocations& u = program->uniforms();

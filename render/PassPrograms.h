@@ -21,7 +21,10 @@ class PassPrograms {
 public:
     static constexpr int count = 9;  // PassId 0 .. 8
 
-    PassPrograms(const std::string& vertexFile, const std::string& fragmentFile);
+    // `definitions`: more preprocessor lines for every program of the set
+    // (the benchmark's flat set defines FLAT_COLOUR).
+    PassPrograms(const std::string& vertexFile, const std::string& fragmentFile,
+                 const std::string& definitions = {});
 
     const ShaderProgram& operator[](PassId pass) const { return *programs_[static_cast<std::size_t>(pass)]; }
     GLuint get(PassId pass) const { return (*this)[pass].get(); }

@@ -4,7 +4,7 @@
 
 Renderer::Renderer(const GameSettings& settings, const std::vector<TextureRequest>& firstTextures,
                    const std::string& vertexFile, const std::string& fragmentFile)
-    : settings_(settings)
+    : settings_(settings), vertexFile_(vertexFile), fragmentFile_(fragmentFile)
 {
     targets_.create(settings_);
 
@@ -34,4 +34,12 @@ const Texture& Renderer::texture(const std::string& file, MinFilter minFilter)
 DrawCounts Renderer::draw(const FrameView& view, FrameContent content, const PassProbe* afterPass) const
 {
     return drawFrame(targets_, *programs_, settings_, view, content, afterPass);
+}
+
+DrawCounts Renderer::drawFlat(const FrameView& view, const PassProbe* afterPass)
+{
+    // The meshes' vertex arrays serve these programs too: every program reads
+    // the streams at the locations the vertex stage fixes.
+    if (!flatPrograms_) flatPrograms_ = std::make_unique<PassPrograms>(vertexFile_, fragmentFile_, "#define FLAT_COLOUR");
+    return drawFrame(targets_, *flatPrograms_, settings_, view, FrameContent::Everything, afterPass);
 }

@@ -51,6 +51,11 @@ public:
     // but GL's own state.
     DrawCounts draw(const FrameView& view, FrameContent content = FrameContent::Everything,
                     const PassProbe* afterPass = nullptr) const;
+    // For measuring: the view drawn with the same passes, draws, targets and
+    // samples, but every fragment one constant colour: what the frame's
+    // geometry costs to raster whatever the look (the benchmark's flat
+    // frame). Builds its programs from the same shader files on first use.
+    DrawCounts drawFlat(const FrameView& view, const PassProbe* afterPass = nullptr);
 
     const GameSettings& settings() const { return settings_; }
     const RenderTargets& targets() const { return targets_; }
@@ -65,4 +70,6 @@ private:
     std::map<std::pair<std::string, MinFilter>, std::unique_ptr<Texture>> textures_;
     std::unique_ptr<PassPrograms> programs_;
     std::unique_ptr<ModelMeshes> meshes_;  // laid out for the lit scene's program
+    std::string vertexFile_, fragmentFile_;
+    std::unique_ptr<PassPrograms> flatPrograms_;  // drawFlat's, once asked for
 };

@@ -4,7 +4,10 @@
 # at full speed with the autopilot in a visible 800 x 600 window (its own Xvfb
 # when no display is set): once with meteor culling on, once with it off (F8).
 # Results go to <build>/bench-results/: the console output of each run, one
-# CSV per run, and frametimes.png.
+# CSV per run, and frametimes.png. The benchmark's targets that the two
+# measured flights missed are repeated as the last lines, so a summary of the
+# run cannot leave them out. To compare a change with the commit before it,
+# use scripts/bench-compare.sh.
 #   scripts/bench.sh [build-folder]
 #
 # The software GL keeps the shader variants it compiles in a disk cache; the
@@ -57,3 +60,12 @@ floor=$(awk '$1 == "floor" && $2 == "frame" { print $4 }' "$out/culling-on.txt")
 gnuplot -e "on='$out/culling-on.csv'; off='$out/culling-off.csv'; floor=${floor:-0}; out='$out/frametimes.png'" \
   "$root/bench/frametimes.gp"
 echo "plot: $out/frametimes.png"
+
+# The verdicts last: every target a measured flight missed.
+missed=$(grep -H 'MISSED' "$out/culling-on.txt" "$out/culling-off.txt" | sed "s|^$out/||; s|\.txt:| |" || true)
+if [ -n "$missed" ]; then
+  echo "targets MISSED:"
+  echo "$missed"
+else
+  echo "targets: all met"
+fi
