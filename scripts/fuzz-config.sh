@@ -2,7 +2,7 @@
 # Fuzzes the config.cfg reader with libFuzzer under AddressSanitizer and
 # UndefinedBehaviorSanitizer (needs clang and its runtime: Debian's clang-14
 # and libclang-rt-14-dev).
-#   scripts/fuzz-config.sh [runs|Ns] [--release]
+#   scripts/fuzz-config.sh [runs|Ns] [--release] [--build-only]
 # runs: number of inputs (default 3000000, about a minute and a half here);
 # Ns: run for N seconds instead; --release: without the sanitizers.
 # The target is built straight from the reader's sources into build-fuzz/.
@@ -13,8 +13,8 @@ root=$PWD
 default_runs=3000000
 source scripts/fuzz-common.bash
 
-"$clangxx" "${fuzz_flags[@]}" -I"$root" tests/fuzz/fuzz_config.cpp config/GameSettings.cpp core/Console.cpp \
-  core/FileCheck.cpp -o "$out/fuzz_config$variant"
+fuzz_build "fuzz_config$variant" tests/fuzz/fuzz_config.cpp config/GameSettings.cpp core/Console.cpp \
+  core/FileCheck.cpp
 
 # A few well-formed files to start from; the fuzzer keeps what it learns in a
 # fresh corpus each run, so runs do not depend on one another.

@@ -2,7 +2,7 @@
 # Fuzzes the texture decoder (render/ImageFile) with libFuzzer, under
 # AddressSanitizer and UndefinedBehaviorSanitizer or, with --release, without
 # them (needs clang-14, libclang-rt-14-dev, FreeImage and ImageMagick).
-#   scripts/fuzz-image.sh [runs|Ns] [--release]
+#   scripts/fuzz-image.sh [runs|Ns] [--release] [--build-only]
 # runs: number of inputs (default 20000); Ns: run for N seconds instead.
 # Starts from our own pictures: the asset generator's textures
 # (FUZZ_IMAGE_SEEDS, default build/run/Textures) and a few small files of
@@ -16,8 +16,8 @@ root=$PWD
 default_runs=20000
 source scripts/fuzz-common.bash
 
-"$clangxx" "${fuzz_flags[@]}" -I"$root" tests/fuzz/fuzz_image.cpp render/ImageFile.cpp core/FileCheck.cpp \
-  -lfreeimage -o "$out/fuzz_image$variant"
+fuzz_build "fuzz_image$variant" tests/fuzz/fuzz_image.cpp render/ImageFile.cpp core/FileCheck.cpp \
+  -- -lfreeimage
 
 corpus=$(mktemp -d /tmp/talvix-fuzz-corpus-XXXXXX)
 trap 'rm -rf "$corpus"' EXIT

@@ -223,7 +223,6 @@ await_window() {
     xdotool windowfocus "$window" 2>/dev/null
     sleep 0.2
   done
-  sleep 0.5
 }
 
 # Pixels that differ between two screenshots (a failed comparison counts all).
@@ -324,7 +323,13 @@ while IFS='|' read -r file writer drive lines want_rc seconds peak; do
         [ "$changed" -lt 5000 ] || note "$changed pixels changed after the failed swap" ;;
       closed|stdout) keys space ;;
     esac
-    sleep 1
+    # A few running frames before the peak memory is read: the console tells
+    # when the game has started; a closed console cannot, and gets a second.
+    case "$drive" in
+      play) await_line "GAME STARTS" || note "the game did not start"; sleep 0.3 ;;
+      duck) sleep 0.3 ;;
+      *) sleep 1 ;;
+    esac
     row_peak=$(peak_mb)
     keys Escape
   else
@@ -333,7 +338,10 @@ while IFS='|' read -r file writer drive lines want_rc seconds peak; do
   await_exit
   [ "$game_rc" = -1 ] && note "still running after $seconds s"
   [ "$game_rc" = -1 ] || [ "$game_rc" -eq "$want_rc" ] || note "exit code $game_rc, expected $want_rc"
-  sleep 0.2  # head, in the closed-console row, may still be writing
+  # head, in the closed-console row, may still be writing its line.
+  if [ "$drive" = closed ]; then
+    for _ in $(seq 1 20); do [ -s out.txt ] && break; sleep 0.1; done
+  fi
 
   # What start-up printed besides the GLEW status: every line before the
   # first key's line (the config line comes first, before the window exists).
