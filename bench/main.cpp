@@ -36,6 +36,7 @@
 #include "world/World.h"
 
 #include <FreeImage.h>
+#include <sys/resource.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -59,6 +60,16 @@ const Clock::time_point mainEntry = Clock::now();
 double msSince(Clock::time_point start)
 {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// The processor time every thread of the process has used so far, user and
+// system, in milliseconds: the rasteriser's threads included.
+double processCpuMs()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    const auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) * 1e-3; };
+    return ms(u.ru_utime) + ms(u.ru_stime);
 }
 
 // Milliseconds since the kernel started this process (10 ms resolution), or -1.
@@ -292,6 +303,10 @@ struct Run {
     double gameBuildMs = 0;         // the game's objects
     double startupMs = 0;           // to the first presented frame, since the process started
     double startupSinceMainMs = 0;  // the same, since main
+    // Processor time of the running frames after the first, all threads:
+    // the work a frame costs, which a busy machine delays but does not add to.
+    double flightCpuMs = 0;
+    int flightCpuFrames = 0;
 };
 
 // The flight: the game's own frame loop, the player's keys pressed by the
@@ -415,6 +430,11 @@ private:
         r_.lives = game_.world().ship().lives;
         r_.forwardSpeed = game_.progress().forwardSpeed;
         // Kept only while the views' meshes live: the duck swap replaces the field's.
+        if (state_ == GameState::Running) {
+            if (runningCount_ == 0) cpuAtFirstRunning_ = processCpuMs();
+            run_.flightCpuMs = processCpuMs() - cpuAtFirstRunning_;
+            run_.flightCpuFrames = runningCount_;
+        }
         if (state_ == GameState::Running && runningCount_++ % keepViewEvery == 0 && opt_.floorFrames > 0 &&
             !duckTyped_ && game_.frameView().kind == FrameView::Kind::Running)
             run_.views.push_back(std::make_unique<KeptView>(game_.frameView()));
@@ -439,6 +459,7 @@ private:
     int framesSinceKeys_ = 0;   // frames drawn since they were pressed
     int frameCount_ = 0;
     int runningCount_ = 0;
+    double cpuAtFirstRunning_ = 0;  // processCpuMs() at the end of the first running frame
     Clock::time_point swapStart_, pollStart_, endStart_;
 };
 
@@ -545,6 +566,8 @@ void printFigures(const Options& opt, const GameSettings& settings, const Run& r
     const double fps = flightSeconds > 0 ? static_cast<double>(running.size()) / flightSeconds : 0;
     std::printf("  fps: %.1f over the flight (%.1f s), %.1f at the median frame\n", fps, flightSeconds,
                 flight.median > 0 ? 1000.0 / flight.median : 0);
+    std::printf("  processor time per frame  %.3f ms (all threads, user and system, %d frames)\n",
+                run.flightCpuFrames > 0 ? run.flightCpuMs / run.flightCpuFrames : 0, run.flightCpuFrames);
     std::printf("  median / floor: %.2f\n", floor.median > 0 ? flight.median / floor.median : 0);
     std::printf("  median / flat: %.2f\n", flat.median > 0 ? flight.median / flat.median : 0);
 

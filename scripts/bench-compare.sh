@@ -9,10 +9,12 @@
 # so a stall of the machine or a slow drift falls on both.
 #
 # Prints, per round and on average, the frame median, the update median, the
-# draw submission median, the floor frame's median and the flat frame's median
-# (where the build measures one), then OTHER - BASE and the spread (largest
-# minus smallest) between the rounds of each build. A difference smaller than
-# the spreads is noise.
+# draw submission median, the floor frame's median, the flat frame's median
+# and the processor time per running frame (all threads; the last two where
+# the build measures them), then OTHER - BASE and the spread (largest minus
+# smallest) between the rounds of each build. A difference smaller than the
+# spreads is noise. The processor time is the steadiest figure on a busy
+# machine: other work delays a frame but does not add to its processor time.
 #
 #   ROUNDS=3         measured rounds after the warm-up
 #   FRAMES=400       running frames per flight (the first running frame,
@@ -64,12 +66,14 @@ fly() {
       --floor-frames "$floor_frames" >"$out" 2>&1 </dev/null) || { echo "$name: the benchmark failed, see $out" >&2; exit 1; }
 }
 
-# figure FILE LABEL: the median of the summary line that starts with LABEL, or "-".
+# figure FILE LABEL: from the line that starts with LABEL, the figure after
+# "median", else its first number; "-" when there is no such line.
 figure() {
   awk -v label="$2" '
     { line = $0; sub(/^ +/, "", line) }
     index(line, label " ") == 1 && !found {
       for (i = 1; i <= NF; ++i) if ($i == "median") { print $(i + 1); found = 1; exit }
+      for (i = 1; i <= NF; ++i) if ($i ~ /^[0-9.]+$/) { print $i; found = 1; exit }
     }
     END { if (!found) print "-" }' "$1"
 }
@@ -85,8 +89,8 @@ echo "warm-up: one flight each (fills each build's shader cache)" >&2
 fly a "$work/a/warm-up.txt"
 fly b "$work/b/warm-up.txt"
 
-figures=("frame" "game update" "draw submission" "floor frame" "flat frame")
-short=("frame" "update" "draw" "floor" "flat")
+figures=("frame" "game update" "draw submission" "floor frame" "flat frame" "processor time per frame")
+short=("frame" "update" "draw" "floor" "flat" "cpu")
 results="$work/results.txt"
 : >"$results"
 for r in $(seq 1 "$rounds"); do
