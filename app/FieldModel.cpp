@@ -1,19 +1,19 @@
 #include "app/FieldModel.h"
 
 #include "render/ModelImport.h"
+#include "world/MeteorField.h"
 
 MeshData importFieldModel(const std::string& file)
 {
-    return importMeshData(file, plainImportFlags, Meteor::modelScale, ModelRole::Meteor, false);
+    return importMeshData(file, plainImportFlags, MeteorField::modelScale, ModelRole::Meteor, false);
 }
 
-bool replaceFieldModel(Meteor& field, InstancedMesh& mesh, const std::string& file, const ShaderProgram& layout,
-                       const Texture* texture, const Texture* normalMap)
+bool replaceFieldModel(InstancedMesh& mesh, const std::string& file, const ShaderProgram& layout,
+                       const std::vector<Mat4>& instances)
 {
     MeshData model = importFieldModel(file);
     if (model.indices.empty()) return false;
-    field.modelReplaced(texture, normalMap);
     // The old model's GL objects go once the new ones exist.
-    mesh = InstancedMesh(std::move(model), layout, field.visibleMatrices);
+    mesh = InstancedMesh(std::move(model), layout, instances);
     return true;
 }

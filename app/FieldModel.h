@@ -4,7 +4,6 @@
 // puts another model (the duck) in its place.
 
 #include "render/Mesh.h"
-#include "world/Meteor.h"
 
 #include <string>
 #include <vector>
@@ -15,9 +14,9 @@ class ShaderProgram;
 // scale. A file that cannot be read is reported and gives an empty mesh.
 MeshData importFieldModel(const std::string& file);
 
-// Replaces the field's model with Objects/<file> and the textures; placement
-// and spin stay, and every meteor is drawn again. A model that cannot be read
-// changes nothing: the meteors never turn invisible while they still hit.
-// True when the model was replaced.
-bool replaceFieldModel(Meteor& field, InstancedMesh& mesh, const std::string& file, const ShaderProgram& layout,
-                       const Texture* texture, const Texture* normalMap);
+// Replaces the field's mesh with Objects/<file>, its instances starting as
+// `instances`. A model that cannot be read changes nothing: the meteors never
+// turn invisible while they still hit. True when the model was replaced; the
+// field itself then takes the new model's textures (MeteorField::modelReplaced).
+bool replaceFieldModel(InstancedMesh& mesh, const std::string& file, const ShaderProgram& layout,
+                       const std::vector<Mat4>& instances);

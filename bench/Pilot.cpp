@@ -1,7 +1,7 @@
 #include "Pilot.h"
 
 #include "app/Game.h"
-#include "app/KeyHandler.h"
+#include "game/KeyHandler.h"
 
 
 Pilot::Pilot(Game& game, bool straightOn)
@@ -21,11 +21,11 @@ void Pilot::typeDuckSequence()
 void Pilot::drive(double frameTime)
 {
     if (!straightOn_) {
-        flyWithAutopilot(game_, autopilot_, keys_, frameTime > 0 ? frameTime : 1.0 / 60);
+        flyWithAutopilot(game_.play(), autopilot_, keys_, frameTime > 0 ? frameTime : 1.0 / 60);
         return;
     }
     // Up until top speed, again after every hit slows the ship.
-    if (game_.progress().forwardSpeed > topSpeed) {
+    if (game_.world().ship().forwardSpeed > topSpeed) {
         game_.onKey(Key::Up, KeyAction::Press);
         game_.onKey(Key::Up, KeyAction::Release);
     }

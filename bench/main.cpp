@@ -28,11 +28,11 @@
 #include "Pilot.h"
 
 #include "app/Game.h"
-#include "app/Platform.h"
+#include "platform/Platform.h"
 #include "config/GameSettings.h"
 #include "render/Gl.h"
 #include "scene/Ship.h"
-#include "world/Meteor.h"
+#include "world/MeteorField.h"
 #include "world/World.h"
 
 #include <FreeImage.h>
@@ -428,7 +428,7 @@ private:
         r_.meteorsDrawn = game_.frameStats().meteorsDrawnCount;
         r_.shipZ = game_.world().shipPosition().z;
         r_.lives = game_.world().ship().lives;
-        r_.forwardSpeed = game_.progress().forwardSpeed;
+        r_.forwardSpeed = game_.world().ship().forwardSpeed;
         // Kept only while the views' meshes live: the duck swap replaces the field's.
         if (state_ == GameState::Running) {
             if (runningCount_ == 0) cpuAtFirstRunning_ = processCpuMs();
@@ -604,7 +604,7 @@ int main(int argc, char** argv)
     // The game's own window, but for the samples when asked.
     auto platform = Platform::start();
     if (!platform) return -1;
-    const GameSettings settings;
+    const GameSettings settings = readGameSettings("config.cfg");
     WindowRequest window = WindowRequest::forGame(settings);
     window.samples = opt.samples;
     if (!platform->openWindow(window) || !platform->glewReady()) return -1;

@@ -75,8 +75,9 @@ bool readBool(std::istream& in, bool& out)
 
 }  // namespace
 
-GameSettings::GameSettings(const std::string& path)
+GameSettings readGameSettings(const std::string& path)
 {
+    GameSettings settings;
     // Only a regular file is a config file: a missing one, a directory, a
     // FIFO or a device in its place gives the defaults silently. One larger
     // than any config could be is read no further than its size.
@@ -90,20 +91,16 @@ GameSettings::GameSettings(const std::string& path)
         bool ok = false;
         if (read == files::ReadResult::Ok) {
             try {
-                ok = readInt(file, width) && readInt(file, height) &&
-                     readInt(file, refreshRate) && readBool(file, fullscreen);
+                ok = readInt(file, settings.width) && readInt(file, settings.height) &&
+                     readInt(file, settings.refreshRate) && readBool(file, settings.fullscreen);
             } catch (const std::exception&) {
                 // Out of memory while reading is an unreadable file as well.
             }
         }
         if (!ok) {
             console::line("Config konnte nicht gelesen werden, verwende Standardwerte");
-            width = 800;
-            height = 600;
-            refreshRate = 60;
-            fullscreen = false;
+            settings = GameSettings{};
         }
     }
-    offscreenDivisor = 4;
-    shadowMapScale = 0.5f;
+    return settings;
 }

@@ -1,5 +1,6 @@
 #pragma once
-// Window and render-target sizes, read once at start-up from config.cfg.
+// Window and render-target sizes: the defaults, or read once at start-up
+// from a config.cfg by readGameSettings.
 //
 // config.cfg holds four positional lines "label:value": width, height,
 // refresh rate (decimal integers, strtol-style: leading blanks and a sign are
@@ -18,10 +19,13 @@ struct GameSettings {
     float shadowMapScale = 0.5f;       // shadow map is width/0.5 x height/0.5
     bool fullscreen = false;
 
-    explicit GameSettings(const std::string& path = "config.cfg");
-
     int reducedWidth() const { return width / offscreenDivisor; }
     int reducedHeight() const { return height / offscreenDivisor; }
     int shadowWidth() const { return static_cast<int>(static_cast<float>(width) / shadowMapScale); }
     int shadowHeight() const { return static_cast<int>(static_cast<float>(height) / shadowMapScale); }
 };
+
+// The settings in the config file at `path` (the game's is "config.cfg" in
+// its data folder, or the player's own): the defaults for a missing file, and
+// for an unreadable one after its console line.
+GameSettings readGameSettings(const std::string& path);

@@ -108,8 +108,8 @@ void glowSourcePass(Frame& f)
             f.draw(item);
             gl::setInt(f.uniforms().isGlowing, 0);
         }
-        f.drawInstances(f.view.instanced.glowCount);
-        f.counts.instances = static_cast<int>(f.view.instanced.glowCount);
+        f.drawInstances(f.view.instanced.windowCount);
+        f.counts.instances = static_cast<int>(f.view.instanced.windowCount);
         f.counts.drewInstanced = true;
         for (const DrawItem& item : f.view.overlay) f.draw(item);
     }

@@ -1,14 +1,12 @@
 #pragma once
-// How a frame flows. The game first takes its step (keys already applied:
-// flight, hits, meteors, band, markers, the meteor window, the next light
-// view) and ends it by filling a FrameView. Then drawFrame draws that view and
-// changes nothing of the game: a screen frame is one whole-window picture; a
-// running frame is seven passes, each with its own program:
+// Drawing one frame from a FrameView, which it reads and never changes: a
+// screen frame is one whole-window picture; a running frame is seven passes,
+// each with its own program:
 // glow source -> three filter steps at reduced size -> shadow depth from the
 // light -> the lit scene with the glow added -> the lives spheres.
 
 #include "config/GameSettings.h"
-#include "render/FrameView.h"
+#include "core/FrameView.h"
 #include "render/RenderTargets.h"
 
 #include <functional>
@@ -24,13 +22,6 @@ enum class FrameContent { Everything, PassesOnly };
 // Called after each pass has been issued, with the pass's name, so that a
 // measurement can wait for the pass and time it.
 using PassProbe = std::function<void(const char* pass)>;
-
-// What a frame drew, for the frame-rate line.
-struct DrawCounts {
-    int objects = 0;             // single draws
-    int instances = 0;           // instances drawn in the glow source
-    bool drewInstanced = false;  // a running frame with content
-};
 
 // Draws one frame into the window.
 DrawCounts drawFrame(const RenderTargets& targets, const PassPrograms& programs, const GameSettings& settings,

@@ -5,16 +5,13 @@
 // Every texture alive counts its pixels against limits::texturePixels; one
 // that would go over it is refused before it is decoded.
 
+#include "core/FrameView.h"
 #include "render/Gl.h"
 #include "render/GlName.h"
 
 #include <array>
 #include <cstdint>
 #include <string>
-
-// The run-time texture switches of the walls and the floor.
-enum class TextureFilter { Nearest = 0, Linear = 1 };
-enum class MipmapMode { Off = 0, Nearest = 1, Linear = 2 };
 
 // The minifying filter a texture is made with.
 enum class MinFilter { Nearest, Linear, Mipmap };

@@ -1,5 +1,7 @@
 #include "scene/ShipFlight.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr float minX = FlightBounds::minX, maxX = FlightBounds::maxX;
@@ -42,6 +44,18 @@ float speedAfterTap(float forwardSpeed, SpeedTap tap)
     return slower < 0 ? slower : 0.0f;
 }
 
+float speedAfterHit(float forwardSpeed)
+{
+    if (forwardSpeed <= -0.5f) return static_cast<float>(static_cast<double>(forwardSpeed) + 0.5);
+    return 0.0f;
+}
+
+void ShipFlight::takeHit()
+{
+    --lives;
+    forwardSpeed = speedAfterHit(forwardSpeed);
+}
+
 void ShipFlight::updateFlight(Pose& pose, const FlightInputs& in, float t)
 {
     const float k = t * 10.0f;
@@ -78,7 +92,7 @@ void ShipFlight::updateFlight(Pose& pose, const FlightInputs& in, float t)
     float dx = (in.steerRight.x - in.steerLeft.x + in.steerUp.x - in.steerDown.x) * moveRate * t;
     float dy = (in.steerRight.y - in.steerLeft.y + in.steerUp.y - in.steerDown.y) * moveRate * t;
     const float dz = (in.steerRight.z - in.steerLeft.z + in.steerUp.z - in.steerDown.z +
-                      in.forwardSpeed) * moveRate * t;
+                      forwardSpeed) * moveRate * t;
     probeX = lastPosition.x + dx;
     probeY = lastPosition.y + dy;
     probeZ = lastPosition.z + dz;
@@ -91,4 +105,10 @@ void ShipFlight::updateFlight(Pose& pose, const FlightInputs& in, float t)
 
     pose.translate(static_cast<double>(dx), static_cast<double>(dy), static_cast<double>(dz));
     lastPosition = pose.translationMatrix.translation();
+    // The next step starts from the translation as moved; what the ship is
+    // drawn at is kept inside the corridor (a move that rounds a hair past a
+    // bound stays on it).
+    Vec4& t4 = pose.translationMatrix[3];
+    t4.x = std::clamp(t4.x, minX, maxX);
+    t4.y = std::clamp(t4.y, minY, maxY);
 }

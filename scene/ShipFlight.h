@@ -1,7 +1,9 @@
 #pragma once
 // The ship's flight model, apart from its mesh: banking and pitching within
 // +-0.2 rad, levelling when no steering key is held, and movement at 40 x
-// input per second inside x in [-15, 15] and y in [-15, 8].
+// input per second inside x in [-15, 15] and y in [-15, 8]; its forward
+// speed with the rules that change it (the speed keys' taps and the hits),
+// and its lives.
 
 #include "core/Math.h"
 #include "scene/Pose.h"
@@ -27,9 +29,12 @@ enum class SpeedTap { Faster, Slower };
 // it; Slower adds 0.2, stopping at 0.
 float speedAfterTap(float forwardSpeed, SpeedTap tap);
 
+// The forward speed after a hit: 0.5 slower, or standing still.
+float speedAfterHit(float forwardSpeed);
+
+// The steering keys held for a flight step.
 struct FlightInputs {
     Vec3 steerRight, steerLeft, steerUp, steerDown;  // 0.8 on one component while held
-    float forwardSpeed = 0;                          // never positive
 };
 
 struct ShipFlight {
@@ -43,9 +48,16 @@ struct ShipFlight {
     float turnRate = 0.2f;  // attitude rate and limit
     float probeX = 0;
     float probeY = 0;
+    float forwardSpeed = 0;  // never positive, above -2.6; negative flies towards -z
 
     Vec3 probePosition() const { return {probeX, probeY, probeZ}; }
 
-    // One flight step of t seconds, turning and moving `pose`.
+    // One press or repeat of a speed key.
+    void tapSpeed(SpeedTap tap) { forwardSpeed = speedAfterTap(forwardSpeed, tap); }
+    // A meteor was hit: one life less, and slower.
+    void takeHit();
+
+    // One flight step of t seconds at forwardSpeed, turning and moving
+    // `pose`, whose translation then stays inside the corridor's bounds.
     void updateFlight(Pose& pose, const FlightInputs& in, float t);
 };

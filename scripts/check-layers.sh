@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The game's folders stand in layers, each using only those below it:
-#   core -> config -> render -> scene -> world -> app
-# (scene and world hold the game's objects and rules; world may use scene; the
-# platform glue in app/ sits on top). The build gives each layer its own
+#   core -> config -> scene -> world -> game     the rules, no GL
+#   core -> config -> render                     the GPU side, beside the rules
+#   game, render -> app -> platform              the game drawn; the window glue
+# The rules and the renderer never include each other: what they share
+# (core/FrameView.h) lies below both. The build gives each layer its own
 # library; this reads the includes, which a library cannot hold back.
 #
 # Every #include in every source file of a layer (subfolders too) is read,
@@ -19,7 +21,7 @@ set -euo pipefail
 root=$(cd "${1:-$(dirname "$0")/..}" && pwd)
 cd "$root"
 
-layers="core config render scene world app"
+layers="core config render scene world game app platform"
 # Folders beside the game's code: no layer includes from them.
 outside="assets bench dist docs scripts tests tools"
 
@@ -28,15 +30,16 @@ allowed() {  # allowed FOLDER: the folders FOLDER may include from
     core) echo "core" ;;
     config) echo "core config" ;;
     render) echo "core config render" ;;
-    scene) echo "core config render scene" ;;
-    world) echo "core config render scene world" ;;
-    app) echo "core config render scene world app" ;;
+    scene) echo "core config scene" ;;
+    world) echo "core config scene world" ;;
+    game) echo "core config scene world game" ;;
+    app) echo "core config render scene world game app" ;;
+    platform) echo "core config render scene world game app platform" ;;
   esac
 }
 
 # The third-party headers and the one layer whose library links them. Their
 # headers sit in the system's include folder, which every library sees.
-# GLFW belongs to the platform glue alone, not to the rest of app/.
 third_party_layer() {  # third_party_layer HEADER
   case $1 in
     GL/*) echo render ;;
@@ -45,7 +48,6 @@ third_party_layer() {  # third_party_layer HEADER
     GLFW/*) echo platform ;;
   esac
 }
-glue="app/Platform.cpp app/Platform.h"
 
 is_in() { case " $2 " in *" $1 "*) return 0 ;; esac; return 1; }
 
@@ -92,11 +94,7 @@ for folder in $layers; do
       elif is_in "$top" "$outside" && [ "$top" != "$path" ]; then
         bad "layer break: $where, from $top/ outside the game"
       elif [ -n "$lib" ]; then
-        if [ "$lib" = platform ]; then
-          is_in "$file" "$glue" || bad "layer break: $where, a third-party header only the platform glue ($glue) links"
-        elif [ "$lib" != "$folder" ]; then
-          bad "layer break: $where, a third-party header only $lib/ links"
-        fi
+        [ "$lib" = "$folder" ] || bad "layer break: $where, a third-party header only $lib/ links"
       elif [ "$top" != "$path" ] && { [ "$quote" = '"' ] || [ -d "$top" ]; }; then
         bad "layer break: $where, from unknown folder $top/"
       fi
@@ -104,5 +102,5 @@ for folder in $layers; do
     done < <(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]' "$file" || true)
   done < <(sources "$folder")
 done
-[ $status -eq 0 ] && echo "layers hold: core -> config -> render -> scene -> world -> app"
+[ $status -eq 0 ] && echo "layers hold: core -> config -> scene -> world -> game, config -> render; game, render -> app -> platform"
 exit $status

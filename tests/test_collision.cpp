@@ -2,7 +2,7 @@
 
 #include "scene/ShipFlight.h"
 #include "world/Collision.h"
-#include "world/Meteor.h"
+#include "world/MeteorField.h"
 
 #include <gtest/gtest.h>
 

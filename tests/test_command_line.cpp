@@ -1,6 +1,6 @@
 // The game's command line: what each call asks for, and what --help tells.
 
-#include "app/CommandLine.h"
+#include "config/CommandLine.h"
 
 #include <gtest/gtest.h>
 

@@ -146,7 +146,7 @@ TEST_F(ConfigFile, ReadsValuesOrFallsBackToDefaults)
         }
 
         console::Capture capture;
-        const GameSettings settings(path.string());
+        const GameSettings settings = readGameSettings(path.string());
 
         EXPECT_EQ(settings.width, c.width);
         EXPECT_EQ(settings.height, c.height);
@@ -162,7 +162,7 @@ TEST_F(ConfigFile, DerivedTargetSizes)
 {
     const fs::path path = dir_ / "config.cfg";
     std::ofstream(path) << "Width:1023\nHeight:601\nRefresh:60\nFullscreen:false\n";
-    const GameSettings settings(path.string());
+    const GameSettings settings = readGameSettings(path.string());
     EXPECT_EQ(settings.reducedWidth(), 255);
     EXPECT_EQ(settings.reducedHeight(), 150);
     EXPECT_EQ(settings.shadowWidth(), 2046);
@@ -184,12 +184,12 @@ TEST(WindowSize, SidesFrom1ToTheLimitOpenAWindowOthersEndTheGameWithALine)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.width << " x " << c.height);
-        GameSettings settings("no such config.cfg");
+        GameSettings settings = readGameSettings("no such config.cfg");
         settings.width = c.width;
         settings.height = c.height;
         EXPECT_EQ(windowSizeProblem(settings).empty(), c.opens);
     }
-    GameSettings settings("no such config.cfg");
+    GameSettings settings = readGameSettings("no such config.cfg");
     settings.width = -5;
     EXPECT_EQ(windowSizeProblem(settings),
               "Fenstergroesse -5 x 600 nicht moeglich: Breite und Hoehe muessen zwischen 1 und 16384 liegen");

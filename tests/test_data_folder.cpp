@@ -2,7 +2,7 @@
 // executable's folder, then the installed data folder; folders that hold only
 // part of the data do not count.
 
-#include "app/DataFolder.h"
+#include "config/DataFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -7,19 +7,19 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
 enum Keys : unsigned { None = 0, A = 1, D = 2, W = 4, S = 8 };
 
-FlightInputs held(unsigned keys, float forwardSpeed)
+FlightInputs held(unsigned keys)
 {
     FlightInputs in;
     if (keys & A) in.steerLeft.x = 0.8f;
     if (keys & D) in.steerRight.x = 0.8f;
     if (keys & W) in.steerUp.y = 0.8f;
     if (keys & S) in.steerDown.y = 0.8f;
-    in.forwardSpeed = forwardSpeed;
     return in;
 }
 
@@ -137,8 +137,9 @@ TEST(ShipFlight, StepsFollowTheFlightModel)
         pose.rotateZ(c.start.rollLeft + c.start.rollRight, 1.0);
         pose.translate(c.startAt.x, c.startAt.y, c.startAt.z);
         if (!c.firstStep) ship.lastPosition = c.startAt;
+        ship.forwardSpeed = c.forwardSpeed;
 
-        const FlightInputs in = held(c.keys, c.forwardSpeed);
+        const FlightInputs in = held(c.keys);
         for (int i = 0; i < c.steps; ++i) ship.updateFlight(pose, in, c.t);
 
         EXPECT_NEAR(ship.rollLeft, c.expected.rollLeft, c.attitudeTolerance);
@@ -164,5 +165,31 @@ TEST(ShipFlight, StepsFollowTheFlightModel)
             const Mat4 expected = netTurn(ship);
             for (int e = 0; e < 16; ++e) EXPECT_NEAR(pose.rotationMatrix.at(e), expected.at(e), 1e-4f) << e;
         }
+    }
+}
+
+// The speed keys' rule: each tap in order, each sum in double precision.
+TEST(ShipFlight, SpeedTapsChangeTheForwardSpeed)
+{
+    using S = SpeedTap;
+    const struct {
+        const char* name;
+        float speedBefore;
+        std::vector<SpeedTap> taps;
+        float speedAfter;
+    } cases[] = {
+        {"Faster takes 0.1 per tap", 0, {S::Faster, S::Faster}, -0.2f},
+        {"Faster just above top speed goes to -2.6 once", -2.49f, {S::Faster}, -2.59f},
+        {"Faster beyond top speed snaps back to -2.5", -2.45f, {S::Faster, S::Faster, S::Faster}, -2.5f},
+        {"Slower adds 0.2 per tap", -1, {S::Slower, S::Slower}, -0.6f},
+        {"Slower stops at 0", -0.1f, {S::Slower, S::Slower}, 0},
+        {"taps in the order made", -1, {S::Faster, S::Slower, S::Slower, S::Faster}, -0.8f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShipFlight ship;
+        ship.forwardSpeed = c.speedBefore;
+        for (SpeedTap tap : c.taps) ship.tapSpeed(tap);
+        EXPECT_FLOAT_EQ(ship.forwardSpeed, c.speedAfter);
     }
 }

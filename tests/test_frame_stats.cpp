@@ -1,7 +1,7 @@
 // Frame timing and the once-a-second frame-rate line.
 
 #include "core/Console.h"
-#include "app/FrameStats.h"
+#include "game/FrameStats.h"
 
 #include <gtest/gtest.h>
 

@@ -1,15 +1,12 @@
 // The key handler: every switch, the light and camera keys, the flight keys
 // and the secret sequence, checked against its whole switches and input
-// records and the exact console lines; the game's taking of the requests; the
-// platform's key names.
+// records and the exact console lines; the game's taking of the requests.
 
-#include "app/GameProgress.h"
-#include "app/KeyHandler.h"
-#include "app/Platform.h"
 #include "core/Console.h"
+#include "game/GameProgress.h"
+#include "game/KeyHandler.h"
+#include "world/World.h"
 
-#define GLFW_INCLUDE_NONE
-#include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -26,6 +23,11 @@ struct KeyEvent {
 KeyEvent press(Key key) { return {key, KeyAction::Press}; }
 KeyEvent repeat(Key key) { return {key, KeyAction::Repeat}; }
 KeyEvent release(Key key) { return {key, KeyAction::Release}; }
+
+using Axis = CameraMove::Axis;
+CameraMove eye(Axis axis, double by) { return {CameraMove::Kind::NudgeEye, axis, by}; }
+CameraMove target(Axis axis, double by) { return {CameraMove::Kind::NudgeTarget, axis, by}; }
+const CameraMove eyeHome{CameraMove::Kind::EyeHome};
 
 // Floats agree to 4 units in the last place, so a value summed in double
 // precision is told apart from one summed in float.
@@ -62,7 +64,6 @@ void expectSameWritten(const Written& a, const Written& e)
         << "transparencyDisabled";
     EXPECT_EQ(a.switches.render.normalMappingDisabled, e.switches.render.normalMappingDisabled)
         << "normalMappingDisabled";
-    expectSame("cameraOffset", a.switches.cameraOffset, e.switches.cameraOffset);
 
     expectSame("steerRight", a.input.steerRight, e.input.steerRight);
     expectSame("steerLeft", a.input.steerLeft, e.input.steerLeft);
@@ -72,10 +73,11 @@ void expectSameWritten(const Written& a, const Written& e)
     EXPECT_EQ(a.input.duckSwap, e.input.duckSwap) << "duckSwap";
     EXPECT_EQ(a.input.speedTaps, e.input.speedTaps) << "speedTaps";
     EXPECT_EQ(a.input.lightShifts, e.input.lightShifts) << "lightShifts";
-    ASSERT_EQ(a.input.targetNudges.size(), e.input.targetNudges.size()) << "targetNudges";
-    for (std::size_t i = 0; i < a.input.targetNudges.size(); ++i) {
-        EXPECT_TRUE(a.input.targetNudges[i].axis == e.input.targetNudges[i].axis) << "targetNudges axis " << i;
-        EXPECT_EQ(a.input.targetNudges[i].by, e.input.targetNudges[i].by) << "targetNudges step " << i;
+    ASSERT_EQ(a.input.cameraMoves.size(), e.input.cameraMoves.size()) << "cameraMoves";
+    for (std::size_t i = 0; i < a.input.cameraMoves.size(); ++i) {
+        EXPECT_EQ(a.input.cameraMoves[i].kind, e.input.cameraMoves[i].kind) << "cameraMoves kind " << i;
+        EXPECT_EQ(a.input.cameraMoves[i].axis, e.input.cameraMoves[i].axis) << "cameraMoves axis " << i;
+        EXPECT_EQ(a.input.cameraMoves[i].by, e.input.cameraMoves[i].by) << "cameraMoves step " << i;
     }
 }
 
@@ -103,11 +105,11 @@ const std::vector<KeyCase>& keyCases()
          "GAME CONTINUES.\n"},
         {"F7 camera on", {}, {press(Key::F7)}, [](Written& w) { w.switches.cameraMode = true; },
          "CAMERA MODE ON.\nF7 TO END CAMERA MODE.\n"},
-        {"F7 camera off resets the offset, not the target's nudges",
+        {"F7 camera off sends the eye home after the nudges",
          {press(Key::F7), press(Key::J), press(Key::K), press(Key::H)}, {press(Key::F7)},
          [](Written& w) {
              w.switches.cameraMode = false;
-             w.switches.cameraOffset = Switches::defaultCameraOffset;
+             w.input.cameraMoves.push_back(eyeHome);
          },
          "CAMERA MODE OFF.\n"},
         {"F2 frame rate on", {}, {press(Key::F2)}, [](Written& w) { w.switches.showFrameRate = true; },
@@ -164,16 +166,17 @@ const std::vector<KeyCase>& keyCases()
         {"camera keys up", {press(Key::F7)},
          {press(Key::J), press(Key::I), repeat(Key::I), press(Key::O), press(Key::H), press(Key::T), repeat(Key::Y)},
          [](Written& w) {
-             w.switches.cameraOffset = {0.5f, 5.5f, 10.5f};
-             w.input.targetNudges = {{&Vec3::x, 0.5}, {&Vec3::y, 0.5}, {&Vec3::z, 0.5}};
+             w.input.cameraMoves = {eye(Axis::X, 0.5),    eye(Axis::Y, 0.5),    eye(Axis::Y, 0.5), eye(Axis::Z, 0.5),
+                                    target(Axis::X, 0.5), target(Axis::Y, 0.5), target(Axis::Z, 0.5)};
          },
          ""},
         {"camera keys down", {press(Key::F7)},
          {press(Key::L), repeat(Key::L), press(Key::K), press(Key::U), press(Key::F), press(Key::G), repeat(Key::R),
           release(Key::R)},
          [](Written& w) {
-             w.switches.cameraOffset = {-1, 4, 9.5f};
-             w.input.targetNudges = {{&Vec3::x, -0.5}, {&Vec3::y, -0.5}, {&Vec3::z, -0.5}};
+             w.input.cameraMoves = {eye(Axis::X, -0.5),    eye(Axis::X, -0.5),    eye(Axis::Y, -0.5),
+                                    eye(Axis::Z, -0.5),    target(Axis::X, -0.5), target(Axis::Y, -0.5),
+                                    target(Axis::Z, -0.5)};
          },
          ""},
         {"camera keys outside camera mode", {}, {press(Key::J), press(Key::H)}, nothing, ""},
@@ -206,7 +209,7 @@ const std::vector<KeyCase>& keyCases()
         {"pause with camera skips the flight keys but not the camera",
          {press(Key::F6), press(Key::F7), press(Key::A)},
          {press(Key::W), press(Key::Up), press(Key::Down), release(Key::A), press(Key::J)},
-         [](Written& w) { w.switches.cameraOffset.x = 0.5f; }, ""},
+         [](Written& w) { w.input.cameraMoves.push_back(eye(Axis::X, 0.5)); }, ""},
         {"camera without pause keeps the flight keys", {press(Key::F7)}, {press(Key::S)},
          [](Written& w) { w.input.steerDown.y = 0.8f; }, ""},
     };
@@ -246,90 +249,57 @@ TEST(KeyHandler, TakingTheRequestsLeavesTheHeldKeys)
     EXPECT_TRUE(taken.start);
     EXPECT_EQ(taken.speedTaps, std::vector<SpeedTap>{SpeedTap::Faster});
     EXPECT_EQ(taken.lightShifts, std::vector<double>{-0.1});
-    EXPECT_EQ(taken.targetNudges.size(), 1u);
+    EXPECT_EQ(taken.cameraMoves.size(), 1u);
     EXPECT_EQ(taken.steerRight.x, 0.8f);
 
     const PlayerInput& left = handler.input();
     EXPECT_FALSE(left.start);
     EXPECT_TRUE(left.speedTaps.empty());
     EXPECT_TRUE(left.lightShifts.empty());
-    EXPECT_TRUE(left.targetNudges.empty());
+    EXPECT_TRUE(left.cameraMoves.empty());
     EXPECT_EQ(left.steerRight.x, 0.8f) << "D is still held";
 }
 
-// The game's side: the requests change its own state, one step at a time.
+// The game's side: the requests change its own state and its world's, one
+// step at a time.
 TEST(GameProgress, RequestsApplyInOrder)
 {
-    struct Case {
-        const char* name;
-        float speedBefore;
-        std::vector<SpeedTap> taps;
-        float speedAfter;
-    };
-    using S = SpeedTap;
-    const Case cases[] = {
-        {"Faster takes 0.1 per tap", 0, {S::Faster, S::Faster}, -0.2f},
-        {"Faster just above top speed goes to -2.6 once", -2.49f, {S::Faster}, -2.59f},
-        {"Faster beyond top speed snaps back to -2.5", -2.45f, {S::Faster, S::Faster, S::Faster}, -2.5f},
-        {"Slower adds 0.2 per tap", -1, {S::Slower, S::Slower}, -0.6f},
-        {"Slower stops at 0", -0.1f, {S::Slower, S::Slower}, 0},
-        {"taps in the order made", -1, {S::Faster, S::Slower, S::Slower, S::Faster}, -0.8f},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+    {
+        // The taps reach the ship in the order made (the rule itself: test_flight).
+        using S = SpeedTap;
         GameProgress progress;
-        progress.forwardSpeed = c.speedBefore;
+        World world;
         PlayerInput asked;
-        asked.speedTaps = c.taps;
-        applyRequests(progress, asked);
-        expectSame("forwardSpeed", progress.forwardSpeed, c.speedAfter);
+        asked.speedTaps = {S::Faster, S::Faster, S::Slower, S::Faster};
+        applyRequests(progress, world, asked);
+        expectSame("forwardSpeed", world.ship().forwardSpeed, -0.1f);
     }
 
     GameProgress progress;
-    progress.cameraTarget = {5, 6, 7};
+    progress.camera.target = {5, 6, 7};
+    World world;
+    const Vec4 lampBefore = world.lights()[2];
     PlayerInput asked;
     asked.start = true;
     asked.duckSwap = true;
-    asked.targetNudges = {{&Vec3::x, 0.5}, {&Vec3::z, -0.5}, {&Vec3::x, 0.5}};
+    asked.cameraMoves = {target(Axis::X, 0.5), eye(Axis::Y, 1.5), target(Axis::Z, -0.5), target(Axis::X, 0.5)};
     asked.lightShifts = {0.1, -0.1};
-    applyRequests(progress, asked);
+    applyRequests(progress, world, asked);
     EXPECT_TRUE(progress.started);
     EXPECT_TRUE(progress.duckSwapPending);
-    expectSame("cameraTarget", progress.cameraTarget, {6, 6, 6.5f});
-    // Each step summed in double precision and stored as float: back and forth is not 0.
-    EXPECT_EQ(progress.lightShiftX, static_cast<float>(static_cast<double>(0.1f) - 0.1));
-}
+    expectSame("camera.target", progress.camera.target, {6, 6, 6.5f});
+    expectSame("camera.offset", progress.camera.offset, FreeCamera::defaultOffset + Vec3{0, 1.5f, 0});
+    // Each step summed in double precision and stored as float: back and
+    // forth is not 0. The lamps take it in the next step.
+    world.step(1.0 / 60.0, {});
+    EXPECT_EQ(world.lights()[2].x, lampBefore.x + static_cast<float>(static_cast<double>(0.1f) - 0.1));
 
-// The platform names the window system's keys; the game sees only the names.
-TEST(PlatformKeys, GlfwKeysAndActionsGetTheGamesNames)
-{
-    const struct {
-        int glfwKey;
-        Key key;
-    } cases[] = {
-        {GLFW_KEY_SPACE, Key::Space}, {GLFW_KEY_ESCAPE, Key::Escape}, {GLFW_KEY_ENTER, Key::Enter},
-        {GLFW_KEY_UP, Key::Up},       {GLFW_KEY_DOWN, Key::Down},     {GLFW_KEY_LEFT, Key::Left},
-        {GLFW_KEY_RIGHT, Key::Right}, {GLFW_KEY_F1, Key::F1},         {GLFW_KEY_F12, Key::F12},
-        {GLFW_KEY_0, Key::Num0},      {GLFW_KEY_1, Key::Num1},        {GLFW_KEY_9, Key::Num9},
-        {GLFW_KEY_A, Key::A},         {GLFW_KEY_S, Key::S},           {GLFW_KEY_Z, Key::Z},
-        {GLFW_KEY_F13, Key::Other},   {GLFW_KEY_KP_1, Key::Other},    {GLFW_KEY_UNKNOWN, Key::Other},
-        {GLFW_KEY_LEFT_SHIFT, Key::Other},
-    };
-    for (const auto& c : cases) EXPECT_EQ(gameKey(c.glfwKey), c.key) << "GLFW key " << c.glfwKey;
-
-    // The secret sequence as the window system numbers it.
-    const int typed[] = {262, 262, 263, 263, 264, 265, 264, 265, 88, 83};
-    for (std::size_t i = 0; i < KeyHandler::secretSequence.size(); ++i)
-        EXPECT_EQ(gameKey(typed[i]), KeyHandler::secretSequence[i]) << "key " << i;
-
-    KeyAction action{};
-    EXPECT_TRUE(gameKeyAction(GLFW_PRESS, action));
-    EXPECT_EQ(action, KeyAction::Press);
-    EXPECT_TRUE(gameKeyAction(GLFW_REPEAT, action));
-    EXPECT_EQ(action, KeyAction::Repeat);
-    EXPECT_TRUE(gameKeyAction(GLFW_RELEASE, action));
-    EXPECT_EQ(action, KeyAction::Release);
-    EXPECT_FALSE(gameKeyAction(7, action));
+    // The eye goes home; the look-at point keeps its nudges.
+    asked = PlayerInput{};
+    asked.cameraMoves = {eye(Axis::X, 0.5), eyeHome, target(Axis::Y, -1.0)};
+    applyRequests(progress, world, asked);
+    expectSame("camera.offset", progress.camera.offset, FreeCamera::defaultOffset);
+    expectSame("camera.target", progress.camera.target, {6, 5, 6.5f});
 }
 
 // The secret sequence is fed by releases only.

@@ -1,6 +1,6 @@
 // Transform math edge cases and the camera built from it.
 
-#include "app/Camera.h"
+#include "game/Camera.h"
 #include "core/Math.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "world/Collision.h"
 #include "world/CrossingMeteors.h"
 #include "world/LivesIndicator.h"
-#include "world/Meteor.h"
+#include "world/MeteorField.h"
 #include "world/MeteorLayout.h"
 #include "world/World.h"
 
@@ -46,8 +46,8 @@ std::unique_ptr<CrossingMeteors> makeBand(Random& rand)
 TEST(Field, IsLaidOutTheSameOnEveryBuild)
 {
     Random first, second, fresh, reference;
-    Meteor a(nullptr, nullptr, first);
-    Meteor b(nullptr, nullptr, second);
+    MeteorField a(nullptr, nullptr, first);
+    MeteorField b(nullptr, nullptr, second);
     const MeteorLayout layout = layMeteors(meteorCountInField, fresh);
 
     ASSERT_EQ(a.centres.size(), fieldSize);
@@ -72,7 +72,7 @@ TEST(Field, IsLaidOutTheSameOnEveryBuild)
 TEST(Field, MeteorsSpinInPlaceFiveAlike)
 {
     Random rand;
-    auto field = std::make_unique<Meteor>(nullptr, nullptr, rand);
+    auto field = std::make_unique<MeteorField>(nullptr, nullptr, rand);
     field->update(0.25);
     field->update(0.25);
     for (std::size_t i = 0; i < fieldSize; ++i) {
@@ -242,11 +242,10 @@ TEST(LivesIndicator, OneSphereHiddenForEveryLifeLost)
 namespace {
 constexpr double sixtieth = 1.0 / 60.0;
 
-FlightInputs atSpeed(float forwardSpeed)
+// Up tapped until the ship flies at exactly top speed (a tap past it snaps back).
+void toTopSpeed(World& world)
 {
-    FlightInputs in;
-    in.forwardSpeed = forwardSpeed;
-    return in;
+    while (world.ship().forwardSpeed != topSpeed) world.tapSpeed(SpeedTap::Faster);
 }
 }  // namespace
 
@@ -256,7 +255,7 @@ TEST(World, StartsWhereItsFirstStepAtRestLeavesIt)
     // level the first step then plays.
     const World fresh;
     World stepped;
-    EXPECT_FALSE(stepped.step(sixtieth, atSpeed(0)));
+    EXPECT_FALSE(stepped.step(sixtieth, {}));
     EXPECT_TRUE(fresh.shipPosition() == stepped.shipPosition());
     for (std::size_t k = 0; k < 3; ++k) EXPECT_TRUE(fresh.lights()[k] == stepped.lights()[k]) << "light " << k;
     EXPECT_FALSE(fresh.finishLineCrossed());
@@ -265,8 +264,11 @@ TEST(World, StartsWhereItsFirstStepAtRestLeavesIt)
 TEST(World, LampsKeepAheadOfTheShipAndTakeTheirShiftOnce)
 {
     World world;
+    toTopSpeed(world);
     const std::array<Vec4, 3> before = world.lights();
-    for (int i = 0; i < 60; ++i) world.step(sixtieth, atSpeed(topSpeed), i == 0 ? 0.5f : 0.0f);
+    world.shiftLamps(0.25);
+    world.shiftLamps(0.25);
+    for (int i = 0; i < 60; ++i) world.step(sixtieth, {});
     const float shipZ = world.shipPosition().z;
     // Each step moves them to the ship's place before it flies.
     EXPECT_GT(world.lights()[1].z, shipZ - World::lampsAhead);
@@ -309,14 +311,16 @@ TEST(World, SteeringStopsAtTheCorridorsBounds)
 
 TEST(World, StepTellsEachHitAndParksOnlyTheMeteorInReach)
 {
-    // Straight on at top speed the ship's line crosses rocks; the game slows
-    // the ship down on the steps that say they hit.
+    // Straight on at top speed the ship's line crosses rocks; each hit slows
+    // the ship down, and Up takes it back to top speed.
     World world;
     int hits = 0;
     for (int i = 0; i < 60 * 20 && world.ship().lives > 0; ++i) {
+        toTopSpeed(world);
         const std::vector<Vec3> before = world.field().centres;
         const int livesBefore = world.ship().lives;
-        const bool hit = world.step(sixtieth, atSpeed(topSpeed));
+        const bool hit = world.step(sixtieth, {});
+        ASSERT_EQ(world.ship().forwardSpeed, hit ? speedAfterHit(topSpeed) : topSpeed) << "step " << i;
         const std::vector<Vec3>& after = world.field().centres;
         std::size_t parked = 0;
         for (std::size_t m = 0; m < after.size(); ++m) {

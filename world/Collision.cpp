@@ -18,12 +18,6 @@ int firstHit(const std::vector<Vec3>& centres, Vec3 probe)
 int collide(ShipFlight& ship, const std::vector<Vec3>& centres)
 {
     const int hit = firstHit(centres, ship.probePosition());
-    if (hit >= 0) --ship.lives;
+    if (hit >= 0) ship.takeHit();
     return hit;
-}
-
-float speedAfterHit(float forwardSpeed)
-{
-    if (forwardSpeed <= -0.5f) return static_cast<float>(static_cast<double>(forwardSpeed) + 0.5);
-    return 0.0f;
 }

@@ -21,8 +21,6 @@ bool inReach(Vec3 centre, Vec3 probe);
 int firstHit(const std::vector<Vec3>& centres, Vec3 probe);
 
 // The ship meets the field: the index of the first centre whose hit box
-// holds the ship's probe, or -1; a hit costs the ship a life.
+// holds the ship's probe, or -1; a hit costs the ship a life and slows it
+// (ShipFlight::takeHit).
 int collide(ShipFlight& ship, const std::vector<Vec3>& centres);
-
-// Forward speed after a hit: 0.5 slower, or standing still.
-float speedAfterHit(float forwardSpeed);

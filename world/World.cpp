@@ -3,7 +3,6 @@
 #include "world/Collision.h"
 #include "world/Level.h"
 
-#include <algorithm>
 
 World::World(const WorldLooks& looks)
     : ship_(looks.ship.mesh, looks.ship.texture, looks.ship.normalMap),
@@ -23,13 +22,14 @@ World::World(const WorldLooks& looks)
     shipPosition_ = ship_.translationMatrix.translation();
 }
 
-bool World::step(double seconds, const FlightInputs& inputs, float lampShiftX)
+bool World::step(double seconds, const FlightInputs& inputs)
 {
     const float shipZ = ship_.translationMatrix.translation().z;
     lights_[1].z = shipZ - lampsAhead;
     lights_[2].z = shipZ - lampsAhead;
-    lights_[1].x -= lampShiftX;
-    lights_[2].x += lampShiftX;
+    lights_[1].x -= lampShift_;
+    lights_[2].x += lampShift_;
+    lampShift_ = 0;
 
     ship_.updateFlight(inputs, static_cast<float>(seconds));
 
@@ -39,20 +39,17 @@ bool World::step(double seconds, const FlightInputs& inputs, float lampShiftX)
     field_.update(seconds);
     band_.step(seconds, ship_.probeZ);
 
-    Vec4& t = ship_.translationMatrix[3];
-    t.x = std::clamp(t.x, FlightBounds::minX, FlightBounds::maxX);
-    t.y = std::clamp(t.y, FlightBounds::minY, FlightBounds::maxY);
-    shipPosition_ = {t.x, t.y, t.z};
+    shipPosition_ = ship_.translationMatrix.translation();
     return hit != -1;
 }
 
-void World::preparePicture(double frameSeconds, float forwardSpeed, bool cullingDisabled)
+void World::preparePicture(double frameSeconds, bool cullingDisabled)
 {
     ship_.refreshModelMatrix();
     sides_.refreshModelMatrix();
     ground_.refreshModelMatrix();
     band_.refreshModelMatrices();
-    lives_.placeMarkers(frameSeconds, forwardSpeed);
+    lives_.placeMarkers(frameSeconds, ship_.forwardSpeed);
     field_.chooseInstances(cullingDisabled, shipPosition_.z, cullBehind, cullAhead);
 }
 

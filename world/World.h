@@ -9,7 +9,7 @@
 #include "scene/Ship.h"
 #include "world/CrossingMeteors.h"
 #include "world/LivesIndicator.h"
-#include "world/Meteor.h"
+#include "world/MeteorField.h"
 #include "world/Random.h"
 
 #include <array>
@@ -44,22 +44,30 @@ public:
     World& operator=(const World&) = delete;
 
     // One step of the rules, `seconds` long (at most a sub-step): the lamps
-    // follow the ship and shift sideways by lampShiftX, the ship flies, hits
-    // the field (a hit meteor is parked), the meteors spin, the band moves and
-    // the ship is kept inside the corridor. True when the ship hit a meteor.
-    bool step(double seconds, const FlightInputs& inputs, float lampShiftX = 0);
+    // follow the ship and take the sideways shift asked for since the last
+    // step, the ship flies at its forward speed inside the corridor, hits the
+    // field (a hit meteor is parked, the ship slowed), the meteors spin and
+    // the band moves. True when the ship hit a meteor.
+    bool step(double seconds, const FlightInputs& inputs);
+
+    // The speed keys: one press or repeat.
+    void tapSpeed(SpeedTap tap) { ship_.tapSpeed(tap); }
+    // The lamps' keys: the side lamps move apart by `by` (together for a
+    // negative step) in the next step. Steps add up until then, each summed
+    // in double precision and stored as float.
+    void shiftLamps(double by) { addStep(lampShift_, by); }
 
     // Once per drawn running frame, paused or not: the picture's model
-    // matrices, the lives spheres turned by frameSeconds at forwardSpeed, the
-    // meteor window around the ship (every meteor with culling off).
-    void preparePicture(double frameSeconds, float forwardSpeed, bool cullingDisabled);
+    // matrices, the lives spheres turned by frameSeconds at the ship's speed,
+    // the meteor window around the ship (every meteor with culling off).
+    void preparePicture(double frameSeconds, bool cullingDisabled);
 
     // The ship's probe has reached the finish line.
     bool finishLineCrossed() const;
 
     const Ship& ship() const { return ship_; }
-    const Meteor& field() const { return field_; }
-    Meteor& field() { return field_; }  // the game's model swap renews its instances
+    const MeteorField& field() const { return field_; }
+    MeteorField& field() { return field_; }  // the duck swap gives the field a new model
     const CrossingMeteors& band() const { return band_; }
     const LivesIndicator& livesIndicator() const { return lives_; }
     const SceneObject& sides() const { return sides_; }
@@ -73,9 +81,10 @@ private:
     Random rand_;
     Ship ship_;
     SceneObject sides_, ground_;
-    Meteor field_;
+    MeteorField field_;
     LivesIndicator lives_;
     CrossingMeteors band_;
     std::array<Vec4, 3> lights_;
+    float lampShift_ = 0;  // asked for, taken by the next step
     Vec3 shipPosition_;
 };

@@ -1,7 +1,7 @@
 #include "KeyStorm.h"
 
 #include "app/Game.h"
-#include "app/KeyHandler.h"
+#include "game/KeyHandler.h"
 
 #include <array>
 

@@ -4,7 +4,7 @@
 // the ten-key duck sequence now and then. The events go to a sink as the
 // game's keys and actions, exactly as the platform would deliver them.
 
-#include "app/Key.h"
+#include "game/Key.h"
 
 #include <cstdint>
 #include <functional>

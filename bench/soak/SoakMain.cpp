@@ -11,7 +11,7 @@
 #include "GlDriver.h"
 #include "SoakRun.h"
 
-#include "app/Platform.h"
+#include "platform/Platform.h"
 #include "config/GameSettings.h"
 
 #include <cstdio>
@@ -61,7 +61,7 @@ int main(int argc, char** argv)
         return 2;
     }
     // The same window as the game's own: its size, samples and refresh rate.
-    const GameSettings settings;
+    const GameSettings settings = readGameSettings("config.cfg");
     WindowRequest request = WindowRequest::forGame(settings);
     request.title = "Talvix soak";
     request.fullscreen = false;

@@ -6,7 +6,7 @@
 
 #include "core/Console.h"
 #include "app/Game.h"
-#include "app/Platform.h"
+#include "platform/Platform.h"
 #include "config/GameSettings.h"
 #include "render/Gl.h"
 
@@ -139,7 +139,7 @@ void SoakRun::playGame()
     std::uniform_real_distribution<double> unit(0.0, 1.0);
 
     const double gameStart = elapsed();
-    const GameSettings settings;
+    const GameSettings settings = readGameSettings("config.cfg");
     auto game = std::make_unique<Game>(settings);
     checkGl("while building game " + std::to_string(games_));
 

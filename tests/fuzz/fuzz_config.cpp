@@ -105,7 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string printed;
     GameSettings settings = [&] {
         console::Capture capture;
-        GameSettings s(configPath);
+        GameSettings s = readGameSettings(configPath);
         printed = capture.text();
         return s;
     }();

@@ -1,6 +1,6 @@
 #include "GlContext.h"
 
-#include "app/Platform.h"
+#include "platform/Platform.h"
 
 #include <unistd.h>
 

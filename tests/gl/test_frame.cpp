@@ -15,7 +15,7 @@
 #include "render/Texture.h"
 #include "scene/SceneObject.h"
 #include "scene/Ship.h"
-#include "world/Meteor.h"
+#include "world/MeteorField.h"
 #include "world/World.h"
 
 #include <FreeImage.h>
@@ -176,7 +176,7 @@ protected:
         if (HasFatalFailure()) return;
         if (!game_) {
             testgl::ScopedWorkingDir runDir(TALVIX_RUN_DIR);
-            game_ = std::make_unique<Game>(GameSettings("config.cfg"));
+            game_ = std::make_unique<Game>(readGameSettings("config.cfg"));
             press(*game_, Key::Space);
             press(*game_, Key::Up);
             for (int i = 0; i < 3; ++i) runFrame(*game_, 1.0 / 30);
@@ -598,7 +598,7 @@ protected:
 TEST_F(StartScreenTest, IsUprightAndBlinks)
 {
     testgl::ScopedWorkingDir runDir(TALVIX_RUN_DIR);
-    Game game{GameSettings("config.cfg")};
+    Game game{readGameSettings("config.cfg")};
     struct Phase {
         const char* file;
         bool plain;
@@ -609,7 +609,7 @@ TEST_F(StartScreenTest, IsUprightAndBlinks)
         SCOPED_TRACE(phase.file);
         runFrame(game, 1.5);
         ASSERT_EQ(game.state(), GameState::StartScreen);
-        EXPECT_EQ(game.showPlainScreen(), phase.plain);
+        EXPECT_EQ(game.play().showPlainScreen(), phase.plain);
         const Image picture = windowImage();
         const Image image = imageFileAtWindowSize(phase.file);
         ASSERT_EQ(image.rgba.size(), picture.rgba.size()) << "reading " << phase.file;

@@ -37,7 +37,7 @@ GLenum statusOf(GLuint framebuffer)
 
 GameSettings settingsFor(int width, int height)
 {
-    GameSettings s("no-such-config.cfg");
+    GameSettings s;
     s.width = width;
     s.height = height;
     return s;

@@ -1,67 +1,33 @@
-// Whole games replayed on the real Game with real rendering: a fixed frame
-// time, keys sent through the game's own key handler, and a small window so
-// software rendering keeps up.
+// Whole games replayed on the real Game up to a frame whose picture (or GL
+// model) they check: the frames before it are played without drawing, as the
+// rules' replays are (tests/test_replay.cpp), and only the frames looked at
+// are drawn, in a small window so software rendering keeps up.
 
 #include "GlContext.h"
+#include "replay/ReplayTrace.h"
 
 #include "app/FieldModel.h"
 #include "app/Game.h"
 #include "core/Console.h"
 #include "render/Renderer.h"
-#include "scene/Ship.h"
 #include "tools/autopilot/Autopilot.h"
 #include "tools/autopilot/FlightKeys.h"
-#include "world/CrossingMeteors.h"
-#include "world/LivesIndicator.h"
-#include "world/Meteor.h"
-#include "world/World.h"
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// Frames of 1/60 s: each is one step of the game's rules, so what a frame
-// shows is what the rules did. At top speed a frame moves the ship 1.7 units,
-// less than the 5-unit depth of a hit box.
-constexpr double frameTime = 1.0 / 60.0;
-constexpr float topSpeed = -2.5f;
-constexpr float finishLineZ = -1600.0f;
-
-// The hit box rule, stated again here so the replay checks the game against it.
-bool inHitBox(Vec3 centre, Vec3 probe)
-{
-    return std::fabs(probe.x - centre.x) <= 5.0f && std::fabs(probe.y - centre.y) <= 2.0f &&
-           centre.z - 1.0f <= probe.z && probe.z <= centre.z + 4.0f;
-}
-
-// Lowest index of a centre whose box holds the probe, or -1.
-int firstInReach(const std::vector<Vec3>& centres, Vec3 probe)
-{
-    for (std::size_t i = 0; i < centres.size(); ++i)
-        if (inHitBox(centres[i], probe)) return static_cast<int>(i);
-    return -1;
-}
-
-std::size_t countOf(const std::string& text, const std::string& line)
-{
-    std::size_t n = 0;
-    for (std::size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++n;
-    return n;
-}
+using namespace replay;
 
 // The share of a picture's pixels (RGBA) that are not black.
 double litShare(const std::vector<unsigned char>& rgba)
@@ -69,47 +35,6 @@ double litShare(const std::vector<unsigned char>& rgba)
     std::size_t lit = 0;
     for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) lit += rgba[i] != 0 || rgba[i + 1] != 0 || rgba[i + 2] != 0;
     return rgba.empty() ? 0.0 : static_cast<double>(lit) / static_cast<double>(rgba.size() / 4);
-}
-
-// FNV-1a over raw bytes.
-struct TraceHash {
-    std::uint64_t value = 1469598103934665603ull;
-    void add(const void* data, std::size_t size)
-    {
-        const auto* bytes = static_cast<const unsigned char*>(data);
-        for (std::size_t i = 0; i < size; ++i) value = (value ^ bytes[i]) * 1099511628211ull;
-    }
-    template <class T> void add(const T& v) { add(&v, sizeof v); }
-};
-
-// Everything a frame of play can change, folded into one number.
-std::uint64_t frameHash(Game& game)
-{
-    TraceHash h;
-    const Ship& ship = game.world().ship();
-    h.add(ship.probePosition());
-    h.add(ship.translationMatrix);
-    h.add(ship.rotationMatrix);
-    h.add(ship.lives);
-    h.add(game.progress().forwardSpeed);
-    h.add(game.progress().cameraTarget);
-    h.add(game.world().field().centres.data(), game.world().field().centres.size() * sizeof(Vec3));
-    h.add(game.world().field().modelMatrices.data(), game.world().field().modelMatrices.size() * sizeof(Mat4));
-    for (const auto& m : game.world().band().crossingMeteors) h.add(m->translationMatrix);
-    h.add(game.world().livesIndicator().spin);
-    return h.value;
-}
-
-// Angle of a turn about z, from its first column.
-float zAngle(const Mat4& m) { return std::atan2(m[0].y, m[0].x); }
-
-float wrappedDifference(float a, float b)
-{
-    const float pi = 3.14159265f;
-    float d = a - b;
-    while (d > pi) d -= 2 * pi;
-    while (d < -pi) d += 2 * pi;
-    return d;
 }
 
 class Replay : public GlTest {
@@ -135,9 +60,8 @@ protected:
         GlTest::SetUp();
         if (HasFatalFailure()) return;
         workingDir_ = std::make_unique<testgl::ScopedWorkingDir>(runFolder_);
-        const GameSettings settings;
-        ASSERT_EQ(settings.width, 160) << "the replay's own config.cfg was not read";
-        game_ = std::make_unique<Game>(settings);
+        ASSERT_EQ(settings().width, 160) << "the replay's own config.cfg was not read";
+        game_ = std::make_unique<Game>(settings());
         keys_ = std::make_unique<FlightKeys>([this](Key key, KeyAction action) { game_->onKey(key, action); });
         started_ = std::chrono::steady_clock::now();
     }
@@ -158,27 +82,18 @@ protected:
     }
 
     Game& game() { return *game_; }
+    static GameSettings settings() { return readGameSettings("config.cfg"); }
 
     // A new game in place of the fixture's, started, with no key held.
     void newGame()
     {
         keys_.reset();
-        game_ = std::make_unique<Game>(GameSettings());
+        game_ = std::make_unique<Game>(settings());
         keys_ = std::make_unique<FlightKeys>([this](Key key, KeyAction action) { game_->onKey(key, action); });
         tap(Key::Space);
     }
 
-    // The autopilot flies `frames` frames of `seconds`, deciding for frames of that length.
-    void autopilotFrames(int frames, double seconds)
-    {
-        const Autopilot pilot;
-        for (int i = 0; i < frames && game().state() == GameState::Running; ++i) {
-            flyWithAutopilot(game(), pilot, *keys_, seconds);
-            step(seconds);
-        }
-    }
-
-    // One frame whose picture is read back before the swap: RGBA, rows bottom-up.
+    // One frame drawn and read back before the swap: RGBA, rows bottom-up.
     std::vector<unsigned char> stepAndLook(double seconds = frameTime)
     {
         game_->frame(seconds);
@@ -200,7 +115,7 @@ protected:
         std::vector<int> hits;
         for (int frame = 0; frame < maxFrames && game().state() == GameState::Running; ++frame) {
             FlightDecision speedOnly;
-            speedOnly.tap = throttle.speedTap(game().progress().forwardSpeed);
+            speedOnly.tap = throttle.speedTap(game().world().ship().forwardSpeed);
             keys_->apply(speedOnly);
             const std::vector<Vec3> before = game().world().field().centres;
             step(seconds);
@@ -216,11 +131,10 @@ protected:
         game_->onKey(key, KeyAction::Release);
     }
 
-    // One frame as the platform runs it: the frame, the swap, the end of the frame.
+    // One frame played and not drawn: the game's half of it, and its end.
     void step(double seconds = frameTime)
     {
-        game_->frame(seconds);
-        glfwSwapBuffers(testgl::window());
+        game_->advance(seconds);
         game_->endFrame();
         ++frames_;
     }
@@ -234,266 +148,6 @@ protected:
 };
 
 std::string Replay::runFolder_;
-
-TEST_F(Replay, StraightAtTopSpeedIsLostAfterFourDifferentHits)
-{
-    // No steering: Space, then Up whenever the ship is below top speed, after every hit too.
-    const Autopilot throttle;
-    tap(Key::Space);
-
-    struct Hit {
-        int frame;
-        int meteor;
-    };
-    std::vector<Hit> hits;
-    int lostFrame = -1;
-    for (int frame = 0; frame < 1500 && game().state() == GameState::Running; ++frame) {
-        FlightDecision speedOnly;
-        speedOnly.tap = throttle.speedTap(game().progress().forwardSpeed);
-        keys_->apply(speedOnly);
-
-        const std::vector<Vec3> centresBefore = game().world().field().centres;
-        const int livesBefore = game().world().ship().lives;
-        const float speedBefore = game().progress().forwardSpeed;
-        step();
-
-        const Vec3 probe = game().world().ship().probePosition();
-        const int expected = firstInReach(centresBefore, probe);
-        if (expected < 0) {
-            ASSERT_EQ(game().world().ship().lives, livesBefore)
-                << "a life lost with no meteor in reach, frame " << frame;
-            ASSERT_EQ(game().world().field().centres, centresBefore) << "frame " << frame;
-            ASSERT_EQ(game().state(), GameState::Running) << "frame " << frame;
-            continue;
-        }
-        SCOPED_TRACE("hit in frame " + std::to_string(frame) + " by meteor " + std::to_string(expected));
-        ASSERT_EQ(game().world().ship().lives, livesBefore - 1);
-        for (std::size_t i = 0; i < centresBefore.size(); ++i) {
-            const Vec3 parked{0, 1000, 0};
-            const bool parkedNow = static_cast<int>(i) == expected;
-            EXPECT_EQ(game().world().field().centres[i], parkedNow ? parked : centresBefore[i]) << "meteor " << i;
-        }
-        EXPECT_FLOAT_EQ(game().progress().forwardSpeed, speedBefore <= -0.5f ? speedBefore + 0.5f : 0.0f);
-        for (const Hit& h : hits) EXPECT_NE(h.meteor, expected) << "a parked meteor was hit again";
-        hits.push_back({frame, expected});
-        if (game().world().ship().lives == 0) {
-            lostFrame = frame;
-        } else {
-            EXPECT_EQ(game().state(), GameState::Running);
-        }
-    }
-
-    ASSERT_EQ(hits.size(), 4u) << "the straight flight should end on its fourth hit";
-    std::printf("[ replay   ] hits in frames %d, %d, %d, %d\n", hits[0].frame, hits[1].frame, hits[2].frame,
-                hits[3].frame);
-    ASSERT_EQ(game().world().ship().lives, 0);
-    EXPECT_EQ(lostFrame, hits.back().frame);
-    EXPECT_EQ(game().state(), GameState::Lost) << "lost from the frame after the fourth hit";
-    // The ship never steered: it stayed on its starting line.
-    EXPECT_FLOAT_EQ(game().world().ship().probePosition().x, 0.0f);
-    EXPECT_FLOAT_EQ(game().world().ship().probePosition().y, -1.0f);
-
-    // The lost screen stays, and nothing moves behind it, whatever is pressed.
-    const Mat4 shipAt = game().world().ship().translationMatrix;
-    const std::vector<Vec3> centresAt = game().world().field().centres;
-    game().onKey(Key::D, KeyAction::Press);
-    tap(Key::Up);
-    for (int i = 0; i < 5; ++i) {
-        step();
-        EXPECT_EQ(game().state(), GameState::Lost);
-    }
-    EXPECT_EQ(game().world().ship().translationMatrix, shipAt);
-    EXPECT_EQ(game().world().field().centres, centresAt);
-    EXPECT_EQ(game().world().ship().lives, 0);
-}
-
-// The meteors whose hit boxes lie on the straight line x = 0, y = -1, in the
-// order a ship flying towards -z from z0 reaches them.
-std::vector<int> boxesOnTheStraightLine(const std::vector<Vec3>& centres, float z0)
-{
-    std::vector<int> onLine;
-    for (std::size_t i = 0; i < centres.size(); ++i)
-        if (inHitBox(centres[i], {0, -1, centres[i].z}) && centres[i].z - 1.0f <= z0) onLine.push_back(static_cast<int>(i));
-    std::sort(onLine.begin(), onLine.end(), [&](int a, int b) { return centres[a].z + 4 > centres[b].z + 4; });
-    return onLine;
-}
-
-// However long the frames, the rules advance in steps of at most 1/60 s: the
-// ship meets the same rocks, each one it really reached, none it flew through.
-TEST_F(Replay, LongFramesHitTheMeteorsOnThePathAndNoOthers)
-{
-    const std::vector<int> path = boxesOnTheStraightLine(game().world().field().centres, game().world().ship().probeZ);
-    ASSERT_GE(path.size(), 4u);
-    const std::vector<int> firstFour(path.begin(), path.begin() + 4);
-    for (double seconds : {1.0 / 60.0, 0.05, 0.3}) {
-        SCOPED_TRACE(::testing::Message() << "frames of " << seconds << " s");
-        newGame();
-        const std::vector<int> hits = straightFlight(seconds, static_cast<int>(60 / seconds));
-        EXPECT_EQ(game().state(), GameState::Lost);
-        EXPECT_EQ(hits, firstFour) << "the first four rocks on the ship's line, in order";
-        EXPECT_FLOAT_EQ(game().world().ship().probePosition().x, 0.0f);
-        EXPECT_FLOAT_EQ(game().world().ship().probePosition().y, -1.0f);
-    }
-}
-
-// A stall (a suspend, a stopped process) costs no more than a quarter second
-// of flight: 1.5 s into flight at top speed, a frame of any length
-// leaves the game exactly as a frame of 0.25 s does, while the frame-rate
-// report shows the frame as it was measured.
-TEST_F(Replay, AStallAdvancesTheGameByAQuarterSecondAtMost)
-{
-    const double quarter = 0.25;
-    const int framesBefore = 90;
-    struct After {
-        std::uint64_t hash;
-        int lives;
-        float probeZ;
-    };
-    auto flyThenStall = [&](double stall) {
-        newGame();
-        tap(Key::F2);
-        autopilotFrames(framesBefore, frameTime);
-        EXPECT_EQ(game().state(), GameState::Running);
-        const Autopilot pilot;
-        flyWithAutopilot(game(), pilot, *keys_, frameTime);
-        console::Capture console;
-        step(stall);
-        EXPECT_EQ(game().frameStats().frameTime, stall);
-        if (stall >= 1.0) {
-            std::ostringstream report;
-            report << " FPS | Current Frametime: " << stall * 1000.0 << " | Objectcount: ";
-            EXPECT_NE(console.text().find(report.str()), std::string::npos) << console.text();
-        }
-        EXPECT_EQ(countOf(console.text(), "GAME END!"), 0u) << console.text();
-        EXPECT_LE(game().world().band().crossingMeteors.front()->position.z, game().world().ship().probeZ)
-            << "the band kept up through the stall";
-        return After{frameHash(game()), game().world().ship().lives, game().world().ship().probeZ};
-    };
-
-    newGame();
-    autopilotFrames(framesBefore, frameTime);
-    const float zBefore = game().world().ship().probeZ;
-    ASSERT_LT(game().progress().forwardSpeed, -2.4f) << "the stall should come at speed";
-    const After quarterFrame = flyThenStall(quarter);
-    EXPECT_GE(quarterFrame.lives, 1);
-    EXPECT_EQ(game().state(), GameState::Running);
-    EXPECT_LT(quarterFrame.probeZ, zBefore - 20.0f) << "a quarter second is flown in full";
-
-    for (double stall : {0.3, 5.0, 20.0, 36000.0}) {
-        SCOPED_TRACE(::testing::Message() << "a stall of " << stall << " s");
-        const After stalled = flyThenStall(stall);
-        EXPECT_EQ(stalled.hash, quarterFrame.hash) << "the stall played otherwise than a quarter second";
-        EXPECT_EQ(stalled.lives, quarterFrame.lives);
-        EXPECT_EQ(stalled.probeZ, quarterFrame.probeZ);
-        EXPECT_EQ(game().state(), GameState::Running);
-    }
-}
-
-// The roll stops at its limit at any frame rate (as at 60 fps, within one
-// step's turn past it), and letting go levels the ship without swinging past.
-TEST_F(Replay, RollStaysWithinItsLimitAtAnyFrameRate)
-{
-    const float limit = 0.2f;
-    const float oneStep = limit * 10.0f / 60.0f;  // the turn of one 1/60-s step
-    for (double seconds : {0.016, 0.05, 0.12, 0.3}) {
-        SCOPED_TRACE(::testing::Message() << "frames of " << seconds << " s");
-        newGame();
-        game().onKey(Key::A, KeyAction::Press);
-        float largest = 0;
-        const int frames = static_cast<int>(std::ceil(0.6 / seconds));
-        for (int i = 0; i < frames; ++i) {
-            step(seconds);
-            largest = std::max(largest, game().world().ship().rollLeft);
-            EXPECT_LE(game().world().ship().rollLeft, limit + oneStep + 1e-6f);
-        }
-        EXPECT_GE(largest, limit) << "the ship does bank";
-        game().onKey(Key::A, KeyAction::Release);
-        for (int i = 0; i < 2 * frames; ++i) {
-            step(seconds);
-            EXPECT_GE(game().world().ship().rollLeft, 0.0f) << "swung past level";
-            EXPECT_GE(zAngle(game().world().ship().rotationMatrix), -1e-4f) << "drawn banked the other way";
-        }
-    }
-}
-
-// The band overhead keeps its front ahead of the ship, however long the frames.
-TEST_F(Replay, BandStaysAheadOfTheShipAtLongFrames)
-{
-    // The dodging pilot, deciding for frames of 0.3 s, until its flight ends.
-    tap(Key::Space);
-    const Autopilot pilot;
-    int frames = 0;
-    for (; frames < 200 && game().state() == GameState::Running && game().world().ship().probeZ > -1650; ++frames) {
-        flyWithAutopilot(game(), pilot, *keys_, 0.3);
-        step(0.3);
-        EXPECT_LE(game().world().band().crossingMeteors.front()->position.z, game().world().ship().probeZ) << "frame " << frames;
-    }
-    std::printf("[ replay   ] band check over %d frames of 0.3 s, to z %.0f\n", frames, game().world().ship().probeZ);
-    EXPECT_LT(game().world().ship().probeZ, -300.0f) << "the check covers a good stretch of the level";
-}
-
-TEST_F(Replay, AutopilotReachesTheFinishAndWinsThreeSecondsLater)
-{
-    const Autopilot pilot;
-    console::Capture console;
-    tap(Key::Space);
-
-    int endedFrame = -1;
-    int wonFrame = -1;
-    int topSpeedFrames = 0, runningFrames = 0;
-    double timeSinceFinish = 0;
-    Vec3 frozenTarget;
-    float lastShipZ = 0;
-    for (int frame = 0; frame < 2000 && wonFrame < 0; ++frame) {
-        const GameState before = game().state();
-        ASSERT_EQ(before, GameState::Running) << "frame " << frame << ", lives " << game().world().ship().lives;
-        const float probeZBefore = game().world().ship().probeZ;
-        const Vec3 shipBefore = game().world().ship().translationMatrix.translation();
-        flyWithAutopilot(game(), pilot, *keys_, frameTime);
-        ++runningFrames;
-        if (game().progress().forwardSpeed <= topSpeed + 0.05f) ++topSpeedFrames;
-        step();
-
-        // The finish line is judged on the probe the previous update left.
-        EXPECT_EQ(game().progress().ended, probeZBefore <= finishLineZ) << "frame " << frame;
-        if (game().progress().ended) {
-            timeSinceFinish += frameTime;
-            const float shipZ = game().world().ship().translationMatrix.translation().z;
-            if (endedFrame < 0) {
-                endedFrame = frame;
-                frozenTarget = game().progress().cameraTarget;
-                EXPECT_EQ(frozenTarget, shipBefore) << "the camera stops where the ship crossed the line";
-            } else {
-                EXPECT_EQ(game().progress().cameraTarget, frozenTarget) << "the camera follows past the line, frame " << frame;
-                EXPECT_LT(shipZ, lastShipZ) << "the ship flies on past the line, frame " << frame;
-            }
-            lastShipZ = shipZ;
-        } else {
-            const Vec3 t = game().world().ship().translationMatrix.translation();
-            EXPECT_EQ(game().progress().cameraTarget, t) << "the camera follows the ship, frame " << frame;
-        }
-        EXPECT_EQ(game().state() == GameState::Won, game().winTimer() > 3.0f) << "frame " << frame;
-        if (game().state() == GameState::Won) wonFrame = frame;
-    }
-
-    ASSERT_GE(endedFrame, 0) << "the finish line was never reached";
-    ASSERT_GE(wonFrame, 0) << "no won screen";
-    EXPECT_GT(game().world().ship().lives, 0);
-    EXPECT_GT(timeSinceFinish, 3.0);
-    EXPECT_LE(timeSinceFinish, 3.0 + 2 * frameTime);
-    EXPECT_EQ(countOf(console.text(), "GAME END! Congratulations!\n"), 1u) << console.text();
-    std::printf("[ replay   ] finish after %d frames (%.1f s), %d of %d frames at top speed, %d lives left\n",
-                endedFrame, endedFrame * frameTime, topSpeedFrames, runningFrames, game().world().ship().lives);
-
-    // The won screen stays.
-    const Mat4 shipAt = game().world().ship().translationMatrix;
-    for (int i = 0; i < 3; ++i) {
-        step();
-        EXPECT_EQ(game().state(), GameState::Won);
-    }
-    EXPECT_EQ(game().world().ship().translationMatrix, shipAt);
-    EXPECT_EQ(countOf(console.text(), "GAME END! Congratulations!\n"), 1u);
-}
 
 // At slow frames the autopilot still flies the level through, and however
 // long the frames, the won screen comes once 3 s of game time have passed
@@ -512,7 +166,7 @@ TEST_F(Replay, AutopilotWinsAtSlowFramesAndTheWonScreenWaitsThreeSecondsOfPlay)
         double sinceCrossing = -1;  // game time since the probe crossed z -1600, once it has
         int frame = 0;
         for (; frame < 2000 && game().state() == GameState::Running; ++frame) {
-            flyWithAutopilot(game(), pilot, *keys_, seconds);
+            flyWithAutopilot(game().play(), pilot, *keys_, seconds);
             const float zBefore = game().world().ship().probeZ;
             const int livesBefore = game().world().ship().lives;
             step(seconds);
@@ -561,57 +215,13 @@ TEST_F(Replay, LostScreenShowsItsPictureWithWireframeOn)
     EXPECT_GT(litShare(filled), 0.5) << "the lost screen should show its picture";
 }
 
-// A script with hits, steering by hand and by the autopilot; one hash per frame.
-std::vector<std::uint64_t> scriptedTrace(Game& game, FlightKeys& keys, const std::function<void()>& step)
-{
-    const Autopilot pilot;
-    std::vector<std::uint64_t> trace;
-    game.onKey(Key::Space, KeyAction::Press);
-    game.onKey(Key::Space, KeyAction::Release);
-    bool byHand = true;
-    for (int frame = 0; frame < 100 && game.state() == GameState::Running; ++frame) {
-        // By hand, straight ahead with a short swerve, until the first hit; then the autopilot.
-        byHand = byHand && game.world().ship().lives == 4 && frame < 60;
-        if (byHand) {
-            FlightDecision hand;
-            hand.holdS = frame >= 5 && frame < 8;
-            hand.tap = pilot.speedTap(game.progress().forwardSpeed);
-            keys.apply(hand);
-        } else {
-            flyWithAutopilot(game, pilot, keys, frameTime);
-        }
-        step();
-        trace.push_back(frameHash(game));
-    }
-    return trace;
-}
-
-TEST_F(Replay, SameScriptGivesTheSameTrace)
-{
-    const std::vector<std::uint64_t> first = scriptedTrace(game(), *keys_, [this] { step(); });
-    const int livesAfterFirst = game().world().ship().lives;
-    EXPECT_LT(livesAfterFirst, 4) << "the script should take at least one hit";
-
-    // A second game in the same process, after the first one is gone.
-    keys_.reset();
-    game_.reset();
-    game_ = std::make_unique<Game>(GameSettings());
-    keys_ = std::make_unique<FlightKeys>([this](Key key, KeyAction action) { game_->onKey(key, action); });
-    const std::vector<std::uint64_t> second = scriptedTrace(game(), *keys_, [this] { step(); });
-
-    ASSERT_EQ(first.size(), second.size());
-    for (std::size_t i = 0; i < first.size(); ++i)
-        ASSERT_EQ(first[i], second[i]) << "the replays part at frame " << i;
-    EXPECT_EQ(game().world().ship().lives, livesAfterFirst);
-}
-
 TEST_F(Replay, SecretSequenceSwapsInTheDuckDuringPlay)
 {
     const Autopilot pilot;
     console::Capture console;
     tap(Key::Space);
     for (int i = 0; i < 20; ++i) {
-        flyWithAutopilot(game(), pilot, *keys_, frameTime);
+        flyWithAutopilot(game().play(), pilot, *keys_, frameTime);
         step();
     }
     keys_->releaseAll();
@@ -635,7 +245,7 @@ TEST_F(Replay, SecretSequenceSwapsInTheDuckDuringPlay)
 
     // Play goes on among the ducks, at the meteors' places.
     for (int i = 0; i < 20; ++i) {
-        flyWithAutopilot(game(), pilot, *keys_, frameTime);
+        flyWithAutopilot(game().play(), pilot, *keys_, frameTime);
         step();
         ASSERT_EQ(game().state(), GameState::Running);
     }
@@ -660,7 +270,7 @@ TEST_F(Replay, AGameStartedPausedShowsTheLevelItThenPlays)
     ASSERT_EQ(game().state(), GameState::Running);
     std::unique_ptr<Game> pausedGame = std::move(game_);
 
-    game_ = std::make_unique<Game>(GameSettings());
+    game_ = std::make_unique<Game>(settings());
     tap(Key::Space);
     const std::vector<unsigned char> running = stepAndLook(0);
     ASSERT_EQ(paused.size(), running.size());
@@ -673,7 +283,7 @@ TEST_F(Replay, AGameStartedPausedShowsTheLevelItThenPlays)
     EXPECT_GT(unlikeFirst, running.size() / 8) << "the running picture should show the level";
 
     // Unpaused, it plays as a fresh game started unpaused, under the same keys.
-    game_ = std::make_unique<Game>(GameSettings());
+    game_ = std::make_unique<Game>(settings());
     tap(Key::Space);
     std::unique_ptr<Game> runningGame = std::move(game_);
     game_ = std::move(pausedGame);
@@ -684,55 +294,11 @@ TEST_F(Replay, AGameStartedPausedShowsTheLevelItThenPlays)
             if (i % 3 == 0) tap(Key::Up);
             game_->onKey(Key::D, i < 10 ? KeyAction::Press : KeyAction::Release);
             step();
-            trace[g].push_back(frameHash(game()));
+            trace[g].push_back(frameHash(game().play()));
         }
         game_ = std::move(runningGame);
     }
     EXPECT_EQ(trace[0], trace[1]);
-}
-
-TEST_F(Replay, PausedFramesFreezeTheShipWhileTheLivesSpheresTurn)
-{
-    const Autopilot pilot;
-    tap(Key::Space);
-    for (int i = 0; i < 30; ++i) {
-        flyWithAutopilot(game(), pilot, *keys_, frameTime);
-        step();
-    }
-    keys_->releaseAll();
-    ASSERT_LT(game().progress().forwardSpeed, -2.0f) << "the ship should be flying fast when paused";
-
-    tap(Key::F6);
-    ASSERT_TRUE(game().switches().paused);
-    game().onKey(Key::D, KeyAction::Press);  // steering while paused acts only after the pause
-
-    const Mat4 shipAt = game().world().ship().translationMatrix;
-    const Mat4 shipTurn = game().world().ship().rotationMatrix;
-    const Vec3 probeAt = game().world().ship().probePosition();
-    const std::vector<Mat4> meteorsAt = game().world().field().modelMatrices;
-    const Mat4 bandFrontAt = game().world().band().crossingMeteors.front()->translationMatrix;
-    const float speed = game().progress().forwardSpeed;
-    float angle = zAngle(game().world().livesIndicator().spin);
-    for (int i = 0; i < 8; ++i) {
-        step();
-        SCOPED_TRACE("paused frame " + std::to_string(i));
-        ASSERT_EQ(game().state(), GameState::Running);
-        EXPECT_EQ(game().world().ship().translationMatrix, shipAt);
-        EXPECT_EQ(game().world().ship().rotationMatrix, shipTurn);
-        EXPECT_EQ(game().world().ship().probePosition(), probeAt);
-        EXPECT_EQ(game().world().field().modelMatrices, meteorsAt);
-        EXPECT_EQ(game().world().band().crossingMeteors.front()->translationMatrix, bandFrontAt);
-        // The spheres turn by (speed - 0.1) x 5 radians per second of frame time.
-        const float now = zAngle(game().world().livesIndicator().spin);
-        EXPECT_NEAR(wrappedDifference(now, angle), (speed - 0.1f) * 5.0f * static_cast<float>(frameTime), 1e-4f);
-        angle = now;
-    }
-
-    tap(Key::F6);
-    step();
-    const Vec3 moved = game().world().ship().translationMatrix.translation();
-    EXPECT_NEAR(moved.x - shipAt.translation().x, 32.0 * frameTime, 1e-4) << "D held in the pause steers now";
-    EXPECT_NEAR(moved.z - shipAt.translation().z, 40.0 * speed * frameTime, 1e-3);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include "GlContext.h"
 
 #include "core/Console.h"
-#include "app/DrawItems.h"
+#include "game/DrawItems.h"
 #include "render/FramePasses.h"
 #include "render/Gl.h"
 #include "render/ModelImport.h"

@@ -3,7 +3,7 @@
 
 #include "GlContext.h"
 
-#include "app/DrawItems.h"
+#include "game/DrawItems.h"
 #include "app/FieldModel.h"
 #include "core/Console.h"
 #include "render/FramePasses.h"
@@ -13,7 +13,7 @@
 #include "scene/Ship.h"
 #include "world/CrossingMeteors.h"
 #include "world/LivesIndicator.h"
-#include "world/Meteor.h"
+#include "world/MeteorField.h"
 #include "world/MeteorLayout.h"
 
 #include <algorithm>
@@ -133,18 +133,18 @@ void expectNear(const Mat4& a, const Mat4& b, float tolerance)
 
 
 // The field with its model on the GPU, as the game holds the two.
-struct Field : Meteor {
+struct Field : MeteorField {
     Field(const ShaderProgram& program, const Texture* texture, const Texture* normalMap, Random& rand)
-        : Meteor(texture, normalMap, rand), shader(&program),
-          mesh(importFieldModel(Meteor::model), program, visibleMatrices)
+        : MeteorField(texture, normalMap, rand), shader(&program),
+          mesh(importFieldModel(MeteorField::model), program, visibleMatrices)
     {
     }
-    InstancedItem item() const { return instancedItemOf(*this, mesh); }
+    InstancedItem item() const { return instancedItemOf(*this, &mesh); }
     const MeshData& model() const { return mesh.mesh().data(); }
     void loadModel(const std::string& file, const ShaderProgram* program, const Texture* newTexture,
                    const Texture* newNormalMap)
     {
-        replaceFieldModel(*this, mesh, file, *program, newTexture, newNormalMap);
+        if (replaceFieldModel(mesh, file, *program, modelMatrices)) modelReplaced(newTexture, newNormalMap);
     }
 
     const ShaderProgram* shader;
@@ -161,11 +161,11 @@ void chooseAndUpload(Field& field, bool cullingDisabled, float referenceZ)
 }
 void drawGlowWindow(const Field& field)
 {
-    drawInstanced(*field.shader, field.item(), field.item().glowCount);
+    drawInstanced(*field.shader, field.item(), field.item().windowCount);
 }
 void drawUploaded(const Field& field) { drawInstanced(*field.shader, field.item(), field.item().count); }
 GLuint instanceBuffer(const Field& field) { return field.mesh.instanceBuffer(); }
-int meteorsDrawn(const Field& field) { return static_cast<int>(field.item().glowCount); }
+int meteorsDrawn(const Field& field) { return static_cast<int>(field.item().windowCount); }
 
 // Draws a scene object as a frame's pass does: its pose taken first, then its item.
 void drawObject(const ShaderProgram& program, SceneObject& object)

@@ -136,7 +136,7 @@ void blurField(Field& f, int radius, int passes, bool wrap);
 
 bool saveJpeg(const Image& img, const std::string& path);
 bool savePng32(const Image& img, const std::string& path);
-// A C++ source defining windowIconImages (app/WindowIcon.h) from the images,
+// A C++ source defining windowIconImages (platform/WindowIcon.h) from the images,
 // as 8-bit RGBA rows in the order savePng32's PNG shows them, top first.
 bool saveWindowIconSource(const std::vector<const Image*>& images, const std::string& path);
 

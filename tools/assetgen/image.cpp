@@ -197,7 +197,7 @@ bool saveWindowIconSource(const std::vector<const Image*>& images, const std::st
     if (!f) return false;
     std::fprintf(f, "// Written by talvix_assetgen --icons: the window icon, the desktop icon's\n"
                     "// pictures as RGBA rows from the top.\n"
-                    "#include \"app/WindowIcon.h\"\n\nnamespace {\n");
+                    "#include \"platform/WindowIcon.h\"\n\nnamespace {\n");
     for (size_t i = 0; i < images.size(); ++i) {
         const Image& img = *images[i];
         std::fprintf(f, "const unsigned char pixels%zu[] = {", i);

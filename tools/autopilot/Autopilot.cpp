@@ -1,7 +1,7 @@
 #include "tools/autopilot/Autopilot.h"
 
 #include "world/Collision.h"
-#include "world/Meteor.h"
+#include "world/MeteorField.h"
 #include "world/Steps.h"
 
 #include <algorithm>

@@ -1,7 +1,6 @@
 #include "tools/autopilot/FlightKeys.h"
 
-#include "app/Game.h"
-#include "world/World.h"
+#include "game/Gameplay.h"
 
 #include <utility>
 
@@ -36,10 +35,10 @@ void FlightKeys::releaseAll()
     apply(none);
 }
 
-FlightDecision flyWithAutopilot(const Game& game, const Autopilot& pilot, FlightKeys& keys, double frameTime)
+FlightDecision flyWithAutopilot(const Gameplay& game, const Autopilot& pilot, FlightKeys& keys, double frameTime)
 {
     const FlightDecision decision = pilot.decide(game.world().ship().probePosition(), game.world().field().centres,
-                                                 game.progress().forwardSpeed, frameTime);
+                                                 game.world().ship().forwardSpeed, frameTime);
     keys.apply(decision);
     return decision;
 }

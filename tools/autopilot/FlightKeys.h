@@ -3,16 +3,16 @@
 // does the rest: a steering key is pressed when it becomes held and released
 // when it stops being held; a speed change is a press and release of Up or Down.
 
-#include "app/Key.h"
+#include "game/Key.h"
 #include "tools/autopilot/Autopilot.h"
 
 #include <functional>
 
-class Game;
+class Gameplay;
 
 class FlightKeys {
 public:
-    // Receives the key events, e.g. Game::onKey.
+    // Receives the key events, e.g. Gameplay::onKey.
     using KeySink = std::function<void(Key key, KeyAction action)>;
 
     explicit FlightKeys(KeySink sink);
@@ -32,4 +32,4 @@ private:
 
 // One autopilot frame for a running game: decides from the game's ship, meteor
 // field and forward speed, for frames of frameTime seconds, and sends the keys.
-FlightDecision flyWithAutopilot(const Game& game, const Autopilot& pilot, FlightKeys& keys, double frameTime);
+FlightDecision flyWithAutopilot(const Gameplay& game, const Autopilot& pilot, FlightKeys& keys, double frameTime);

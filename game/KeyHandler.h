@@ -1,12 +1,13 @@
 #pragma once
 // Turns key events into switches, the player's input and console lines. It
 // writes only its own two records: the switches, and the input, whose
-// requests the game takes (takeRequests). It is called as a plain function,
+// requests (speed, the free camera, the lamps, start, the duck) the game
+// takes (takeRequests). It is called as a plain function,
 // so a test can script whole games without a window.
 
-#include "app/Key.h"
-#include "app/PlayerInput.h"
-#include "app/Switches.h"
+#include "game/Key.h"
+#include "game/PlayerInput.h"
+#include "game/Switches.h"
 
 #include <array>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "app/KeyHandler.h"
+#include "game/KeyHandler.h"
 
 #include "core/Console.h"
 
@@ -37,21 +37,21 @@ void KeyHandler::onKey(Key key, KeyAction action)
     }
 
     if (switches_.cameraMode && pressOrRepeat) {
-        Vec3& offset = switches_.cameraOffset;
-        auto nudge = [this](float Vec3::*axis, double by) { input_.targetNudges.push_back({axis, by}); };
+        using M = CameraMove;
+        auto nudge = [this](M::Kind kind, M::Axis axis, double by) { input_.cameraMoves.push_back({kind, axis, by}); };
         switch (key) {
-        case Key::J: addStep(offset.x, cameraStep); break;
-        case Key::L: addStep(offset.x, -cameraStep); break;
-        case Key::I: addStep(offset.y, cameraStep); break;
-        case Key::K: addStep(offset.y, -cameraStep); break;
-        case Key::O: addStep(offset.z, cameraStep); break;
-        case Key::U: addStep(offset.z, -cameraStep); break;
-        case Key::H: nudge(&Vec3::x, cameraStep); break;
-        case Key::F: nudge(&Vec3::x, -cameraStep); break;
-        case Key::T: nudge(&Vec3::y, cameraStep); break;
-        case Key::G: nudge(&Vec3::y, -cameraStep); break;
-        case Key::Y: nudge(&Vec3::z, cameraStep); break;
-        case Key::R: nudge(&Vec3::z, -cameraStep); break;
+        case Key::J: nudge(M::Kind::NudgeEye, M::Axis::X, cameraStep); break;
+        case Key::L: nudge(M::Kind::NudgeEye, M::Axis::X, -cameraStep); break;
+        case Key::I: nudge(M::Kind::NudgeEye, M::Axis::Y, cameraStep); break;
+        case Key::K: nudge(M::Kind::NudgeEye, M::Axis::Y, -cameraStep); break;
+        case Key::O: nudge(M::Kind::NudgeEye, M::Axis::Z, cameraStep); break;
+        case Key::U: nudge(M::Kind::NudgeEye, M::Axis::Z, -cameraStep); break;
+        case Key::H: nudge(M::Kind::NudgeTarget, M::Axis::X, cameraStep); break;
+        case Key::F: nudge(M::Kind::NudgeTarget, M::Axis::X, -cameraStep); break;
+        case Key::T: nudge(M::Kind::NudgeTarget, M::Axis::Y, cameraStep); break;
+        case Key::G: nudge(M::Kind::NudgeTarget, M::Axis::Y, -cameraStep); break;
+        case Key::Y: nudge(M::Kind::NudgeTarget, M::Axis::Z, cameraStep); break;
+        case Key::R: nudge(M::Kind::NudgeTarget, M::Axis::Z, -cameraStep); break;
         default: break;
         }
     }
@@ -144,7 +144,7 @@ void KeyHandler::switchFor(Key key)
         if (key == Key::F7 && !on) {
             // The eye returns behind the ship; the look-at point stays until
             // the next updating frame makes it follow the ship again.
-            switches_.cameraOffset = Switches::defaultCameraOffset;
+            input_.cameraMoves.push_back({CameraMove::Kind::EyeHome});
         }
         if (on) {
             for (const char* line : t.onLines)

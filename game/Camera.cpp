@@ -1,4 +1,4 @@
-#include "app/Camera.h"
+#include "game/Camera.h"
 
 namespace {
 constexpr float fieldOfView = 45.0f;  // radians, so the half-angle tangent is tan(22.5)

@@ -8,10 +8,18 @@
 
 #include <vector>
 
-// One press or repeat of a free-camera key that moves the look-at point.
-struct CameraNudge {
-    float Vec3::*axis;  // the component it moves
-    double by;          // model units
+// One change the keys ask of the free camera (game/GameProgress.h).
+struct CameraMove {
+    enum class Kind {
+        NudgeEye,     // a press or repeat of J/L, I/K, O/U: the eye's offset
+        NudgeTarget,  // a press or repeat of H/F, T/G, Y/R: the look-at point
+        EyeHome,      // F7 off: the eye back behind the ship
+    };
+    enum class Axis { X, Y, Z };
+
+    Kind kind;
+    Axis axis = Axis::X;  // the component a nudge moves
+    double by = 0;        // model units
 };
 
 struct PlayerInput {
@@ -22,6 +30,6 @@ struct PlayerInput {
     bool start = false;                     // Space
     bool duckSwap = false;                  // the secret sequence was completed
     std::vector<SpeedTap> speedTaps;        // Up (Faster) and Down (Slower), press and repeat
-    std::vector<CameraNudge> targetNudges;  // the free camera's look-at keys
+    std::vector<CameraMove> cameraMoves;    // the free camera's keys, and F7 off
     std::vector<double> lightShifts;        // keys 1 (+) and 2 (-) in light mode: the lamps' sideways step
 };

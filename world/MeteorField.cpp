@@ -1,4 +1,4 @@
-#include "world/Meteor.h"
+#include "world/MeteorField.h"
 
 #include <array>
 #include <cstdint>
@@ -7,7 +7,7 @@
 
 const Vec3 parkingPoint{0, 1000, 0};
 
-Meteor::Meteor(const Texture* texture, const Texture* normalMap, Random& rand)
+MeteorField::MeteorField(const Texture* texture, const Texture* normalMap, Random& rand)
     : texture(texture), normalMap(normalMap)
 {
     modelMatrices.reserve(meteorCount);
@@ -30,7 +30,7 @@ Meteor::Meteor(const Texture* texture, const Texture* normalMap, Random& rand)
     windowSize = modelMatrices.size();
 }
 
-void Meteor::update(double frameTime)
+void MeteorField::update(double frameTime)
 {
     const float dt = static_cast<float>(frameTime);
     // Meteor i spins at rate i % 5, so the frame's turns are built once per
@@ -53,7 +53,7 @@ void Meteor::update(double frameTime)
     }
 }
 
-void Meteor::chooseInstances(bool cullingDisabled, float referenceZ, float behindMargin, float aheadRange)
+void MeteorField::chooseInstances(bool cullingDisabled, float referenceZ, float behindMargin, float aheadRange)
 {
     if (cullingDisabled) {
         visibleMatrices = modelMatrices;
@@ -67,14 +67,14 @@ void Meteor::chooseInstances(bool cullingDisabled, float referenceZ, float behin
         visibleMatrices.assign(modelMatrices.begin() + window.firstVisible, modelMatrices.begin() + window.end);
 }
 
-void Meteor::parkMeteor(unsigned index)
+void MeteorField::parkMeteor(unsigned index)
 {
     if (index >= centres.size()) return;  // only indices the hit test returned reach here
     centres[index] = parkingPoint;
     translations[index] = translate(translations[index], parkingPoint);
 }
 
-void Meteor::modelReplaced(const Texture* newTexture, const Texture* newNormalMap)
+void MeteorField::modelReplaced(const Texture* newTexture, const Texture* newNormalMap)
 {
     texture = newTexture;
     normalMap = newNormalMap;

@@ -1,4 +1,4 @@
-#include "app/FrameStats.h"
+#include "game/FrameStats.h"
 
 #include "core/Console.h"
 

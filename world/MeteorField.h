@@ -17,20 +17,19 @@ class Texture;
 // Where a hit meteor's centre goes: far above the corridor.
 extern const Vec3 parkingPoint;
 
-class Meteor {
+class MeteorField {
 public:
     // The field's model, "meteor.obj" without tangents, and the scale every
     // model the field is drawn with is imported at.
     static constexpr const char* model = "meteor.obj";
     static constexpr float modelScale = 0.2f;
 
-    Meteor(const Texture* texture, const Texture* normalMap, Random& rand);
-    virtual ~Meteor() = default;
-    Meteor(const Meteor&) = delete;
-    Meteor& operator=(const Meteor&) = delete;
+    MeteorField(const Texture* texture, const Texture* normalMap, Random& rand);
+    MeteorField(const MeteorField&) = delete;
+    MeteorField& operator=(const MeteorField&) = delete;
 
     // Advances every meteor's spin by one step of frameTime seconds.
-    virtual void update(double frameTime);
+    void update(double frameTime);
     // Chooses the instances the next picture draws. With culling, the window
     // of meteors from behindMargin behind referenceZ to aheadRange ahead (an
     // empty window draws nothing new: the instances stay as they were);

@@ -1,10 +1,11 @@
 #pragma once
 // What one frame draws, as plain data: the game fills it at the end of its
-// step and the passes draw from it without changing anything. Pointers refer
-// to meshes and textures the game owns; they stay valid until its next step.
+// step and the renderer draws from it without changing anything. Meshes and
+// textures are handles the renderer handed out: the game only copies them
+// here, never looks inside (a game without a renderer holds none). They
+// stay valid until the renderer goes.
 
 #include "core/Math.h"
-#include "render/Texture.h"
 
 #include <array>
 #include <cstddef>
@@ -12,6 +13,11 @@
 
 class Mesh;
 class InstancedMesh;
+class Texture;
+
+// The run-time texture switches of the walls and the floor.
+enum class TextureFilter { Nearest = 0, Linear = 1 };
+enum class MipmapMode { Off = 0, Nearest = 1, Linear = 2 };
 
 // One mesh drawn once, with its textures and model matrix.
 struct DrawItem {
@@ -34,7 +40,8 @@ struct InstancedItem {
     const Texture* normalMap = nullptr;
     const Mat4* matrices = nullptr;  // uploaded once a frame, drawn by the shadow and scene passes
     std::size_t count = 0;
-    std::size_t glowCount = 0;       // the first glowCount are drawn in the glow source too
+    std::size_t windowCount = 0;     // the first windowCount, the meteor window around the ship, are
+                                     // drawn in the glow source too (all of them without culling)
 };
 
 // The run-time switches that change how a frame is drawn.
@@ -63,4 +70,11 @@ struct FrameView {
     std::vector<DrawItem> overlay;    // drawn last; see-through in the scene
     DrawItem screenQuad;               // the filter passes' full-target quad
     const Texture* glowMap = nullptr;  // where the glowing surfaces glow
+};
+
+// What a frame drew, for the frame-rate line.
+struct DrawCounts {
+    int objects = 0;             // single draws
+    int instances = 0;           // instances drawn in the glow source
+    bool drewInstanced = false;  // a running frame with content
 };

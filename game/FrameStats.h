@@ -5,7 +5,7 @@
 //   "<frames> FPS | Current Frametime: <ms> | Objectcount: <n>".
 // The counts are what the frames' passes reported drawing.
 
-#include "render/FramePasses.h"
+#include "core/FrameView.h"
 
 struct FrameStats {
     double frameTime = 0;       // seconds between the starts of the last two frames

@@ -1,11 +1,11 @@
 // Talvix: the entry. The platform brings up the window and the GL context,
 // measures time and delivers keys; everything else is the Game's.
 
-#include "app/CommandLine.h"
-#include "app/DataFolder.h"
+#include "config/CommandLine.h"
+#include "config/DataFolder.h"
 #include "app/Game.h"
-#include "app/Platform.h"
-#include "app/WindowIcon.h"
+#include "platform/Platform.h"
+#include "platform/WindowIcon.h"
 #include "config/GameSettings.h"
 #include "config/SettingsFile.h"
 #include "config/WindowSize.h"
@@ -55,7 +55,7 @@ int main(int argc, char** argv)
 
     auto platform = Platform::start();
     if (!platform) return cannotStart("cannot start the window system");
-    const GameSettings settings(settingsfile::choose(userSettings).string());
+    const GameSettings settings = readGameSettings(settingsfile::choose(userSettings).string());
     const std::string sizeProblem = windowSizeProblem(settings);
     if (!sizeProblem.empty()) {
         console::line(sizeProblem);

@@ -4,7 +4,7 @@
 // never asks the window or the clock anything. The game, the benchmark, the
 // soak and the GL tests all open their window here.
 
-#include "app/Key.h"
+#include "game/Key.h"
 
 #include <functional>
 #include <memory>

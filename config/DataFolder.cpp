@@ -1,4 +1,4 @@
-#include "app/DataFolder.h"
+#include "config/DataFolder.h"
 
 #include <algorithm>
 #include <system_error>

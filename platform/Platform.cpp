@@ -1,7 +1,7 @@
-#include "app/Platform.h"
+#include "platform/Platform.h"
 
 #include "app/Game.h"
-#include "app/WindowIcon.h"
+#include "platform/WindowIcon.h"
 #include "config/GameSettings.h"
 #include "core/Console.h"
 #include "render/Gl.h"

@@ -11,6 +11,8 @@
 
 #include <dlfcn.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -101,10 +103,15 @@ TEST(GlEntryPoints, TheCheckedListIsWhatTheGameCalls)
 
 TEST(GlEntryPoints, WithoutAContextEveryOneIsMissingAndTheLineSaysSo)
 {
-    EXPECT_EQ(gl::missingEntryPoints().size(), gl::entryPoints().size());
-    const std::string line = gl::entryPointProblem();
-    EXPECT_EQ(line.rfind("OpenGL 3.3 functions missing: glActiveTexture, glAttachShader, glBindBuffer and ", 0), 0u)
-        << line;
+    // In a process of its own: a test before this one may have made this
+    // process's context, and GLEW would then hold its functions.
+    EXPECT_EXIT(
+        {
+            const bool allMissing = gl::missingEntryPoints().size() == gl::entryPoints().size();
+            std::fprintf(stderr, "%s\n", gl::entryPointProblem().c_str());
+            std::exit(allMissing ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "^OpenGL 3\\.3 functions missing: glActiveTexture, glAttachShader, glBindBuffer and ");
 }
 
 }  // namespace

@@ -1,0 +1,101 @@
+#pragma once
+// One game of Talvix without its picture: the keys as the key handler leaves
+// them, the game's progress, the World, the steps of the rules, the finish
+// line, the win timer and the four screens the game moves through. Each frame
+// it is told how much time has passed, advances, and fills the FrameView the
+// renderer draws. No GL: what things are drawn with are handles it is handed
+// (GameLooks) and only copies into the view; a game handed none plays the
+// same and draws nothing, which is how the tests replay whole games.
+
+#include "core/FrameView.h"
+#include "core/Math.h"
+#include "game/FrameStats.h"
+#include "game/GameProgress.h"
+#include "game/KeyHandler.h"
+#include "world/World.h"
+
+#include <functional>
+#include <vector>
+
+enum class GameState { StartScreen, Lost, Won, Running };
+
+// What the game's objects and screens are drawn with, as the renderer handed
+// them out. Every handle may be null.
+struct GameLooks {
+    WorldLooks world;
+    const InstancedMesh* fieldMesh = nullptr;  // the field's model, drawn once per meteor
+    DrawItem startScreen, plainStartScreen, wonScreen, lostScreen;  // whole-window pictures
+    DrawItem screenQuad;                // the filter passes' full-target quad
+    const Texture* glowMap = nullptr;   // where the walls glow
+    ObjectLook duck;                    // the textures the field takes with the duck model
+};
+
+class Gameplay {
+public:
+    // The GL side's half of the duck swap: puts the duck model in place of the
+    // field's, its instances starting as the matrices given. False when the
+    // model could not be read: the field then stays as it is.
+    using FieldModelSwap = std::function<bool(const std::vector<Mat4>& instances)>;
+
+    // A new game on its start screen, its world laid out.
+    explicit Gameplay(const GameLooks& looks = {});
+    Gameplay(const Gameplay&) = delete;
+    Gameplay& operator=(const Gameplay&) = delete;
+
+    // A key event. The game takes what it asks for at once, so its state
+    // reads the same between the key and the next frame as in that frame.
+    void onKey(Key key, KeyAction action);
+    // Escape was pressed.
+    bool closeRequested() const { return keys_.closeRequested(); }
+
+    // The state the next frame will show.
+    GameState state() const;
+
+    // The game's half of a frame of frameTime seconds (as measured): the
+    // frame-rate report, then the screen's blink, or a running frame's duck
+    // swap, steps, finish line, win timer and camera; it ends by filling
+    // frameView().
+    void advance(double frameTime);
+    // After the frame was drawn (or not): what it drew, for the report.
+    void endFrame(const DrawCounts& drawn) { stats_.frameEnd(drawn); }
+
+    // Called in the running frame that takes a pending duck swap; without
+    // one the swap is only the field's (a game drawn by nobody).
+    void setFieldModelSwap(FieldModelSwap swap) { fieldModelSwap_ = std::move(swap); }
+
+    const World& world() const { return world_; }
+    const Switches& switches() const { return keys_.switches(); }
+    const PlayerInput& input() const { return keys_.input(); }
+    const GameProgress& progress() const { return progress_; }
+    const FrameStats& frameStats() const { return stats_; }
+    const FrameView& frameView() const { return view_; }
+    bool showPlainScreen() const { return showPlainScreen_; }
+    float winTimer() const { return winTimer_; }
+    // Seconds the last frame spent in the steps of the rules; 0 when it took none.
+    double lastUpdateSeconds() const { return updateSeconds_; }
+
+private:
+    void advanceScreen(GameState state);
+    void advanceRunning();
+    void takeDuckSwap();
+    void checkFinishLine();
+    void fillRunningView();
+
+    GameLooks looks_;
+    KeyHandler keys_;
+    GameProgress progress_;
+    FrameStats stats_;
+    World world_;
+    FieldModelSwap fieldModelSwap_;
+
+    Mat4 cameraProjection_, cameraView_;
+    Mat4 lightProjection_, lightView_;
+    double frameTime_ = 0;  // the measured frame time, seconds
+    double gameTime_ = 0;   // what of it the game advances: gameTimeOf(frameTime_)
+    double updateSeconds_ = 0;
+    FrameView view_;
+
+    float blinkTimer_ = 0;
+    float winTimer_ = 0;
+    bool showPlainScreen_ = true;
+};
