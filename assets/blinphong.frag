@@ -2,7 +2,9 @@
 #extension GL_ARB_explicit_uniform_location : require
 // Talvix: one fragment stage for every pass, selected by "pass".
 //
-// The game builds one program per pass with PASS_FIXED defined as the pass:
+// The game builds one program per pass with PASS_FIXED defined as the pass
+// (the passes' names, PASS_SCENE and the others, are defined by the game from
+// its table of passes, render/ShaderInterface.h):
 // "pass" is then a constant, and the compiler drops every texture read and
 // every sum that pass does not use. Without PASS_FIXED, "pass" is a uniform
 // and one program serves every pass; as a SIMD rasteriser runs both sides of
@@ -49,7 +51,7 @@ const float glowWeights[5] = float[](0.227027, 0.1945946, 0.1216216, 0.054054, 0
 vec3 glowTaps(bool filtering)
 {
     vec2 size = vec2(float(ViewPortWidth), float(ViewPortHeight));
-    vec2 direction = pass == 3 ? vec2(1.5, 0.0) : pass == 4 ? vec2(0.0, 1.5) : vec2(1.2, 1.2);
+    vec2 direction = pass == PASS_GLOW_FILTER1 ? vec2(1.5, 0.0) : pass == PASS_GLOW_FILTER2 ? vec2(0.0, 1.5) : vec2(1.2, 1.2);
     vec2 texel = direction / size;
     vec2 uv0 = gl_FragCoord.xy / size;
     int taps = filtering ? 9 : 1;
@@ -129,8 +131,8 @@ vec3 blinnPhong(vec3 n, vec3 v, vec3 l, vec3 colour, bool spheres, float specula
 
 void main()
 {
-    bool spheres = pass == 7 || pass == 8;
-    bool filtering = pass >= 3 && pass <= 5;
+    bool spheres = pass == PASS_INDICATOR_BLENDED || pass == PASS_INDICATOR_OPAQUE;
+    bool filtering = pass == PASS_GLOW_FILTER1 || pass == PASS_GLOW_FILTER2 || pass == PASS_GLOW_FILTER3;
 
     // Every texture is read once, here.
     vec4 base = texture(diffuseTexture, vUv);
@@ -162,12 +164,12 @@ void main()
     float rim = 1.0 - abs(facing);
     vec3 sphereColour = lit + vec3(0.35, 0.8, 1.0) * rim * rim;
 
-    vec4 colour = vec4(lit + glow * 1.6, 1.0);                                  // 1 scene
-    if (pass == 0) colour = vec4(1.0);                                          // depth only
-    if (pass == 2) colour = isGlowing == 1 ? vec4(glowSource, 1.0) : vec4(0.0, 0.0, 0.0, 1.0);
-    if (filtering) colour = vec4(glow * (pass == 5 ? 1.15 : 1.0), 1.0);
-    if (pass == 6) colour = vec4(base.rgb, 1.0);                                // a whole-window picture
-    if (spheres) colour = vec4(sphereColour, pass == 7 ? 0.45 + 0.5 * rim : 1.0);
+    vec4 colour = vec4(lit + glow * 1.6, 1.0);                                  // the scene
+    if (pass == PASS_SHADOW_DEPTH) colour = vec4(1.0);                          // depth only
+    if (pass == PASS_GLOW_SOURCE) colour = isGlowing == 1 ? vec4(glowSource, 1.0) : vec4(0.0, 0.0, 0.0, 1.0);
+    if (filtering) colour = vec4(glow * (pass == PASS_GLOW_FILTER3 ? 1.15 : 1.0), 1.0);
+    if (pass == PASS_SCREEN_IMAGE) colour = vec4(base.rgb, 1.0);                // a whole-window picture
+    if (spheres) colour = vec4(sphereColour, pass == PASS_INDICATOR_BLENDED ? 0.45 + 0.5 * rim : 1.0);
     fragShader = colour;
 #ifdef FLAT_COLOUR
     // The benchmark's flat frame: one colour, so what is left is the cost of

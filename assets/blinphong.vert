@@ -5,6 +5,8 @@
 //  3-5 glow filter steps            6 screen picture 7/8 lives spheres
 // The game builds one program per pass with PASS_FIXED defined as the pass,
 // so each keeps only its own work; without it, the uniform "pass" selects.
+// The passes' names (PASS_SCENE, ...) are defined by the game, from its table
+// of passes (render/ShaderInterface.h).
 
 // Fixed locations: every pass's program reads a stream where the shared
 // vertex arrays put it, even a program that leaves other streams out.
@@ -38,7 +40,8 @@ void main()
     vUv = uv;
     // The screen plane and the filter passes cover the viewport: the plane's
     // corners are (+-1, +-1, 0), so its position is already clip space.
-    if (pass >= 3 && pass <= 6) {
+    if (pass == PASS_GLOW_FILTER1 || pass == PASS_GLOW_FILTER2 || pass == PASS_GLOW_FILTER3 ||
+        pass == PASS_SCREEN_IMAGE) {
         vWorldPos = position;
         vNormal = vec3(0.0, 0.0, 1.0);
         vTangent = vec3(0.0);
@@ -59,7 +62,7 @@ void main()
     // Camera position in world space from the rigid view matrix.
     vEye = -transpose(mat3(viewMatrix)) * viewMatrix[3].xyz;
 
-    if (pass == 0)
+    if (pass == PASS_SHADOW_DEPTH)
         gl_Position = lightClip;
     else
         gl_Position = projectionMatrix * (viewMatrix * world);

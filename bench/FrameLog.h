@@ -2,12 +2,14 @@
 // The benchmark's record of every frame it ran, with the summary figures
 // (median, percentiles, maximum) and the CSV it writes.
 
+#include "render/FramePasses.h"
+
 #include <array>
 #include <string>
 #include <vector>
 
-// The passes a running frame is made of, as the game names them to a pass probe.
-constexpr std::array<const char*, 5> passNames = {"clears", "glow source", "glow filters", "shadow", "scene"};
+// The steps a running frame is made of, as the game names them to a pass probe.
+inline constexpr const std::array<const char*, frameSteps.size()>& passNames = frameSteps;
 
 // One frame; every time in milliseconds.
 struct FrameRecord {

@@ -7,6 +7,7 @@
 #include "render/Texture.h"
 
 #include <cassert>
+#include <iterator>
 
 namespace {
 
@@ -63,8 +64,9 @@ constexpr GLuint shadowUnit = sampler::shadowUnit, glowInputUnit = sampler::glow
 
 // The reduced targets are normalised RGBA8, so they are cleared with the float
 // form of the call: the unsigned-integer form is undefined for them.
-void clearReducedTargets(const RenderTargets& t)
+void clearReducedTargets(Frame& f)
 {
+    const RenderTargets& t = f.targets;
     const GLfloat zero[4] = {0, 0, 0, 0};
     for (const RenderTarget* target : {&t.glowTarget, &t.filterTarget2, &t.filterTarget3, &t.filterTarget1}) {
         glBindFramebuffer(GL_FRAMEBUFFER, target->framebuffer.get());
@@ -207,20 +209,18 @@ void scenePass(Frame& f)
 // and every texture unit with its texture's own sampling settings.
 DrawCounts runningFrame(Frame& f)
 {
+    // The steps in the order of frameSteps, whose names the probe hears.
+    constexpr void (*steps[])(Frame&) = {clearReducedTargets, glowSourcePass, filterPasses, shadowPass, scenePass};
+    static_assert(std::size(steps) == frameSteps.size(), "a step for every name in frameSteps");
+
     glPolygonMode(GL_FRONT_AND_BACK, f.view.switches.wireframe ? GL_LINE : GL_FILL);
     if (f.drawsObjects && f.view.instanced.mesh)
         f.view.instanced.mesh->upload(f.view.instanced.matrices, f.view.instanced.count);
     glDisable(GL_BLEND);
-    clearReducedTargets(f.targets);
-    f.probe("clears");
-    glowSourcePass(f);
-    f.probe("glow source");
-    filterPasses(f);
-    f.probe("glow filters");
-    shadowPass(f);
-    f.probe("shadow");
-    scenePass(f);
-    f.probe("scene");
+    for (std::size_t i = 0; i < frameSteps.size(); ++i) {
+        steps[i](f);
+        f.probe(frameSteps[i]);
+    }
     return f.counts;
 }
 

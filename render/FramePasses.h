@@ -9,6 +9,7 @@
 #include "core/FrameView.h"
 #include "render/RenderTargets.h"
 
+#include <array>
 #include <functional>
 
 class PassPrograms;
@@ -19,8 +20,13 @@ class ShaderProgram;
 // which is what a frame costs before any geometry.
 enum class FrameContent { Everything, PassesOnly };
 
-// Called after each pass has been issued, with the pass's name, so that a
-// measurement can wait for the pass and time it.
+// The steps of a running frame, in the order they run, by the names a pass
+// probe is called with: the clears of the reduced targets, then the passes
+// (the three filter passes as one step, the spheres with the scene).
+inline constexpr std::array<const char*, 5> frameSteps = {"clears", "glow source", "glow filters", "shadow", "scene"};
+
+// Called after each step of a running frame has been issued, with the step's
+// name, so that a measurement can wait for it and time it.
 using PassProbe = std::function<void(const char* pass)>;
 
 // Draws one frame into the window.

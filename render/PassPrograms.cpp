@@ -5,15 +5,13 @@
 PassPrograms::PassPrograms(const std::string& vertexFile, const std::string& fragmentFile,
                            const std::string& definitions)
 {
-    // The screen first: the start screen needs no other.
-    const PassId order[count] = {PassId::ScreenImage, PassId::ShadowDepth, PassId::Scene,
-                                 PassId::GlowSource,  PassId::GlowFilter1, PassId::GlowFilter2,
-                                 PassId::GlowFilter3, PassId::IndicatorBlended, PassId::IndicatorOpaque};
-    for (PassId pass : order) {
+    // In the table's order, the screen's first: the start screen needs no other.
+    const std::string names = passDefinitions();
+    for (const PassInfo& info : passTable) {
+        const PassId pass = info.id;
         auto program = std::make_unique<ShaderProgram>(
             vertexFile, fragmentFile,
-            "#define PASS_FIXED " + std::to_string(static_cast<int>(pass)) + (definitions.empty() ? "" : "\n") +
-                definitions);
+            names + "#define PASS_FIXED " + info.define + (definitions.empty() ? "" : "\n") + definitions);
         // The program is current once linked. A sampler the pass does not read
         // has no location, and setting it does nothing.
         const UniformLocations& u = program->uniforms();

@@ -19,7 +19,7 @@
 
 class PassPrograms {
 public:
-    static constexpr int count = 9;  // PassId 0 .. 8
+    static constexpr std::size_t count = passCount;
 
     // `definitions`: more preprocessor lines for every program of the set
     // (the benchmark's flat set defines FLAT_COLOUR).
@@ -36,6 +36,6 @@ public:
     const SwitchSamplers& switchSamplers() const { return switchSamplers_; }
 
 private:
-    std::array<std::unique_ptr<ShaderProgram>, count> programs_;
+    std::array<std::unique_ptr<ShaderProgram>, count> programs_;  // by pass number
     SwitchSamplers switchSamplers_;
 };

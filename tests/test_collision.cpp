@@ -55,14 +55,18 @@ TEST(Collision, FirstMeteorInReachCostsOneLifeAndTheOtherHitsNext)
     const Vec3 probe{0, 0, -30};
     std::vector<Vec3> centres{{10, 0, -30}, {1, 1, -31}, {-1, 0, -29}, {0, 0, -30}};
     ShipFlight ship = shipAt(probe);
+    ship.forwardSpeed = -2.5f;
     EXPECT_EQ(collide(ship, {}), -1);
     EXPECT_EQ(ship.lives, 4);
+    EXPECT_EQ(ship.forwardSpeed, -2.5f);
 
     ASSERT_EQ(collide(ship, centres), 1);
     EXPECT_EQ(ship.lives, 3);
+    EXPECT_EQ(ship.forwardSpeed, speedAfterHit(-2.5f)) << "each hit slows the ship";
     centres[1] = parkingPoint;  // the hit meteor leaves play
     EXPECT_EQ(collide(ship, centres), 2);
     EXPECT_EQ(ship.lives, 2);
+    EXPECT_EQ(ship.forwardSpeed, speedAfterHit(speedAfterHit(-2.5f)));
 }
 
 TEST(Collision, HitSlowsTheShip)

@@ -94,6 +94,69 @@ TEST(Field, MeteorsSpinInPlaceFiveAlike)
     }
 }
 
+// The window of meteors a picture draws with culling on: from the last one
+// more than 18 behind the ship to the first one more than 200 ahead.
+TEST(Field, CullingWindowFollowsTheShipAndNeverGoesBack)
+{
+    Random rand;
+    auto field = std::make_unique<MeteorField>(nullptr, nullptr, rand);
+    field->update(0.016);
+    auto choose = [&](bool cullingDisabled, float z) { field->chooseInstances(cullingDisabled, z, 18.0f, 200.0f); };
+
+    // At the start: rows 1 to 9 and part of row 10, the field's first meteors.
+    choose(false, -5.0f);
+    const std::size_t n = field->windowSize;
+    EXPECT_GE(n, 81u);
+    EXPECT_LE(n, 90u);
+    ASSERT_EQ(field->visibleMatrices.size(), n);
+    for (std::size_t i = 0; i < n; ++i)
+        EXPECT_TRUE(field->visibleMatrices[i] == field->modelMatrices[field->firstVisible + i]) << i;
+
+    // Culling off: every meteor; back on: the same window again.
+    choose(true, -5.0f);
+    EXPECT_EQ(field->windowSize, fieldSize);
+    EXPECT_TRUE(field->visibleMatrices == field->modelMatrices);
+    choose(false, -5.0f);
+    EXPECT_EQ(field->windowSize, n);
+
+    // An empty window (the ship far behind the field) keeps the last instances.
+    const std::vector<Mat4> lastWindow = field->visibleMatrices;
+    choose(false, 300.0f);
+    EXPECT_EQ(field->windowSize, 0u);
+    EXPECT_TRUE(field->visibleMatrices == lastWindow);
+
+    // Further down the level the window starts later, and never goes back.
+    choose(false, -400.0f);
+    const unsigned later = field->firstVisible;
+    EXPECT_GT(later, 0u);
+    choose(true, -400.0f);
+    choose(false, -5.0f);
+    EXPECT_EQ(field->firstVisible, later);
+
+    // Past the end of the level the last meteor is still in the window.
+    choose(false, -1700.0f);
+    EXPECT_EQ(field->windowSize, 1u);
+    EXPECT_EQ(field->firstVisible, fieldSize - 1);
+}
+
+TEST(Field, ParkedMeteorMovesUpAndKeepsItsSpin)
+{
+    Random rand;
+    auto field = std::make_unique<MeteorField>(nullptr, nullptr, rand);
+    field->update(0.1);
+    const Mat4 before = field->modelMatrices[3];
+    const Vec3 neighbour = field->centres[4];
+
+    field->parkMeteor(3);
+    EXPECT_TRUE(field->centres[3] == parkingPoint);
+    EXPECT_TRUE(field->centres[4] == neighbour);
+
+    field->update(0.0);
+    Mat4 expected = before;
+    expected[3].y += 1000.0f;
+    expectNear(field->modelMatrices[3], expected, 1e-3f);
+}
+
 TEST(Band, StartsAheadOfTheShipOverhead)
 {
     Random rand, reference;

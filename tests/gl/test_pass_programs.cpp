@@ -77,11 +77,9 @@ TEST_F(PassProgramsTest, EachPassReadsOnlyItsOwnTexturesAndSharesTheStreamLocati
         {"diffuseTexture", 0}, {"shadowMap", 1}, {"normalTexture", 2}, {"glowInput", 4}};
     const std::map<std::string, GLint> spheres = {{"diffuseTexture", 0}, {"shadowMap", 1}, {"normalTexture", 2}};
     const std::map<std::string, GLint> glowInput = {{"glowInput", 4}};
-    struct Case {
-        PassId pass;
-        std::map<std::string, GLint> samplers;  // exactly these, on these units
-    };
-    const std::vector<Case> cases = {
+    // Exactly these samplers, on these units, for every pass of the table: a
+    // pass added there needs its line here.
+    const std::map<PassId, std::map<std::string, GLint>> samplersOf = {
         {PassId::ShadowDepth, {}},
         {PassId::Scene, scene},
         {PassId::GlowSource, {{"glowMap", 12}}},
@@ -97,25 +95,28 @@ TEST_F(PassProgramsTest, EachPassReadsOnlyItsOwnTexturesAndSharesTheStreamLocati
         {"position", 0}, {"normal", 1}, {"uv", 2}, {"tangent", 3}, {"modelMat", 4}};
 
     std::set<GLuint> names;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(static_cast<int>(c.pass));
-        const GLuint program = programs.get(c.pass);
+    for (const PassInfo& info : passTable) {
+        SCOPED_TRACE(info.name);
+        const PassId pass = info.id;
+        ASSERT_EQ(samplersOf.count(pass), 1u) << "what does the pass sample?";
+        const GLuint program = programs.get(pass);
         names.insert(program);
-        EXPECT_EQ(programs.passOf(program), c.pass);
+        EXPECT_EQ(programs.passOf(program), pass);
         const Active a = activeOf(program);
-        EXPECT_EQ(a.samplers, c.samplers);
+        EXPECT_EQ(a.samplers, samplersOf.at(pass));
         EXPECT_EQ(a.values.count("pass"), 0u) << "the pass is fixed, not a uniform";
         for (const auto& [name, location] : a.attributes) EXPECT_EQ(location, streams.at(name)) << name;
-        if (c.pass == PassId::ShadowDepth) {
+        if (pass == PassId::ShadowDepth) {
             // Depth only: the light's camera and the model, no lighting at all.
             EXPECT_EQ(a.values, (std::set<std::string>{"modelMatrix", "drawingInstanced", "lightViewMatrix",
                                                        "lightProjectionMatrix"}));
         }
-        if (c.pass == PassId::Scene) {
+        if (pass == PassId::Scene) {
             EXPECT_EQ(a.attributes, streams) << "the mesh layout reads every stream";
         }
     }
-    EXPECT_EQ(names.size(), cases.size()) << "a program of its own for every pass";
+    EXPECT_EQ(names.size(), passTable.size()) << "a program of its own for every pass";
+    EXPECT_EQ(samplersOf.size(), passTable.size()) << "a line for a pass the table does not have";
     EXPECT_EQ(programs.passOf(0), std::nullopt);
     EXPECT_EQ(testgl::drainErrors(), 0);
 }
@@ -139,9 +140,9 @@ TEST_F(PassProgramsTest, EveryUniformAPassUsesHasItsLocationLookedUp)
 {
     testgl::ScopedWorkingDir run(TALVIX_RUN_DIR);
     const PassPrograms programs("blinphong.vert", "blinphong.frag");
-    for (int p = 0; p < PassPrograms::count; ++p) {
-        const PassId pass = static_cast<PassId>(p);
-        SCOPED_TRACE(p);
+    for (const PassInfo& info : passTable) {
+        const PassId pass = info.id;
+        SCOPED_TRACE(info.name);
         const GLuint program = programs.get(pass);
         const std::set<GLint> held = heldLocations(programs[pass].uniforms());
         const std::vector<ActiveName> uniforms = activeNames(program, GL_ACTIVE_UNIFORMS, glGetActiveUniform);

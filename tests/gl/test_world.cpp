@@ -8,6 +8,7 @@
 #include "core/Console.h"
 #include "render/FramePasses.h"
 #include "render/ModelMeshes.h"
+#include "render/ShaderInterface.h"
 #include "render/ShaderProgram.h"
 #include "render/Texture.h"
 #include "scene/Ship.h"
@@ -126,10 +127,6 @@ LiveNames liveNames()
     return n;
 }
 
-void expectNear(const Mat4& a, const Mat4& b, float tolerance)
-{
-    for (int e = 0; e < 16; ++e) EXPECT_NEAR(a.at(e), b.at(e), tolerance) << "element " << e;
-}
 
 
 // The field with its model on the GPU, as the game holds the two.
@@ -255,8 +252,8 @@ TEST_F(WorldGl, CulledAndFullDrawsUploadWhatTheyDraw)
     const GLuint culled = trianglesDrawn([&] { drawGlowWindow(*field); });
     const GLuint n = static_cast<GLuint>(meteorsDrawn(*field));
     EXPECT_EQ(n, field->visibleMatrices.size());
-    EXPECT_GE(n, 81u);
-    EXPECT_LE(n, 90u);
+    EXPECT_GT(n, 0u);
+    EXPECT_LT(n, fieldSize);
     EXPECT_EQ(culled, n * tetrahedronTriangles);
     EXPECT_EQ(bufferSize(instanceBuffer(*field)), static_cast<GLint>(n) * matrixBytes);
     const std::vector<Mat4> uploaded = bufferMatrices(instanceBuffer(*field));
@@ -286,43 +283,31 @@ TEST_F(WorldGl, CulledAndFullDrawsUploadWhatTheyDraw)
     EXPECT_EQ(bufferSize(instanceBuffer(*field)), static_cast<GLint>(n) * matrixBytes);
     EXPECT_EQ(trianglesDrawn([&] { drawUploaded(*field); }), n * tetrahedronTriangles);
 
-    // Further down the level the window starts later, and never goes back.
-    chooseAndUpload(*field, false, -400.0f);
-    const unsigned later = field->firstVisible;
-    EXPECT_GT(later, 0u);
-    chooseAndUpload(*field, true, -400.0f);
-    chooseAndUpload(*field, false, -5.0f);
-    EXPECT_EQ(field->firstVisible, later);
-
-    // Past the end of the level the last meteor is still in the window.
+    // Past the end of the level the last meteor is still in the window
+    // (where the window runs is the rules'; tests/test_world_rules.cpp).
     chooseAndUpload(*field, false, -1700.0f);
     EXPECT_EQ(trianglesDrawn([&] { drawGlowWindow(*field); }), tetrahedronTriangles);
     EXPECT_EQ(meteorsDrawn(*field), 1);
-    EXPECT_EQ(field->firstVisible, fieldSize - 1);
+    EXPECT_EQ(bufferSize(instanceBuffer(*field)), matrixBytes);
     EXPECT_EQ(testgl::drainErrors(), 0);
 }
 
-TEST_F(WorldGl, ParkedMeteorMovesUpAndKeepsItsSpin)
+// Where a parked meteor is drawn is the rules' (tests/test_world_rules.cpp);
+// the upload carries it there.
+TEST_F(WorldGl, AParkedMeteorIsUploadedWhereTheRulesPutIt)
 {
     Random rand;
     auto field = makeField(rand);
     field->update(0.1);
-    const Mat4 before = field->modelMatrices[3];
-    const Vec3 neighbour = field->centres[4];
-
     field->parkMeteor(3);
-    EXPECT_TRUE(field->centres[3] == parkingPoint);
-    EXPECT_TRUE(field->centres[4] == neighbour);
-
     field->update(0.0);
-    Mat4 expected = before;
-    expected[3].y += 1000.0f;
-    expectNear(field->modelMatrices[3], expected, 1e-3f);
 
     chooseAndUpload(*field, true, 0.0f);
     const std::vector<Mat4> drawn = bufferMatrices(instanceBuffer(*field));
     ASSERT_EQ(drawn.size(), fieldSize);
     EXPECT_TRUE(drawn[3] == field->modelMatrices[3]);
+    EXPECT_FLOAT_EQ(drawn[3][3].y, field->translations[3][3].y);
+    EXPECT_GT(drawn[3][3].y, 900.0f);
 }
 
 TEST_F(WorldGl, SwappingTheModelReplacesTheGlObjects)
@@ -390,7 +375,7 @@ TEST(WorldWithGameData, InstanceStreamMatchesTheGameProgram)
     testgl::drainErrors();
     testgl::ScopedWorkingDir run(TALVIX_RUN_DIR);
     console::Capture lines;
-    ShaderProgram program("blinphong.vert", "blinphong.frag");
+    ShaderProgram program("blinphong.vert", "blinphong.frag", passDefinitions());
     Texture meteorTexture("meteor.jpg"), meteorNormals("meteor_NRM.jpg"), duck("duck.png");
     Random rand;
     Field field(program, &meteorTexture, &meteorNormals, rand);
