@@ -282,7 +282,10 @@ TEST_F(Replay, AGameStartedPausedShowsTheLevelItThenPlays)
     EXPECT_EQ(differing, 0u) << "pixels of the paused picture unlike the running one";
     EXPECT_GT(unlikeFirst, running.size() / 8) << "the running picture should show the level";
 
-    // Unpaused, it plays as a fresh game started unpaused, under the same keys.
+    // Unpaused, it plays as a fresh game started unpaused, under the same
+    // keys. (The drawn game goes first: three games' textures are more than
+    // the budget of all textures.)
+    game_.reset();
     game_ = std::make_unique<Game>(settings());
     tap(Key::Space);
     std::unique_ptr<Game> runningGame = std::move(game_);
