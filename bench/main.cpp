@@ -28,8 +28,8 @@
 #include "Pilot.h"
 
 #include "app/Game.h"
-#include "platform/Platform.h"
 #include "config/GameSettings.h"
+#include "platform/Platform.h"
 #include "render/Gl.h"
 #include "scene/Ship.h"
 #include "world/MeteorField.h"

@@ -1,9 +1,9 @@
 #include "platform/Platform.h"
 
 #include "app/Game.h"
-#include "platform/WindowIcon.h"
 #include "config/GameSettings.h"
 #include "core/Console.h"
+#include "platform/WindowIcon.h"
 #include "render/Gl.h"
 #include "render/GlLoader.h"
 

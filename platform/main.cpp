@@ -1,15 +1,15 @@
 // Talvix: the entry. The platform brings up the window and the GL context,
 // measures time and delivers keys; everything else is the Game's.
 
+#include "app/Game.h"
 #include "config/CommandLine.h"
 #include "config/DataFolder.h"
-#include "app/Game.h"
-#include "platform/Platform.h"
-#include "platform/WindowIcon.h"
 #include "config/GameSettings.h"
 #include "config/SettingsFile.h"
 #include "config/WindowSize.h"
 #include "core/Console.h"
+#include "platform/Platform.h"
+#include "platform/WindowIcon.h"
 
 #include <csignal>
 #include <memory>

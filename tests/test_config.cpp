@@ -2,9 +2,9 @@
 // defaults with the German console line, and which stay silent; and which
 // window sizes the game agrees to open.
 
-#include "core/Console.h"
 #include "config/GameSettings.h"
 #include "config/WindowSize.h"
+#include "core/Console.h"
 #include "core/InputLimits.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Transform math edge cases and the camera built from it.
 
-#include "game/Camera.h"
 #include "core/Math.h"
+#include "game/Camera.h"
 
 #include <gtest/gtest.h>
 

@@ -11,8 +11,8 @@
 #include "GlDriver.h"
 #include "SoakRun.h"
 
-#include "platform/Platform.h"
 #include "config/GameSettings.h"
+#include "platform/Platform.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -4,10 +4,10 @@
 #include "KeyStorm.h"
 #include "ProcessMemory.h"
 
-#include "core/Console.h"
 #include "app/Game.h"
-#include "platform/Platform.h"
 #include "config/GameSettings.h"
+#include "core/Console.h"
+#include "platform/Platform.h"
 #include "render/Gl.h"
 
 #include <algorithm>

@@ -3,8 +3,8 @@
 // reading of the same bytes expects, or all defaults with the one German line.
 // Built and run by scripts/fuzz-config.sh.
 
-#include "core/Console.h"
 #include "config/GameSettings.h"
+#include "core/Console.h"
 
 #include <unistd.h>
 

@@ -3,8 +3,8 @@
 
 #include "GlContext.h"
 
-#include "core/Console.h"
 #include "config/GameSettings.h"
+#include "core/Console.h"
 #include "render/RenderTargets.h"
 
 #include <cstdio>

@@ -3,9 +3,9 @@
 
 #include "GlContext.h"
 
-#include "game/DrawItems.h"
 #include "app/FieldModel.h"
 #include "core/Console.h"
+#include "game/DrawItems.h"
 #include "render/FramePasses.h"
 #include "render/ModelMeshes.h"
 #include "render/ShaderInterface.h"
