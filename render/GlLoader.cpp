@@ -10,7 +10,7 @@ namespace gl {
 // Each GLEW-loaded function the game calls, and only those: a test scans the
 // game's sources outside this file, so a new call cannot be left out of the
 // list and an entry nothing calls any more cannot stay in it.
-#define TALVIX_ENTRY(function) EntryPoint{#function, function != nullptr}
+#define TALVIX_ENTRY(function) EntryPoint{#function, (function) != nullptr}
 
 std::vector<EntryPoint> entryPoints()
 {

@@ -9,9 +9,11 @@ PassPrograms::PassPrograms(const std::string& vertexFile, const std::string& fra
     const std::string names = passDefinitions();
     for (const PassInfo& info : passTable) {
         const PassId pass = info.id;
-        auto program = std::make_unique<ShaderProgram>(
-            vertexFile, fragmentFile,
-            names + "#define PASS_FIXED " + info.define + (definitions.empty() ? "" : "\n") + definitions);
+        std::string programDefinitions = names;
+        programDefinitions += "#define PASS_FIXED ";
+        programDefinitions += info.define;
+        if (!definitions.empty()) programDefinitions += "\n" + definitions;
+        auto program = std::make_unique<ShaderProgram>(vertexFile, fragmentFile, programDefinitions);
         // The program is current once linked. A sampler the pass does not read
         // has no location, and setting it does nothing.
         const UniformLocations& u = program->uniforms();

@@ -43,7 +43,8 @@
     PASS(IndicatorOpaque, 8, PASS_INDICATOR_OPAQUE)
 
 enum class PassId : int {
-#define TALVIX_PASS_ID(name, number, define) name = number,
+// An enumerator's name cannot be parenthesised.
+#define TALVIX_PASS_ID(name, number, define) name = (number),  // NOLINT(bugprone-macro-parentheses)
     TALVIX_PASSES(TALVIX_PASS_ID)
 #undef TALVIX_PASS_ID
 };

@@ -17,6 +17,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -282,7 +283,7 @@ TEST_F(InputFiles, ImagesOverALimitOrInAFormatWeDoNotShipAreRefusedBeforeDecodin
         {"side.png", maxSide, all, ""},
         {"side.png", maxSide, all - 1, "2048 x 2048 pixels, over the " + std::to_string(all - 1) + budget},
         {"jpeg.jpg", maxSide, 0, "64 x 48 pixels, over the 0" + budget},
-        {"bmp.jpg", maxSide, 64 * 48, ""},
+        {"bmp.jpg", maxSide, std::uint64_t{64} * 48, ""},
     };
     for (const Limited& c : limited) {
         SCOPED_TRACE(c.file + " " + std::to_string(c.maxSide) + " " + std::to_string(c.pixelsLeft));

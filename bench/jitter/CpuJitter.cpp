@@ -71,6 +71,7 @@ int main(int argc, char** argv)
     std::vector<std::vector<double>> pieces(static_cast<std::size_t>(threads));
     const auto end = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
     std::vector<std::thread> workers;
+    workers.reserve(pieces.size());
     for (auto& mine : pieces)
         workers.emplace_back([&mine, iterations, end] {
             while (Clock::now() < end) mine.push_back(msOf(iterations));

@@ -241,7 +241,9 @@ TEST_F(ModelImportTest, UnreadableFilesLeaveAnEmptyMeshThatDrawsNothing)
         console::Capture capture;
         EXPECT_FALSE(importMesh(file, fullImportFlags, 1.0f, ModelRole::Object, data.indices, data.positions, data.uvs,
                                 data.normals, &data.tangents));
-        EXPECT_EQ(capture.text(), (reason.empty() ? "" : file + reason) + file + ": Model couldn't be loaded!\n");
+        std::string expected = reason.empty() ? "" : file + reason;
+        expected += file + ": Model couldn't be loaded!\n";
+        EXPECT_EQ(capture.text(), expected);
         EXPECT_TRUE(data.indices.empty() && data.positions.empty() && data.uvs.empty() &&
                     data.normals.empty() && data.tangents.empty());
 

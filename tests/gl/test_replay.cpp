@@ -34,7 +34,7 @@ double litShare(const std::vector<unsigned char>& rgba)
 {
     std::size_t lit = 0;
     for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) lit += rgba[i] != 0 || rgba[i + 1] != 0 || rgba[i + 2] != 0;
-    return rgba.empty() ? 0.0 : static_cast<double>(lit) / static_cast<double>(rgba.size() / 4);
+    return rgba.empty() ? 0.0 : static_cast<double>(lit) / (static_cast<double>(rgba.size()) / 4.0);
 }
 
 class Replay : public GlTest {

@@ -17,6 +17,7 @@
 #include <FreeImage.h>
 
 #include <cmath>
+#include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -36,7 +37,7 @@ void writeImage(const std::string& path, BYTE r, BYTE g, BYTE b)
     FIBITMAP* dib = FreeImage_Allocate(2, 2, 24);
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 2; ++x) {
-            BYTE* p = FreeImage_GetScanLine(dib, y) + 3 * x;
+            BYTE* p = FreeImage_GetScanLine(dib, y) + std::ptrdiff_t{3} * x;
             p[FI_RGBA_RED] = r;
             p[FI_RGBA_GREEN] = g;
             p[FI_RGBA_BLUE] = b;
@@ -51,7 +52,7 @@ void writeChecker(const std::string& path, int size)
     FIBITMAP* dib = FreeImage_Allocate(size, size, 24);
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
-            BYTE* p = FreeImage_GetScanLine(dib, y) + 3 * x;
+            BYTE* p = FreeImage_GetScanLine(dib, y) + std::ptrdiff_t{3} * x;
             p[FI_RGBA_RED] = p[FI_RGBA_GREEN] = p[FI_RGBA_BLUE] = (x + y) % 2 ? 255 : 0;
         }
     FreeImage_Save(FIF_BMP, dib, path.c_str(), 0);

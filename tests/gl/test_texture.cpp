@@ -11,6 +11,7 @@
 
 #include <FreeImage.h>
 
+#include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -46,7 +47,7 @@ void writeColour(const std::string& path, FREE_IMAGE_FORMAT format, int bpp)
     for (int y = 0; y < H; ++y) {
         BYTE* row = FreeImage_GetScanLine(dib, y);
         for (int x = 0; x < W; ++x) {
-            BYTE* p = row + x * (bpp / 8);
+            BYTE* p = row + std::ptrdiff_t{x} * (bpp / 8);
             p[FI_RGBA_RED] = red(x, y);
             p[FI_RGBA_GREEN] = green(x, y);
             p[FI_RGBA_BLUE] = blue(x, y);

@@ -8,6 +8,7 @@
 
 #include <FreeImage.h>
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -49,7 +50,7 @@ void write(const Fixture& f, const std::string& path)
                 row[x] = BYTE(p.c[0]);
                 continue;
             }
-            BYTE* out = row + x * (f.bpp / 8);
+            BYTE* out = row + std::ptrdiff_t{x} * (f.bpp / 8);
             out[FI_RGBA_RED] = BYTE(p.c[0]);
             out[FI_RGBA_GREEN] = BYTE(p.c[1]);
             out[FI_RGBA_BLUE] = BYTE(p.c[2]);
@@ -128,7 +129,7 @@ TEST_F(TextureMipmapTest, LevelsAreMeansOfTheTexelsTheyCover)
                 // Each texel covers 2 pixels a side; on an odd side the last one takes the third.
                 const int x0 = 2 * x, x1 = x == w - 1 ? f.width : 2 * x + 2;
                 const int y0 = 2 * y, y1 = y == h - 1 ? f.height : 2 * y + 2;
-                expectTexel(level1[static_cast<std::size_t>(y * w + x)], mean(f, x0, x1, y0, y1),
+                expectTexel(level1[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)], mean(f, x0, x1, y0, y1),
                             "level 1 texel " + std::to_string(x) + "," + std::to_string(y));
             }
         }

@@ -147,6 +147,7 @@ Mesh slab(const std::vector<Vec3>& top, float thick, Rect topRect, Rect bottomRe
     Mesh m;
     Vec3 down(0, -thick, 0);
     std::vector<Vec3> bottom;
+    bottom.reserve(top.size());
     for (auto& p : top) bottom.push_back(p + down);
     Vec3 nTop = normalize(cross(top[1] - top[0], top[2] - top[0]));
     if (nTop.y < 0) nTop = -nTop;
@@ -216,6 +217,7 @@ Mesh buildShip() {
     ship.append(body);
     {
         std::vector<Vec3> tail;
+        tail.reserve(kHullSides);
         for (int i = 0; i < kHullSides; ++i) tail.push_back(hullPoint(rings.back(), float(i) / kHullSides));
         Mesh cap;
         atlasQuad(cap, tail, {0, 0, 1}, {1, 0, 0}, {}, {}, exhaust);  // the main thruster
@@ -253,6 +255,7 @@ Mesh buildShip() {
         Mesh g = loft(gun, 8, roundPoint, gunmetal);
         g.autoNormals(50.f);
         std::vector<Vec3> back;
+        back.reserve(8);
         for (int i = 0; i < 8; ++i) back.push_back(roundPoint(gun.back(), i / 8.f));
         atlasQuad(g, back, {0, 0, 1}, {1, 0, 0}, {-0.07f, -0.07f}, {0.07f, 0.07f}, gunmetal);
         g.translate({side * 1.52f, -0.06f, 0});
