@@ -53,6 +53,12 @@ prepare() {
     git archive "$rev" | tar -x -C "$src"
   fi
   echo "building $name ($( [ -z "$rev" ] && echo "working tree" || git rev-parse --short "$rev")) ..." >&2
+  # A folder configured from other sources (the working tree, or the sources
+  # of an earlier commit's folder) starts afresh.
+  if [ -f "$dir/build/CMakeCache.txt" ] &&
+    ! grep -qxF "CMAKE_HOME_DIRECTORY:INTERNAL=$src" "$dir/build/CMakeCache.txt"; then
+    rm -rf "$dir/build"
+  fi
   cmake -S "$src" -B "$dir/build" -DCMAKE_BUILD_TYPE="$build_type" -DTALVIX_TESTS=OFF "${extra_args[@]}" >/dev/null
   cmake --build "$dir/build" -j"$(nproc)" --target talvix_bench >/dev/null
 }
