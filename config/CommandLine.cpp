@@ -17,7 +17,7 @@ Request parse(const std::vector<std::string>& arguments)
     for (const std::string& argument : arguments) {
         Action asked = Action::Refuse;
         if (argument == "-h" || argument == "--help") asked = Action::Help;
-        if (argument == "--version") asked = Action::Version;
+        if (argument == "-v" || argument == "--version") asked = Action::Version;
         if (asked == Action::Refuse) return {Action::Refuse, argument};
         if (request.action == Action::Play) request.action = asked;
     }
@@ -34,7 +34,7 @@ std::string refusedLine(const std::string& argument)
 std::string usage(const fs::path& userSettings, const std::vector<fs::path>& dataFolders)
 {
     std::string text =
-        "Usage: talvix [-h | --help | --version]\n"
+        "Usage: talvix [-h | --help | -v | --version]\n"
         "Fly your ship down the corridor through the meteor field to the finish line.\n"
         "\n"
         "Keys:\n"

@@ -1,5 +1,5 @@
 #pragma once
-// The game's command line: no argument plays; -h/--help and --version print
+// The game's command line: no argument plays; -h/--help and -v/--version print
 // and end without a window; any other argument is refused.
 
 #include <filesystem>
@@ -15,7 +15,7 @@ struct Request {
     std::string refused;  // the first argument not understood, for Action::Refuse
 };
 
-// An argument the game does not know wins over -h/--help and --version
+// An argument the game does not know wins over -h/--help and -v/--version
 // (the exit code then says the call was wrong); otherwise the first of
 // those two asks.
 Request parse(const std::vector<std::string>& arguments);

@@ -22,6 +22,7 @@ TEST(CommandLine, EachCallAsksForOneThing)
         {{"-h"}, Action::Help, ""},
         {{"--help"}, Action::Help, ""},
         {{"--version"}, Action::Version, ""},
+        {{"-v"}, Action::Version, ""},
         {{"--version", "--help"}, Action::Version, ""},  // the first ask wins
         {{"-h", "--version"}, Action::Help, ""},
         // Anything else is refused, also beside a known argument, and the
@@ -29,7 +30,8 @@ TEST(CommandLine, EachCallAsksForOneThing)
         {{"--fullscreen"}, Action::Refuse, "--fullscreen"},
         {{"-help"}, Action::Refuse, "-help"},
         {{"--Help"}, Action::Refuse, "--Help"},
-        {{"-v"}, Action::Refuse, "-v"},
+        {{"-V"}, Action::Refuse, "-V"},
+        {{"-version"}, Action::Refuse, "-version"},
         {{""}, Action::Refuse, ""},
         {{"--"}, Action::Refuse, "--"},
         {{"config.cfg"}, Action::Refuse, "config.cfg"},

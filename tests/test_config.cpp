@@ -169,15 +169,17 @@ TEST_F(ConfigFile, DerivedTargetSizes)
     EXPECT_EQ(settings.shadowHeight(), 1202);
 }
 
-TEST(WindowSize, SidesFrom1ToTheLimitOpenAWindowOthersEndTheGameWithALine)
+TEST(WindowSize, SidesFromTheDivisorToTheLimitOpenAWindowOthersEndTheGameWithALine)
 {
     struct Case {
         std::int32_t width, height;
         bool opens;
     };
     const int limit = limits::windowSide;
+    // Below 4 (the targets' divisor) a glow target would have no pixel.
     const std::vector<Case> cases = {
-        {800, 600, true},       {1, 1, true},          {limit, limit, true},  {limit, 1, true},
+        {800, 600, true},       {4, 4, true},          {limit, limit, true},  {limit, 4, true},
+        {1, 1, false},          {3, 600, false},       {800, 3, false},       {1, 600, false},
         {0, 600, false},        {800, 0, false},       {-5, 600, false},      {800, -1, false},
         {limit + 1, 600, false}, {800, limit + 1, false}, {32767, 32767, false}, {1 << 30, 600, false},
         {2147483647, 600, false}, {800, -2147483647 - 1, false},
@@ -188,11 +190,17 @@ TEST(WindowSize, SidesFrom1ToTheLimitOpenAWindowOthersEndTheGameWithALine)
         settings.width = c.width;
         settings.height = c.height;
         EXPECT_EQ(windowSizeProblem(settings).empty(), c.opens);
+        // Every size that opens gives each target at least one pixel.
+        if (c.opens) {
+            EXPECT_GE(settings.reducedWidth(), 1);
+            EXPECT_GE(settings.reducedHeight(), 1);
+        }
     }
     GameSettings settings = readGameSettings("no such config.cfg");
-    settings.width = -5;
+    settings.width = 1;
     EXPECT_EQ(windowSizeProblem(settings),
-              "Fenstergroesse -5 x 600 nicht moeglich: Breite und Hoehe muessen zwischen 1 und 16384 liegen");
+              "Fenstergroesse 1 x 600 nicht moeglich: Breite und Hoehe muessen zwischen 4 und 16384 liegen "
+              "(die Glow-Ziele sind 1/4 so gross und brauchen ein Pixel)");
 }
 
 }  // namespace

@@ -10,7 +10,7 @@ source "$(dirname "$0")/common.bash"
 [ -n "${TALVIX_BIN:-}" ] && cp "$TALVIX_BIN" ./talvix
 
 cfg_line="Config konnte nicht gelesen werden, verwende Standardwerte"
-size_line="Fenstergroesse %s x 600 nicht moeglich: Breite und Hoehe muessen zwischen 1 und 16384 liegen"
+size_line="Fenstergroesse %s x 600 nicht moeglich: Breite und Hoehe muessen zwischen 4 und 16384 liegen (die Glow-Ziele sind 1/4 so gross und brauchen ein Pixel)"
 
 # Writers for the spoiled files: each writes its bytes to "$1". Writers for
 # the file "-" set up the run instead (game_env: environment of the game).
@@ -54,6 +54,7 @@ PY
 width_value() { printf 'Breite:%s\nHoehe:600\nBildwiederholrate:60\nVollbild:false\n' "$2" >"$1"; }
 negative_width()   { width_value "$1" -800; }
 width_2147483647() { width_value "$1" 2147483647; }
+thousands_width()  { width_value "$1" 1.024; }  # meant 1024, read as 1
 fifo()        { rm -f "$1"; mkfifo "$1"; }
 directory()   { rm -f "$1"; mkdir "$1"; }
 sparse_100mb() { rm -f "$1"; truncate -s 100M "$1"; }
@@ -134,6 +135,7 @@ config.cfg          | sparse_100mb     | play   | CFG | 0 | 60 | -
 config.cfg          | fifo             | play   | - | 0 | 60 | -
 config.cfg          | negative_width   | none   | SIZE:-800 | 255 | 30 | -
 config.cfg          | width_2147483647 | none   | SIZE:2147483647 | 255 | 30 | -
+config.cfg          | thousands_width  | none   | SIZE:1 | 255 | 30 | -
 blinphong.vert      | directory        | none   | NODATA;fail to open file: blinphong.vert | 255 | 30 | -
 blinphong.frag      | fifo             | none   | NODATA;fail to open file: blinphong.frag | 255 | 30 | -
 -                   | closed_stdout    | stdout | - | 0 | 60 | -

@@ -18,12 +18,12 @@ rc=$?
 # and exit 0; anything else one line naming it on standard error and exit 2.
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$run_dir/../CMakeCache.txt")
 [ -n "$version" ] || fail "no project version in the build's CMakeCache.txt"
-for call in --version "--help" "-h" "--bogus" "--help --bogus" "-x" "config.cfg"; do
+for call in --version -v "--help" "-h" "--bogus" "--help --bogus" "-x" "config.cfg"; do
   # shellcheck disable=SC2086
   no_display ./talvix $call
   rc=$?
   case "$call" in
-    --version)
+    --version|-v)
       [ "$rc" -eq 0 ] || fail "$call: exit code $rc"
       [ "$(cat out.txt)" = "talvix $version" ] || fail "$call printed '$(cat out.txt)', expected 'talvix $version'" ;;
     --help|-h)
@@ -37,7 +37,7 @@ for call in --version "--help" "-h" "--bogus" "--help --bogus" "-x" "config.cfg"
       [ ! -s out.txt ] && [ "$(wc -l <err.txt)" -eq 1 ] && grep -qF -- "'$bad'" err.txt && grep -qF -- "--help" err.txt \
         || fail "$call: expected one line on standard error naming '$bad' and --help" ;;
   esac
-  case "$call" in --help|-h|--version) [ ! -s err.txt ] || fail "$call wrote to standard error" ;; esac
+  case "$call" in --help|-h|--version|-v) [ ! -s err.txt ] || fail "$call wrote to standard error" ;; esac
 done
 
 # No data in any folder it tries: one line naming them, before the rest.
