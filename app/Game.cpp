@@ -31,9 +31,16 @@ DrawItem screenItem(Renderer& renderer, const char* diffuse, const char* normals
 
 }  // namespace
 
-Game::Game(const GameSettings& settings)
+Game::Game(const GameSettings& settings) : Game(settings, settings.windowSize()) {}
+
+Game::Game(const GameSettings& settings, PixelSize window) : configured_(settings.windowSize())
 {
-    renderer_ = std::make_unique<Renderer>(settings, startupTextures, "blinphong.vert", "blinphong.frag");
+    GameSettings drawn = settings;
+    if (!window.empty()) {
+        drawn.width = window.width;
+        drawn.height = window.height;
+    }
+    renderer_ = std::make_unique<Renderer>(drawn, startupTextures, "blinphong.vert", "blinphong.frag");
     Renderer& r = *renderer_;
 
     auto look = [&r](const char* model, float scale, const char* diffuse, const char* normals,
@@ -65,6 +72,7 @@ Game::Game(const GameSettings& settings)
     looks.duck = {nullptr, duck, duck};
 
     play_ = std::make_unique<Gameplay>(looks);
+    play_->setWindowSize(renderer_->settings().windowSize(), configured_);
     *fieldMesh_ = InstancedMesh(std::move(meteorModel), r.programs().meshLayout(), play_->world().field().visibleMatrices);
     play_->setFieldModelSwap([this](const std::vector<Mat4>& instances) {
         return replaceFieldModel(*fieldMesh_, duckModel, renderer_->programs().meshLayout(), instances);
@@ -93,6 +101,13 @@ void Game::draw()
 }
 
 DrawCounts Game::drawView(const FrameView& view) const { return renderer_->draw(view); }
+
+void Game::resize(PixelSize window)
+{
+    if (window.empty() || window == renderer_->settings().windowSize()) return;
+    renderer_->resize(window);
+    play_->setWindowSize(window, configured_);
+}
 
 DrawCounts Game::drawFloorFrame()
 {

@@ -30,8 +30,11 @@ struct FrameTimings {
 class Game {
 public:
     // Builds the renderer (targets, textures, the passes' programs, meshes),
-    // then the game drawn with them, in start-up order.
+    // then the game drawn with them, in start-up order. The picture is drawn
+    // at `window`, the framebuffer the window system gave (by default the
+    // size the settings asked for).
     explicit Game(const GameSettings& settings);
+    Game(const GameSettings& settings, PixelSize window);
     // Releases every GL object; the context must still be current.
     ~Game();
     Game(const Game&) = delete;
@@ -46,6 +49,11 @@ public:
     void draw();
     // After the swap and event polling: closes the frame's draw counts.
     void endFrame() { play_->endFrame(drawn_); }
+    // The window's framebuffer is now `window`: the targets are made again at
+    // that size (the shadow map and the glow keep their ratios to it), the
+    // picture fills it and the camera's aspect follows. An empty size
+    // (minimised) changes nothing: no frame is drawn then.
+    void resize(PixelSize window);
     // For measuring: the passes of the last running frame again, with every
     // draw call left out (the floor of a frame), up to the buffer swap.
     DrawCounts drawFloorFrame();
@@ -80,6 +88,7 @@ private:
     std::unique_ptr<InstancedMesh> fieldMesh_;
     std::unique_ptr<Gameplay> play_;
 
+    PixelSize configured_;  // the window size the settings ask for: the picture's proportions at it
     FrameTimings timings_;
     PassProbe passProbe_;
     DrawCounts drawn_;

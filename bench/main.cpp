@@ -614,7 +614,7 @@ int main(int argc, char** argv)
     glGetIntegerv(GL_SAMPLES, &run.samples);
     {
         const auto buildStart = Clock::now();
-        auto game = std::make_unique<Game>(settings);
+        auto game = std::make_unique<Game>(settings, platform->framebufferSize());
         run.gameBuildMs = msSince(buildStart);
         PassClock passClock;
         if (opt.passTimes) game->setPassProbe([&passClock](const char* pass) { passClock.passDone(pass); });

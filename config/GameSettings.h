@@ -11,6 +11,16 @@
 #include <cstdint>
 #include <string>
 
+// A size in pixels: a window's drawable area.
+struct PixelSize {
+    int width = 0;
+    int height = 0;
+
+    bool operator==(const PixelSize& other) const { return width == other.width && height == other.height; }
+    bool operator!=(const PixelSize& other) const { return !(*this == other); }
+    bool empty() const { return width <= 0 || height <= 0; }
+};
+
 struct GameSettings {
     std::int32_t width = 800;          // pixels; also the viewport of full-size passes
     std::int32_t height = 600;
@@ -19,6 +29,7 @@ struct GameSettings {
     float shadowMapScale = 0.5f;       // shadow map is width/0.5 x height/0.5
     bool fullscreen = false;
 
+    PixelSize windowSize() const { return {width, height}; }
     int reducedWidth() const { return width / offscreenDivisor; }
     int reducedHeight() const { return height / offscreenDivisor; }
     int shadowWidth() const { return static_cast<int>(static_cast<float>(width) / shadowMapScale); }

@@ -2,12 +2,23 @@
 
 namespace {
 constexpr float fieldOfView = 45.0f;  // radians, so the half-angle tangent is tan(22.5)
-constexpr float aspect = 1.7777778f;  // 16:9 whatever the window size
+constexpr float aspect = 1.7777778f;  // 16:9 at the configured window size
 constexpr float nearPlane = 0.1f;
 constexpr float farPlane = 1000.0f;
 }  // namespace
 
-Mat4 cameraProjection() { return perspective(fieldOfView, aspect, nearPlane, farPlane); }
+Mat4 cameraProjection(double stretch)
+{
+    return perspective(fieldOfView, static_cast<float>(aspect * stretch), nearPlane, farPlane);
+}
+
+double aspectStretch(PixelSize window, PixelSize configured)
+{
+    if (window.empty() || configured.empty()) return 1.0;
+    const long long wide = static_cast<long long>(window.width) * configured.height;
+    const long long high = static_cast<long long>(window.height) * configured.width;
+    return wide == high ? 1.0 : static_cast<double>(wide) / static_cast<double>(high);
+}
 
 Mat4 cameraView(bool cameraMode, bool gameEnded, Vec3 offset, Vec3 target, Vec3 shipPosition)
 {

@@ -1,11 +1,23 @@
 #pragma once
 // The chase camera behind and above the ship, and the free camera.
 
+#include "config/GameSettings.h"
 #include "core/Math.h"
 
 // Perspective with a field of view of 45 radians (not degrees: tan(22.5) is
-// the half-angle tangent) and a fixed 16:9 aspect, near 0.1, far 1000.
-Mat4 cameraProjection();
+// the half-angle tangent), near 0.1, far 1000, and the aspect 16:9 times
+// `stretch`. At the configured window size the stretch is 1: the 16:9 view
+// drawn into whatever proportions the player configured (an 800 x 600 window
+// shows it squeezed). Another window size keeps that look: see aspectStretch.
+Mat4 cameraProjection(double stretch = 1.0);
+
+// How much wider, in proportion, the window drawn now is than the configured
+// one: (window width / height) / (configured width / height), exactly 1 when
+// the proportions agree. A wider window then sees more to the sides with the
+// shapes as at the configured size; a full-screen picture on a screen of
+// other proportions than the configured size shows the scene in its true
+// proportions there as well as the configured window did.
+double aspectStretch(PixelSize window, PixelSize configured);
 
 // The chase camera looks at shipPosition from shipPosition + offset; the free
 // camera (cameraMode) and the ended game look at target instead.

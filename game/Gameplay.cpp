@@ -22,6 +22,12 @@ void Gameplay::onKey(Key key, KeyAction action)
     applyRequests(progress_, world_, keys_.takeRequests());
 }
 
+void Gameplay::setWindowSize(PixelSize window, PixelSize configured)
+{
+    aspectStretch_ = aspectStretch(window, configured);
+    cameraProjection_ = cameraProjection(aspectStretch_);
+}
+
 GameState Gameplay::state() const
 {
     if (!progress_.started) return GameState::StartScreen;
@@ -103,7 +109,7 @@ void Gameplay::advanceRunning()
         updateSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - updateStart).count();
     }
 
-    cameraProjection_ = cameraProjection();
+    cameraProjection_ = cameraProjection(aspectStretch_);
     cameraView_ = cameraView(switches.cameraMode, progress_.ended, progress_.camera.offset, progress_.camera.target,
                              world_.shipPosition());
     world_.preparePicture(gameTime_, switches.cullingDisabled);

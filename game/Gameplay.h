@@ -7,6 +7,7 @@
 // (GameLooks) and only copies into the view; a game handed none plays the
 // same and draws nothing, which is how the tests replay whole games.
 
+#include "config/GameSettings.h"
 #include "core/FrameView.h"
 #include "core/Math.h"
 #include "game/FrameStats.h"
@@ -59,6 +60,11 @@ public:
     // After the frame was drawn (or not): what it drew, for the report.
     void endFrame(const DrawCounts& drawn) { stats_.frameEnd(drawn); }
 
+    // The picture is drawn into `window`, the game being configured for a
+    // window of `configured`: the camera's aspect follows (aspectStretch in
+    // game/Camera). Until told, the two agree.
+    void setWindowSize(PixelSize window, PixelSize configured);
+
     // Called in the running frame that takes a pending duck swap; without
     // one the swap is only the field's (a game drawn by nobody).
     void setFieldModelSwap(FieldModelSwap swap) { fieldModelSwap_ = std::move(swap); }
@@ -88,6 +94,7 @@ private:
     World world_;
     FieldModelSwap fieldModelSwap_;
 
+    double aspectStretch_ = 1.0;  // the window's proportions against the configured ones
     Mat4 cameraProjection_, cameraView_;
     Mat4 lightProjection_, lightView_;
     double frameTime_ = 0;  // the measured frame time, seconds

@@ -80,6 +80,9 @@ bool Platform::openWindow(const WindowRequest& request)
     glfwSwapInterval(0);
     glfwSetWindowUserPointer(window_, this);
     glfwSetKeyCallback(window_, onKey);
+    glfwGetFramebufferSize(window_, &framebuffer_.width, &framebuffer_.height);
+    glfwSetFramebufferSizeCallback(window_, onFramebufferSize);
+    glfwSetWindowIconifyCallback(window_, onIconify);
 
     glewExperimental = GL_TRUE;
     const GLenum glewStatus = glewInit();
@@ -114,6 +117,23 @@ double Platform::time() const { return glfwGetTime(); }
 void Platform::swapBuffers() { glfwSwapBuffers(window_); }
 
 void Platform::pollEvents() { glfwPollEvents(); }
+
+void Platform::waitEvents(double seconds)
+{
+    if (seconds > 0)
+        glfwWaitEventsTimeout(seconds);
+    else
+        glfwPollEvents();
+}
+
+bool Platform::takeResize()
+{
+    const bool resized = resized_;
+    resized_ = false;
+    return resized;
+}
+
+bool Platform::minimised() const { return iconified_ || framebuffer_.empty(); }
 
 bool Platform::closeRequested() const { return glfwWindowShouldClose(window_); }
 
@@ -153,10 +173,31 @@ void Platform::onKey(GLFWwindow* window, int key, int /*scancode*/, int glfwActi
     if (platform && platform->keySink_ && gameKeyAction(glfwAction, action)) platform->keySink_(gameKey(key), action);
 }
 
+void Platform::onFramebufferSize(GLFWwindow* window, int width, int height)
+{
+    auto* platform = static_cast<Platform*>(glfwGetWindowUserPointer(window));
+    if (!platform) return;
+    platform->framebuffer_ = {width, height};
+    platform->resized_ = true;
+}
+
+void Platform::onIconify(GLFWwindow* window, int iconified)
+{
+    auto* platform = static_cast<Platform*>(glfwGetWindowUserPointer(window));
+    if (platform) platform->iconified_ = iconified == GLFW_TRUE;
+}
+
 void runFrames(Platform& platform, Game& game, const FrameHooks& hooks)
 {
     double previous = 0;  // GLFW's timer starts at 0 with glfwInit
     while (!platform.closeRequested()) {
+        if (platform.minimised()) {
+            // A quarter second at most, in case no event says the window is back.
+            platform.waitEvents(0.25);
+            previous = platform.time();
+            continue;
+        }
+        if (platform.takeResize()) game.resize(platform.framebufferSize());
         const double now = platform.time();
         double step = now - previous;
         if (hooks.beginFrame) {

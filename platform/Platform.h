@@ -4,6 +4,7 @@
 // never asks the window or the clock anything. The game, the benchmark, the
 // soak and the GL tests all open their window here.
 
+#include "config/GameSettings.h"
 #include "game/Key.h"
 
 #include <functional>
@@ -12,7 +13,6 @@
 #include <string>
 
 struct GLFWwindow;
-struct GameSettings;
 struct WindowIconImage;
 class Game;
 
@@ -65,10 +65,24 @@ public:
     // The window's icon, the pictures in sizes for the window system to choose from.
     void setIcon(const WindowIconImage* images, int count);
 
+    // The window's drawable size in pixels as the window system gave it: full
+    // screen on a smaller screen, or a window the window manager shrank, is
+    // not the size asked for. Follows resizes as events are delivered; 0 x 0
+    // while the window is minimised where the system says so by its size.
+    PixelSize framebufferSize() const { return framebuffer_; }
+    // True once after the framebuffer's size changed (the player resized or
+    // maximised the window, the window manager fitted it).
+    bool takeResize();
+    // Minimised (iconified), or a framebuffer without a pixel: nothing to draw.
+    bool minimised() const;
+
     // Seconds since start(): GLFW's timer.
     double time() const;
     void swapBuffers();
     void pollEvents();
+    // Sleeps until an event arrives or `seconds` have passed (at once when
+    // `seconds` is not positive), then delivers the events.
+    void waitEvents(double seconds);
     bool closeRequested() const;
     void requestClose();
     // Where the window's key events go while events are polled; an empty sink drops them.
@@ -77,9 +91,14 @@ public:
 private:
     Platform() = default;
     static void onKey(GLFWwindow* window, int key, int scancode, int action, int mods);
+    static void onFramebufferSize(GLFWwindow* window, int width, int height);
+    static void onIconify(GLFWwindow* window, int iconified);
 
     GLFWwindow* window_ = nullptr;
     bool glewReady_ = false;
+    PixelSize framebuffer_;
+    bool resized_ = false;
+    bool iconified_ = false;
     KeySink keySink_;
 };
 
@@ -103,7 +122,10 @@ struct FrameHooks {
 
 // The frame loop, until the window should close or a hook stops it: each frame
 // measures the time since the previous frame's start, runs the game's frame
-// with it, swaps, polls events and ends the frame.
+// with it, swaps, polls events and ends the frame. A new framebuffer size goes
+// to the game before the frame that draws at it. A minimised window draws no
+// frame and sleeps until events come; the time it spent minimised is not
+// played.
 void runFrames(Platform& platform, Game& game, const FrameHooks& hooks = {});
 
 // The game on the platform: the window's keys go to the game, Escape closes

@@ -67,7 +67,8 @@ int main(int argc, char** argv)
     }
     platform->setIcon(windowIconImages, windowIconImageCount);
     {
-        auto game = std::make_unique<Game>(settings);
+        // Drawn at the size the window system gave, which need not be the one asked for.
+        auto game = std::make_unique<Game>(settings, platform->framebufferSize());
         play(*platform, *game);
     }  // every GL object is released here, while the context exists
     return 0;

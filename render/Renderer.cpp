@@ -31,6 +31,14 @@ const Texture& Renderer::texture(const std::string& file, MinFilter minFilter)
     return *held;
 }
 
+void Renderer::resize(PixelSize window)
+{
+    settings_.width = window.width;
+    settings_.height = window.height;
+    targets_.create(settings_);  // each target gives its old framebuffer and texture back
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
 DrawCounts Renderer::draw(const FrameView& view, FrameContent content, const PassProbe* afterPass) const
 {
     return drawFrame(targets_, *programs_, settings_, view, content, afterPass);

@@ -47,6 +47,11 @@ public:
         return meshes_->get(file, scale, role);
     }
 
+    // The window's framebuffer is now `window` (not empty): the targets are
+    // made anew at the sizes that derive from it, and every frame's viewports
+    // follow it.
+    void resize(PixelSize window);
+
     // Draws the view into the window and tells what it drew; changes nothing
     // but GL's own state.
     DrawCounts draw(const FrameView& view, FrameContent content = FrameContent::Everything,
@@ -57,6 +62,7 @@ public:
     // frame). Builds its programs from the same shader files on first use.
     DrawCounts drawFlat(const FrameView& view, const PassProbe* afterPass = nullptr);
 
+    // The settings the frames are drawn with: their size is the window's now.
     const GameSettings& settings() const { return settings_; }
     const RenderTargets& targets() const { return targets_; }
     const PassPrograms& programs() const { return *programs_; }

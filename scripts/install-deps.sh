@@ -10,7 +10,7 @@ packages=(cmake g++ make pkg-config libglfw3-dev libglew-dev libassimp-dev libfr
           libfreetype-dev fonts-dejavu-core)
 if [ "${1:-}" = test ]; then
   packages+=(googletest libgtest-dev xvfb xauth xdotool imagemagick x11-utils clang-14 libclang-rt-14-dev gnuplot-nox
-             python3 desktop-file-utils appstream dpkg-dev file lintian valgrind)
+             python3 desktop-file-utils appstream dpkg-dev file lintian valgrind openbox wmctrl)
 fi
 
 missing=()

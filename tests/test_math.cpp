@@ -122,6 +122,34 @@ TEST(Camera, ViewLooksFromOffsetAtShipOrTarget)
     }
 }
 
+// The view keeps the configured window's look at any window size: the same
+// projection where the proportions agree, wider by the ratio of proportions.
+TEST(Camera, AspectFollowsTheWindowsProportionsAgainstTheConfiguredOnes)
+{
+    struct Case {
+        PixelSize window, configured;
+        double stretch;
+    };
+    const Case cases[] = {
+        {{800, 600}, {800, 600}, 1.0},       {{1600, 1200}, {800, 600}, 1.0},
+        {{1278, 999}, {2560, 1440}, (1278.0 / 999.0) / (2560.0 / 1440.0)},
+        {{1280, 1024}, {1920, 1080}, 1.25 / (16.0 / 9.0)},
+        {{1100, 600}, {800, 600}, 1100.0 / 800.0},
+        {{0, 0}, {800, 600}, 1.0},  // minimised: nothing is drawn with it
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.window.width << "x" << c.window.height);
+        const double stretch = aspectStretch(c.window, c.configured);
+        EXPECT_DOUBLE_EQ(stretch, c.stretch);
+        // x shrinks by the stretch, y stays.
+        const Mat4 p = cameraProjection(stretch);
+        EXPECT_FLOAT_EQ(p[0].x * static_cast<float>(c.stretch), cameraProjection()[0].x);
+        EXPECT_EQ(p[1].y, cameraProjection()[1].y);
+    }
+    // At the configured proportions the matrix is the one it always was.
+    EXPECT_EQ(cameraProjection(aspectStretch({1600, 1200}, {800, 600}))[0].x, cameraProjection()[0].x);
+}
+
 TEST(Camera, ProjectionUsesFortyFiveRadians)
 {
     const Mat4 p = cameraProjection();

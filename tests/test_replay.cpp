@@ -7,6 +7,7 @@
 #include "replay/ReplayTrace.h"
 
 #include "core/Console.h"
+#include "game/Camera.h"
 #include "game/Gameplay.h"
 #include "tools/autopilot/Autopilot.h"
 #include "tools/autopilot/FlightKeys.h"
@@ -460,6 +461,30 @@ TEST_F(Replay, PausedFramesFreezeTheShipWhileTheLivesSpheresTurn)
     const Vec3 moved = game().world().ship().translationMatrix.translation();
     EXPECT_NEAR(moved.x - shipAt.translation().x, 32.0 * frameTime, 1e-4) << "D held in the pause steers now";
     EXPECT_NEAR(moved.z - shipAt.translation().z, 40.0 * speed * frameTime, 1e-3);
+}
+
+// The running frame's projection follows the window the picture is drawn
+// into; a window of the configured proportions draws the one it always did.
+TEST_F(Replay, RunningViewsProjectionFollowsTheWindowSize)
+{
+    tap(Key::Space);
+    step();
+    const Mat4 configured = game().frameView().projection;
+    EXPECT_EQ(configured, cameraProjection());
+    const PixelSize asked{800, 600};
+    struct Case {
+        PixelSize window;
+        double stretch;
+    };
+    for (const Case& c : {Case{{1100, 600}, 1100.0 / 800.0}, Case{{640, 600}, 640.0 / 800.0}, Case{{1600, 1200}, 1.0}}) {
+        SCOPED_TRACE(::testing::Message() << c.window.width << "x" << c.window.height);
+        game().setWindowSize(c.window, asked);
+        step();
+        ASSERT_EQ(game().state(), GameState::Running);
+        EXPECT_FLOAT_EQ(game().frameView().projection[0].x * static_cast<float>(c.stretch), configured[0].x);
+        EXPECT_EQ(game().frameView().projection[1].y, configured[1].y);
+    }
+    EXPECT_EQ(game().frameView().projection, configured);
 }
 
 }  // namespace

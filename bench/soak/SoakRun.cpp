@@ -140,7 +140,7 @@ void SoakRun::playGame()
 
     const double gameStart = elapsed();
     const GameSettings settings = readGameSettings("config.cfg");
-    auto game = std::make_unique<Game>(settings);
+    auto game = std::make_unique<Game>(settings, platform_.framebufferSize());
     checkGl("while building game " + std::to_string(games_));
 
     bool escaped = false;

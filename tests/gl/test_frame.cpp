@@ -619,3 +619,54 @@ TEST_F(StartScreenTest, IsUprightAndBlinks)
         EXPECT_LT(10 * asIs, meanDifference(picture, image, Turn::Mirrored));
     }
 }
+
+// Drawn into a framebuffer of another size than the settings ask (the window
+// system gave less, or the player resized the window): the picture covers
+// exactly that size, and the targets follow with their ratios to it. An empty
+// size (minimised) changes nothing.
+TEST_F(StartScreenTest, FillsTheFramebufferItIsGiven)
+{
+    testgl::ScopedWorkingDir runDir(TALVIX_RUN_DIR);
+    const GameSettings settings = readGameSettings("config.cfg");
+    ASSERT_EQ(settings.windowSize(), (PixelSize{width, height}));
+    Game game{settings, PixelSize{400, 300}};
+    const PixelSize sizes[] = {{400, 300}, {640, 360}, {0, 0}, {width, height}};
+    PixelSize drawn = sizes[0];
+    for (const PixelSize& size : sizes) {
+        SCOPED_TRACE(::testing::Message() << size.width << "x" << size.height);
+        console::Capture capture;
+        game.resize(size);
+        if (!size.empty()) drawn = size;
+        EXPECT_EQ(capture.text(), "") << "no target is incomplete";
+        EXPECT_EQ(game.renderer().settings().windowSize(), drawn);
+        const auto sizeOf = [](const RenderTarget& target) {
+            PixelSize s;
+            glBindTexture(GL_TEXTURE_2D, target.texture.get());
+            glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &s.width);
+            glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &s.height);
+            return s;
+        };
+        const RenderTargets& targets = game.renderer().targets();
+        EXPECT_EQ(sizeOf(targets.shadowMap), (PixelSize{2 * drawn.width, 2 * drawn.height}));
+        for (const RenderTarget* t :
+             {&targets.glowTarget, &targets.filterTarget2, &targets.filterTarget3, &targets.filterTarget1})
+            EXPECT_EQ(sizeOf(*t), (PixelSize{drawn.width / 4, drawn.height / 4}));
+
+        glClearColor(0, 0, 0, 0);
+        runFrame(game, 0);
+        const Image picture = windowImage();
+        // Every column and row of the drawn size holds some of the picture;
+        // none beyond it (the clear there is black).
+        for (int x = 0; x < width; ++x) {
+            bool lit = false;
+            for (int y = 0; y < height && !lit; ++y) lit = !picture.rgbZero(x, y);
+            ASSERT_EQ(lit, x < drawn.width) << "column " << x;
+        }
+        for (int y = 0; y < height; ++y) {
+            bool lit = false;
+            for (int x = 0; x < width && !lit; ++x) lit = !picture.rgbZero(x, y);
+            ASSERT_EQ(lit, y < drawn.height) << "row " << y;
+        }
+        EXPECT_EQ(testgl::drainErrors(), 0);
+    }
+}
