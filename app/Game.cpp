@@ -95,9 +95,25 @@ void Game::frame(double frameTime)
     if (running) timings_.draw = std::chrono::duration<double>(std::chrono::steady_clock::now() - drawStart).count();
 }
 
+bool Game::frameIfChanged(double frameTime)
+{
+    timings_ = FrameTimings{};
+    advance(frameTime);
+    timings_.update = play_->lastUpdateSeconds();
+    const FrameView& view = play_->frameView();
+    if (view.kind == FrameView::Kind::Screen && view.screen.diffuse == shownScreen_) {
+        drawn_ = DrawCounts{};
+        return false;
+    }
+    draw();
+    return true;
+}
+
 void Game::draw()
 {
-    drawn_ = renderer_->draw(play_->frameView(), FrameContent::Everything, passProbe_ ? &passProbe_ : nullptr);
+    const FrameView& view = play_->frameView();
+    drawn_ = renderer_->draw(view, FrameContent::Everything, passProbe_ ? &passProbe_ : nullptr);
+    shownScreen_ = view.kind == FrameView::Kind::Screen ? view.screen.diffuse : nullptr;
 }
 
 DrawCounts Game::drawView(const FrameView& view) const { return renderer_->draw(view); }
@@ -107,6 +123,7 @@ void Game::resize(PixelSize window)
     if (window.empty() || window == renderer_->settings().windowSize()) return;
     renderer_->resize(window);
     play_->setWindowSize(window, configured_);
+    pictureLost();
 }
 
 DrawCounts Game::drawFloorFrame()

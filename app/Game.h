@@ -43,6 +43,12 @@ public:
     // One frame up to (not including) the buffer swap: advance, then draw.
     // frameTime in seconds.
     void frame(double frameTime);
+    // The same, but a whole-window picture already in the window is not drawn
+    // again: false when nothing was drawn (and nothing needs presenting).
+    bool frameIfChanged(double frameTime);
+    // The window lost what it showed (uncovered, resized): the next
+    // frameIfChanged draws.
+    void pictureLost() { shownScreen_ = nullptr; }
     // The game's half of a frame: the step, ending with the frame's view.
     void advance(double frameTime) { play_->advance(frameTime); }
     // The drawing half: the view of the last step, into the window.
@@ -54,6 +60,9 @@ public:
     // picture fills it and the camera's aspect follows. An empty size
     // (minimised) changes nothing: no frame is drawn then.
     void resize(PixelSize window);
+    // Nothing moves by itself but the start screen's blink, the lives spheres'
+    // turn and the clock: a screen, or a paused game (Gameplay::still).
+    bool still() const { return play_->still(); }
     // For measuring: the passes of the last running frame again, with every
     // draw call left out (the floor of a frame), up to the buffer swap.
     DrawCounts drawFloorFrame();
@@ -92,4 +101,5 @@ private:
     FrameTimings timings_;
     PassProbe passProbe_;
     DrawCounts drawn_;
+    const Texture* shownScreen_ = nullptr;  // the whole-window picture last drawn, if the last frame drew one
 };

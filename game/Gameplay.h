@@ -51,6 +51,9 @@ public:
 
     // The state the next frame will show.
     GameState state() const;
+    // Nothing moves by itself but the start screen's blink, the lives spheres'
+    // turn and the clock: a screen, or a paused game.
+    bool still() const { return state() != GameState::Running || keys_.switches().paused; }
 
     // The game's half of a frame of frameTime seconds (as measured): the
     // frame-rate report, then the screen's blink, or a running frame's duck

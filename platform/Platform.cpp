@@ -83,6 +83,10 @@ bool Platform::openWindow(const WindowRequest& request)
     glfwGetFramebufferSize(window_, &framebuffer_.width, &framebuffer_.height);
     glfwSetFramebufferSizeCallback(window_, onFramebufferSize);
     glfwSetWindowIconifyCallback(window_, onIconify);
+    glfwSetWindowRefreshCallback(window_, onRefresh);
+    if (GLFWmonitor* monitor = glfwGetPrimaryMonitor())
+        if (const GLFWvidmode* mode = glfwGetVideoMode(monitor))
+            if (mode->refreshRate > 0) refreshInterval_ = 1.0 / mode->refreshRate;
 
     glewExperimental = GL_TRUE;
     const GLenum glewStatus = glewInit();
@@ -131,6 +135,13 @@ bool Platform::takeResize()
     const bool resized = resized_;
     resized_ = false;
     return resized;
+}
+
+bool Platform::takeRefresh()
+{
+    const bool refresh = refresh_;
+    refresh_ = false;
+    return refresh;
 }
 
 bool Platform::minimised() const { return iconified_ || framebuffer_.empty(); }
@@ -187,6 +198,12 @@ void Platform::onIconify(GLFWwindow* window, int iconified)
     if (platform) platform->iconified_ = iconified == GLFW_TRUE;
 }
 
+void Platform::onRefresh(GLFWwindow* window)
+{
+    auto* platform = static_cast<Platform*>(glfwGetWindowUserPointer(window));
+    if (platform) platform->refresh_ = true;
+}
+
 void runFrames(Platform& platform, Game& game, const FrameHooks& hooks)
 {
     double previous = 0;  // GLFW's timer starts at 0 with glfwInit
@@ -198,6 +215,7 @@ void runFrames(Platform& platform, Game& game, const FrameHooks& hooks)
             continue;
         }
         if (platform.takeResize()) game.resize(platform.framebufferSize());
+        if (platform.takeRefresh()) game.pictureLost();
         const double now = platform.time();
         double step = now - previous;
         if (hooks.beginFrame) {
@@ -206,11 +224,20 @@ void runFrames(Platform& platform, Game& game, const FrameHooks& hooks)
             step = *told;
         }
         previous = now;
-        game.frame(step);
-        if (hooks.beforeSwap) hooks.beforeSwap();
-        platform.swapBuffers();
-        if (hooks.afterSwap) hooks.afterSwap();
-        platform.pollEvents();
+        bool drew = true;
+        if (hooks.redrawEveryFrame)
+            game.frame(step);
+        else
+            drew = game.frameIfChanged(step);
+        if (drew) {
+            if (hooks.beforeSwap) hooks.beforeSwap();
+            platform.swapBuffers();
+            if (hooks.afterSwap) hooks.afterSwap();
+        }
+        if (game.still())
+            platform.waitEvents(now + platform.refreshInterval() - platform.time());
+        else
+            platform.pollEvents();
         if (hooks.afterPoll) hooks.afterPoll();
         game.endFrame();
         if (hooks.afterFrame) hooks.afterFrame();
@@ -223,6 +250,8 @@ void play(Platform& platform, Game& game)
         game.onKey(key, action);
         if (game.closeRequested()) platform.requestClose();
     });
-    runFrames(platform, game);
+    FrameHooks hooks;
+    hooks.redrawEveryFrame = false;
+    runFrames(platform, game, hooks);
     platform.setKeySink({});
 }

@@ -73,8 +73,14 @@ public:
     // True once after the framebuffer's size changed (the player resized or
     // maximised the window, the window manager fitted it).
     bool takeResize();
+    // True once after the window system asked for the window to be drawn
+    // again (uncovered without a compositor keeping its picture).
+    bool takeRefresh();
     // Minimised (iconified), or a framebuffer without a pixel: nothing to draw.
     bool minimised() const;
+    // Seconds between two refreshes of the primary monitor (1/60 s where the
+    // window system does not tell its rate).
+    double refreshInterval() const { return refreshInterval_; }
 
     // Seconds since start(): GLFW's timer.
     double time() const;
@@ -93,12 +99,15 @@ private:
     static void onKey(GLFWwindow* window, int key, int scancode, int action, int mods);
     static void onFramebufferSize(GLFWwindow* window, int width, int height);
     static void onIconify(GLFWwindow* window, int iconified);
+    static void onRefresh(GLFWwindow* window);
 
     GLFWwindow* window_ = nullptr;
     bool glewReady_ = false;
     PixelSize framebuffer_;
     bool resized_ = false;
+    bool refresh_ = false;
     bool iconified_ = false;
+    double refreshInterval_ = 1.0 / 60.0;
     KeySink keySink_;
 };
 
@@ -118,16 +127,24 @@ struct FrameHooks {
     std::function<void()> afterSwap;
     std::function<void()> afterPoll;   // the window's events are delivered; the frame has not ended
     std::function<void()> afterFrame;  // the game has ended the frame
+    // Draw and present every frame, also a whole-window picture that is
+    // already in the window (what a measurement wants); otherwise such a
+    // frame draws and swaps nothing and the hooks around the swap are skipped.
+    bool redrawEveryFrame = true;
 };
 
 // The frame loop, until the window should close or a hook stops it: each frame
 // measures the time since the previous frame's start, runs the game's frame
 // with it, swaps, polls events and ends the frame. A new framebuffer size goes
-// to the game before the frame that draws at it. A minimised window draws no
+// to the game before the frame that draws at it. Running frames go as fast as
+// they can; a still picture (a screen, a paused game) waits for events until
+// one refresh interval after its frame's start, so its clock ticks at the
+// monitor's rate and the loop sleeps in between. A minimised window draws no
 // frame and sleeps until events come; the time it spent minimised is not
 // played.
 void runFrames(Platform& platform, Game& game, const FrameHooks& hooks = {});
 
 // The game on the platform: the window's keys go to the game, Escape closes
-// the window, and the frame loop runs until it does.
+// the window, and the frame loop runs until it does. A whole-window picture
+// is drawn when it changes (the blink, a new screen) or the window lost it.
 void play(Platform& platform, Game& game);

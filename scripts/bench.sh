@@ -61,6 +61,11 @@ gnuplot -e "on='$out/culling-on.csv'; off='$out/culling-off.csv'; floor=${floor:
   "$root/bench/frametimes.gp"
 echo "plot: $out/frametimes.png"
 
+# The still screens: the share of a core the game takes on the start screen
+# and paused, where it waits for events between pictures.
+"$root/scripts/with-display.sh" bash "$root/bench/still-screens.sh" "$build/run" | tee "$out/still-screens.txt" \
+  || echo "still screens: not measured (see above)"
+
 # The verdicts last: every target a measured flight missed.
 missed=$(grep -H 'MISSED' "$out/culling-on.txt" "$out/culling-off.txt" | sed "s|^$out/||; s|\.txt:| |" || true)
 if [ -n "$missed" ]; then

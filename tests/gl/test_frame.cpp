@@ -670,3 +670,39 @@ TEST_F(StartScreenTest, FillsTheFramebufferItIsGiven)
         EXPECT_EQ(testgl::drainErrors(), 0);
     }
 }
+
+// A still picture is drawn once and then left in the window until it changes
+// (the blink, another screen) or the window loses it; a running frame, paused
+// or not, is always drawn. Still screens and a paused game let the loop sleep.
+TEST_F(StartScreenTest, DrawsAStillPictureOnlyWhenItChanges)
+{
+    testgl::ScopedWorkingDir runDir(TALVIX_RUN_DIR);
+    console::Capture quiet;
+    Game game{readGameSettings("config.cfg")};
+    struct Step {
+        const char* what;
+        std::function<void(Game&)> before;
+        double frameTime;
+        bool draws, still;
+    };
+    const auto nothing = [](Game&) {};
+    const std::vector<Step> steps = {
+        {"the first start screen", nothing, 0.1, true, true},
+        {"the same picture", nothing, 0.1, false, true},
+        {"the blink", nothing, 1.0, true, true},
+        {"the window lost its picture", [](Game& g) { g.pictureLost(); }, 0.1, true, true},
+        {"the same picture again", nothing, 0.1, false, true},
+        {"a new size", [](Game& g) { g.resize({640, 480}); }, 0.1, true, true},
+        {"started", [](Game& g) { press(g, Key::Space); }, 0.1, true, false},
+        {"running", nothing, 0.1, true, false},
+        {"paused", [](Game& g) { press(g, Key::F6); }, 0.1, true, true},
+        {"paused still", nothing, 0.1, true, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.before(game);
+        EXPECT_EQ(game.frameIfChanged(step.frameTime), step.draws);
+        game.endFrame();
+        EXPECT_EQ(game.still(), step.still);
+    }
+}
