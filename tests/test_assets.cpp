@@ -321,7 +321,7 @@ TEST(Assets, TiledTexturesWrapSeamlessly) {
 }
 
 TEST(Assets, PictureContent) {
-    // Title screens: identical except for the "press space" line.
+    // Title screens: identical except for the "press space" line; both tell the keys.
     {
         Bitmap with("Textures/startScreen.jpg"), without("Textures/startScreen_noText.jpg");
         ASSERT_NE(with.bmp, nullptr);
@@ -341,6 +341,30 @@ TEST(Assets, PictureContent) {
             }
         EXPECT_GT(changed, 2000u) << "the start line is missing";
         EXPECT_LT(highRow - lowRow, with.h() / 8) << "the two title pictures differ outside one band";
+
+        // The line of controls along the bottom, in both blink phases: near-
+        // white letters across most of the width, tall enough to read at
+        // 800 x 600 (at least 10 of its 600 rows). Space there has a few stars.
+        for (const Bitmap* picture : {&with, &without}) {
+            SCOPED_TRACE(picture == &with ? "startScreen.jpg" : "startScreen_noText.jpg");
+            const int bandTop = 725, bandBottom = 765;  // rows from the top of the 768-row picture
+            size_t letters = 0;
+            int left = picture->w(), right = -1, top = bandBottom, bottom = -1;
+            for (int row = bandTop; row < bandBottom; ++row)
+                for (int x = 0; x < picture->w(); ++x) {
+                    int c[3];
+                    picture->rgb(x, picture->h() - 1 - row, c);
+                    if (std::min({c[0], c[1], c[2]}) < 200) continue;
+                    ++letters;
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, row);
+                    bottom = std::max(bottom, row);
+                }
+            EXPECT_GT(letters, 1500u) << "no line of controls";
+            EXPECT_GT(right - left, picture->w() * 6 / 10) << "the controls line is short";
+            EXPECT_GE((bottom - top) * 600 / picture->h(), 10) << "the controls line is too small to read";
+        }
     }
     // Glow map: coloured light on black.
     {

@@ -196,6 +196,10 @@ bool buildScreens(const Textures& tex, const Models& models, const std::string& 
         TextStyle title{190, {0.95f, 0.97f, 1.0f}, {0.35f, 0.55f, 0.85f}, {0.02f, 0.03f, 0.08f},
                         {0.15f, 0.55f, 1.0f}, 26.f, 14.f};
         ok &= drawText(img, font, "TALVIX", kW / 2.f, 215.f, title);
+        // How to play, on both blink phases, under the blinking line.
+        TextStyle keys{20, {1, 1, 1}, {0.8f, 0.9f, 1.0f}, {0.02f, 0.02f, 0.06f}, {0.3f, 0.5f, 1.0f}, 8.f, 1.f};
+        ok &= drawText(img, font, "W A S D STEER  \u00b7  UP FASTER  \u00b7  DOWN SLOWER  \u00b7  F6 PAUSE  \u00b7  ESC QUIT",
+                       kW / 2.f, 750.f, keys);
         Image noText = img;
         clampImage(noText);
         ok &= saveJpeg(noText, dir + "/startScreen_noText.jpg");

@@ -5,8 +5,36 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
+#include <vector>
 
 namespace ag {
+
+namespace {
+// The code points of UTF-8 text; a byte that does not start a well-formed
+// sequence stands for itself.
+std::vector<FT_ULong> codePoints(const std::string& text) {
+    std::vector<FT_ULong> out;
+    for (size_t i = 0; i < text.size();) {
+        const unsigned char c = text[i];
+        const int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+        FT_ULong cp = extra ? (c & (0x3F >> extra)) : c;
+        bool ok = i + extra < text.size();
+        for (int k = 1; ok && k <= extra; ++k) {
+            const unsigned char n = text[i + k];
+            ok = (n & 0xC0) == 0x80;
+            cp = (cp << 6) | (n & 0x3F);
+        }
+        if (!ok) {
+            out.push_back(c);
+            ++i;
+            continue;
+        }
+        out.push_back(cp);
+        i += extra + 1;
+    }
+    return out;
+}
+}  // namespace
 
 bool renderTextMask(const std::string& fontPath, const std::string& text, int pixelHeight,
                     float cx, float baselineY, Field& mask, float tracking) {
@@ -24,7 +52,7 @@ bool renderTextMask(const std::string& fontPath, const std::string& text, int pi
     auto layout = [&](bool draw, float startX) {
         float pen = startX;
         FT_UInt prev = 0;
-        for (unsigned char ch : text) {
+        for (FT_ULong ch : codePoints(text)) {
             FT_UInt gi = FT_Get_Char_Index(face, ch);
             if (kerning && prev && gi) {
                 FT_Vector k;
