@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Talvix needs that this machine lacks.
 #   scripts/install-deps.sh          what building and playing need
+#   scripts/install-deps.sh package  also what making the .deb needs
 #   scripts/install-deps.sh test     also what the tests need (googletest,
 #                                    Xvfb, the desktop and package checkers)
 # Uses apt-get, through sudo when not run as root.
@@ -8,6 +9,9 @@ set -euo pipefail
 
 packages=(cmake g++ make pkg-config libglfw3-dev libglew-dev libassimp-dev libfreeimage-dev
           libfreetype-dev fonts-dejavu-core)
+if [ "${1:-}" = package ]; then
+  packages+=(dpkg-dev file)
+fi
 if [ "${1:-}" = test ]; then
   packages+=(googletest libgtest-dev xvfb xauth xdotool imagemagick x11-utils clang-14 libclang-rt-14-dev gnuplot-nox
              python3 desktop-file-utils appstream dpkg-dev file lintian valgrind openbox wmctrl)

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# cpack -G DEB builds a package lintian accepts without an error or a
-# warning, that depends on the libraries the game links, lays the game out
-# as Debian lays out games, and that, unpacked into a scratch root (dpkg -x:
-# nothing touches the system's package database), runs from any folder.
-# Building it leaves the build folder's install_manifest.txt (the list the
-# uninstall reads) as it was.
+# scripts/package.sh builds a package lintian accepts without an error or a
+# warning, that depends on the packages of every library the game links,
+# lays the game out as Debian lays out games, and that, unpacked into a
+# scratch root (dpkg -x: nothing touches the system's package database),
+# runs from any folder. Made twice it is the same bytes; without
+# dpkg-shlibdeps, or without dependencies, no package is made. Building it
+# leaves the build folder's install_manifest.txt (the list the uninstall
+# reads) as it was.
+package=$(realpath "$(dirname "$0")/../../scripts/package.sh")
 source "$(dirname "$0")/common.bash"
 build=$(realpath "$run_dir/..")
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
@@ -13,10 +16,20 @@ maintainer=$(sed -n 's/^TALVIX_MAINTAINER:STRING=//p' "$build/CMakeCache.txt")
 
 manifest_state() { if [ -e "$build/install_manifest.txt" ]; then md5sum <"$build/install_manifest.txt"; else echo none; fi; }
 manifest_before=$(manifest_state)
-cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/pkg" >cpack.txt 2>&1 || { cat cpack.txt; fail "cpack failed"; }
+"$package" "$build" "$work/pkg" >cpack.txt 2>&1 || { cat cpack.txt; fail "scripts/package.sh failed"; }
 [ "$(manifest_state)" = "$manifest_before" ] || fail "building the package changed $build/install_manifest.txt"
 deb=$(ls "$work"/pkg/talvix_*.deb 2>/dev/null | head -n1)
 [ -n "$deb" ] || fail "no .deb in $work/pkg"
+"$package" "$build" "$work/again" >cpack.txt 2>&1 || { cat cpack.txt; fail "scripts/package.sh failed the second time"; }
+cmp "$deb" "$work/again/$(basename "$deb")" || fail "two packages from the same build differ"
+
+# Whole or not at all: no package without dpkg-shlibdeps, nor one whose
+# dependencies came out empty.
+for refused in "-D TALVIX_SHLIBDEPS=$work/no-dpkg-shlibdeps" "-D CPACK_DEBIAN_PACKAGE_SHLIBDEPS=OFF"; do
+  # shellcheck disable=SC2086
+  "$package" "$build" "$work/refused" $refused >cpack.txt 2>&1 && { cat cpack.txt; fail "a package was made with $refused"; }
+  [ -z "$(ls "$work"/refused/*.deb 2>/dev/null)" ] || fail "a .deb was left with $refused"
+done
 
 lintian "$deb" >lintian.txt 2>&1
 lintian_rc=$?
@@ -25,8 +38,18 @@ cat lintian.txt
 
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
+depends_on() { [[ ", $depends," == *", $1 "* || ", $depends," == *", $1,"* || ", $depends," == *", $1:"* ]]; }
 for lib in libglfw3 libglew2.2 libassimp5 libfreeimage3 libstdc++6 libc6; do
-  [[ ", $depends," == *", $lib "* || ", $depends," == *", $lib,"* ]] || fail "the package does not depend on $lib"
+  depends_on "$lib" || fail "the package does not depend on $lib"
+done
+# Every library the game links comes from a package the .deb depends on.
+for needed in $(readelf -dW "$build/run/talvix" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
+  path=$(ldd "$build/run/talvix" | awk -v lib="$needed" '$1 == lib { print $3 }')
+  [ -n "$path" ] || fail "ldd does not find $needed"
+  owner=$(dpkg -S "$(realpath "$path")" 2>/dev/null | head -n1 | cut -d: -f1) || true
+  [ -n "$owner" ] || owner=$(dpkg -S "$path" 2>/dev/null | head -n1 | cut -d: -f1)
+  [ -n "$owner" ] || fail "no package holds $path"
+  depends_on "$owner" || fail "the game links $needed from $owner, which the package does not depend on"
 done
 [ "$(dpkg-deb -f "$deb" Package)" = talvix ] || fail "package name"
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "package version $(dpkg-deb -f "$deb" Version), project $version"

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# The Debian package: installs what packaging needs (dpkg-dev, whose
+# dpkg-shlibdeps reads the dependencies off the libraries the game links, and
+# file), builds the game into the build folder and makes
+# talvix_<version>_<arch>.deb in the output folder (default: the build
+# folder). The package is whole or not made: without dpkg-shlibdeps, or with
+# no dependencies in the result, there is no .deb and the exit code is 1.
+# Every file in it carries the release date (CMakeLists.txt), so the same
+# commit built in the same folder gives the same bytes.
+#   scripts/package.sh [build-folder [output-folder]]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=$(realpath -m "${1:-build}")
+out=$(realpath -m "${2:-$build}")
+shift $(($# < 2 ? $# : 2))
+
+scripts/install-deps.sh package
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" -j"$(nproc)" --target talvix
+mkdir -p "$out"
+rm -f "$out"/talvix_*.deb
+# Further arguments go to cpack (-D VARIABLE=VALUE).
+cpack -G DEB --config "$build/CPackConfig.cmake" -B "$out" "$@"
+rm -rf "$out/_CPack_Packages"
+deb=$(ls "$out"/talvix_*.deb 2>/dev/null | head -n1)
+[ -n "$deb" ] || { echo "$0: cpack made no package" >&2; exit 1; }
+if [ -z "$(dpkg-deb -f "$deb" Depends)" ]; then
+  rm -f "$deb"
+  echo "$0: the package would have no dependencies; none made" >&2
+  exit 1
+fi
+echo "$deb"
