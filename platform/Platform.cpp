@@ -2,6 +2,7 @@
 
 #include "app/Game.h"
 #include "config/GameSettings.h"
+#include "config/WindowSize.h"
 #include "core/Console.h"
 #include "platform/WindowIcon.h"
 #include "render/Gl.h"
@@ -43,6 +44,8 @@ WindowRequest WindowRequest::forGame(const GameSettings& settings)
     request.height = settings.height;
     request.refreshRate = settings.refreshRate;
     request.fullscreen = settings.fullscreen;
+    // Resized by the player, the window keeps a pixel in every reduced target.
+    request.smallestSide = smallestWindowSide(settings);
     request.windowClass = "Talvix";  // the launcher's StartupWMClass
     request.windowInstance = "talvix";
     return request;
@@ -84,6 +87,7 @@ bool Platform::openWindow(const WindowRequest& request)
     glfwSetFramebufferSizeCallback(window_, onFramebufferSize);
     glfwSetWindowIconifyCallback(window_, onIconify);
     glfwSetWindowRefreshCallback(window_, onRefresh);
+    glfwSetWindowSizeLimits(window_, request.smallestSide, request.smallestSide, GLFW_DONT_CARE, GLFW_DONT_CARE);
     if (GLFWmonitor* monitor = glfwGetPrimaryMonitor())
         if (const GLFWvidmode* mode = glfwGetVideoMode(monitor))
             if (mode->refreshRate > 0) refreshInterval_ = 1.0 / mode->refreshRate;

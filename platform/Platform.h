@@ -26,6 +26,7 @@ struct WindowRequest {
     bool fullscreen = false;  // on the primary monitor
     bool visible = true;
     bool glewStatus = true;   // print the GLEW status line, as the game does at start-up
+    int smallestSide = 1;     // the player cannot make the window smaller than this a side
     // The window's class on X11 (WM_CLASS class and instance names); empty:
     // GLFW's default, the title. The desktop launcher's StartupWMClass names
     // the game's.

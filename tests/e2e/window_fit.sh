@@ -146,6 +146,14 @@ sleep 3
 echo "  minimised: $(( $(awk '{ print $14 + $15 }' "/proc/$game_pid/stat") - ticks )) ticks of CPU in 3 s ($(getconf CLK_TCK) ticks a second)"
 wmctrl -i -a "$window"
 expect_ship_centred restored
+# Squeezed to 2 x 2, the window keeps 4 pixels a side: every glow target,
+# a quarter of the window, keeps one.
+wmctrl -i -r "$window" -b remove,maximized_vert,maximized_horz
+xdotool windowsize "$window" 2 2
+sleep 1
+size=$(geometry)
+[ "${size%x*}" -ge 4 ] && [ "${size#*x}" -ge 4 ] || fail "the window was squeezed to $size"
+kill -0 "$game_pid" 2>/dev/null || fail "the game ended when its window was squeezed"
 ! grep -q "FB error" "$work/out.txt" || fail "a target was incomplete after a resize"
 end_game restored
 echo "PASS"
