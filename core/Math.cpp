@@ -31,6 +31,13 @@ bool operator==(const Mat4& a, const Mat4& b)
     return true;
 }
 
+bool isFinite(const Mat4& m)
+{
+    for (int i = 0; i < 16; ++i)
+        if (!std::isfinite(m.at(i))) return false;
+    return true;
+}
+
 Mat4 multiply(const Mat4& a, const Mat4& b)
 {
     Mat4 r(0.0f);

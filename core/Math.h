@@ -51,6 +51,7 @@ struct Mat4 {
 static_assert(sizeof(Mat4) == 64, "Mat4 must be 16 tightly packed floats");
 
 bool operator==(const Mat4& a, const Mat4& b);
+bool isFinite(const Mat4& m);  // no element is NaN or infinite
 Mat4 multiply(const Mat4& a, const Mat4& b);  // a x b
 inline Mat4 operator*(const Mat4& a, const Mat4& b) { return multiply(a, b); }
 Vec4 operator*(const Mat4& m, Vec4 v);

@@ -111,7 +111,7 @@ void Gameplay::advanceRunning()
 
     cameraProjection_ = cameraProjection(aspectStretch_);
     cameraView_ = cameraView(switches.cameraMode, progress_.ended, progress_.camera.offset, progress_.camera.target,
-                             world_.shipPosition());
+                             world_.shipPosition(), cameraView_);
     world_.preparePicture(gameTime_, switches.cullingDisabled);
 
     fillRunningView();

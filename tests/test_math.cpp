@@ -112,7 +112,7 @@ TEST(Camera, ViewLooksFromOffsetAtShipOrTarget)
         const Vec3 center = c.looksAtShip ? ship : target;
         const Vec3 eye = center + c.offset;
 
-        const Mat4 view = cameraView(c.cameraMode, c.gameEnded, c.offset, target, ship);
+        const Mat4 view = cameraView(c.cameraMode, c.gameEnded, c.offset, target, ship, Mat4());
         // The eye sits at the origin of view space and the look-at point
         // straight ahead on -z.
         expectNear(view * point(eye.x, eye.y, eye.z), point(0, 0, 0), 1e-4f);
@@ -148,6 +148,50 @@ TEST(Camera, AspectFollowsTheWindowsProportionsAgainstTheConfiguredOnes)
     }
     // At the configured proportions the matrix is the one it always was.
     EXPECT_EQ(cameraProjection(aspectStretch({1600, 1200}, {800, 600}))[0].x, cameraProjection()[0].x);
+}
+
+TEST(Camera, StraightDownOrUpTheTopOfThePictureIsAhead)
+{
+    // The eye right above (or below) its look-at point, as twenty presses of
+    // U make the default offset; the chase camera over a ship far down the
+    // corridor too.
+    const struct {
+        const char* name;
+        bool cameraMode;
+        Vec3 offset, center;
+    } cases[] = {
+        {"free camera straight down", true, {0, 4.5f, 0}, {-7, 2, -20}},
+        {"free camera straight up", true, {0, -4.5f, 0}, {-7, 2, -20}},
+        {"chase camera straight down near the finish", false, {0, 0.5f, 0}, {15, 8, -1599.5f}},
+        {"a hair off vertical", true, {0, 4.5f, 1e-6f}, {0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Vec3 eye = c.center + c.offset;
+        const Mat4 view = cameraView(c.cameraMode, false, c.offset, c.center, c.center, Mat4());
+        ASSERT_TRUE(isFinite(view));
+        expectNear(view * point(eye.x, eye.y, eye.z), point(0, 0, 0), 1e-3f);
+        expectNear(view * point(c.center.x, c.center.y, c.center.z), point(0, 0, -distance(c.offset)), 1e-3f);
+        // A point ahead of the look-at point (towards -z) shows above the middle.
+        EXPECT_GT((view * point(c.center.x, c.center.y, c.center.z - 1)).y, 0.5f);
+    }
+}
+
+TEST(Camera, AnEyeOnItsLookAtPointKeepsTheLastView)
+{
+    const Mat4 last = lookAt({1, 2, 3}, {0, 0, -5}, {0, 1, 0});
+    const struct {
+        const char* name;
+        Vec3 offset, target;
+    } cases[] = {
+        {"offset of zero length", {0, 0, 0}, {-7, 2, -20}},
+        {"offset lost in the rounding of a far target", {0, 1e-5f, 0}, {0, 3e4f, -1600}},
+        {"an offset beyond float range", {0, 3e38f, 3e38f}, {0, 3e38f, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(cameraView(true, false, c.offset, c.target, {0, 0, 0}, last), last);
+    }
 }
 
 TEST(Camera, ProjectionUsesFortyFiveRadians)
