@@ -80,6 +80,13 @@ Mat4 rotateBy(const Mat4& m, const Mat4& rot)
 
 Mat4 rotate(const Mat4& m, float angle, Vec3 axis) { return rotateBy(m, rotationAbout(angle, axis)); }
 
+Quat turnAbout(float angle, Vec3 axis)
+{
+    const double half = static_cast<double>(angle) / 2;
+    const Vec3 a = normalize(axis) * static_cast<float>(std::sin(half));
+    return {static_cast<float>(std::cos(half)), a.x, a.y, a.z};
+}
+
 Mat4 perspective(float fovy, float aspect, float near, float far)
 {
     const float h = static_cast<float>(std::tan(static_cast<double>(fovy / 2.0f)));

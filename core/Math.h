@@ -62,6 +62,44 @@ Mat4 rotate(const Mat4& m, float angle, Vec3 axis);     // m x R(angle, axis); a
 // rotateBy(m, rotationAbout(angle, axis)) gives exactly rotate(m, angle, axis).
 Mat4 rotationAbout(float angle, Vec3 axis);             // R(angle, axis); axis is normalised
 Mat4 rotateBy(const Mat4& m, const Mat4& rotation);     // m x rotation, its 3x3 part only
+// A turn kept as a unit quaternion w + xi + yj + zk: four numbers that a
+// long product of small turns cannot stretch, as it does a matrix's nine.
+struct Quat {
+    float w = 1, x = 0, y = 0, z = 0;
+};
+// a x b: the turn whose matrix is rotationOf(a) x rotationOf(b).
+inline Quat operator*(Quat a, Quat b)
+{
+    return {a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z, a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y,
+            a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x, a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w};
+}
+Quat turnAbout(float angle, Vec3 axis);  // the turn of rotationAbout(angle, axis)
+// q brought back to unit length by one Newton step, for a q within rounding
+// of it (a product of unit turns): no square root, and repeated products
+// stay unit to the last bits.
+inline Quat renormalized(Quat q)
+{
+    const float scale = (3.0f - (q.w * q.w + q.x * q.x + q.y * q.y + q.z * q.z)) * 0.5f;
+    return {q.w * scale, q.x * scale, q.y * scale, q.z * scale};
+}
+// Writes the rotation of a unit quaternion into columns 0 to 2 of m; column
+// 3 stays as it is (a place, or (0, 0, 0, 1)).
+inline void setRotation(Mat4& m, Quat q)
+{
+    const float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
+    const float xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z;
+    const float wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;
+    m[0] = {1 - 2 * (yy + zz), 2 * (xy + wz), 2 * (xz - wy), 0};
+    m[1] = {2 * (xy - wz), 1 - 2 * (xx + zz), 2 * (yz + wx), 0};
+    m[2] = {2 * (xz + wy), 2 * (yz - wx), 1 - 2 * (xx + yy), 0};
+}
+inline Mat4 rotationOf(Quat q)  // the rotation of a unit quaternion
+{
+    Mat4 r;
+    setRotation(r, q);
+    return r;
+}
+
 Mat4 perspective(float fovy, float aspect, float near, float far);  // fovy in radians
 Mat4 lookAt(Vec3 eye, Vec3 center, Vec3 up);
 

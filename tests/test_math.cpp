@@ -60,6 +60,25 @@ TEST(Math, MultiplyAppliesTheRightFactorFirst)
     expectNear((r * t) * point(1, 0, 0), point(0, 11, 0));  // move, then rotate
 }
 
+TEST(Math, QuaternionTurnsAreTheMatrixTurns)
+{
+    const struct {
+        float angle;
+        Vec3 axis;
+    } turns[] = {{0.3f, {1, 0, 0}}, {-1.2f, {0, 2, 0}}, {2.5f, {0, 0, 1}}, {0.7f, {1, -2, 0.5f}}};
+    Mat4 product;
+    Quat turned;
+    for (const auto& t : turns) {
+        expectNear(rotationOf(turnAbout(t.angle, t.axis)), rotationAbout(t.angle, t.axis));
+        product = rotate(product, t.angle, t.axis);
+        turned = turned * turnAbout(t.angle, t.axis);
+        expectNear(rotationOf(turned), product);
+    }
+    // A quaternion a little off unit length comes back to it.
+    const Quat off = renormalized({turned.w * 1.001f, turned.x * 1.001f, turned.y * 1.001f, turned.z * 1.001f});
+    EXPECT_NEAR(off.w * off.w + off.x * off.x + off.y * off.y + off.z * off.z, 1.0f, 1e-5f);
+}
+
 TEST(Math, Perspective)
 {
     Mat4 expected(0.0f);

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <set>
@@ -275,6 +276,46 @@ TEST(LivesIndicator, SquareSitsBehindTheShipAndTurns)
             EXPECT_NEAR(at.y, centre.y + s * corner.x + c * corner.y, 1e-5f) << k;
             EXPECT_NEAR(at.z, centre.z, 1e-5f) << k;
             EXPECT_TRUE((marker.position == Vec3{1, 1, 1})) << k;
+        }
+    }
+}
+
+// Largest departure of a matrix's 3x3 part from a rotation: |ci . cj - (i == j)|
+// over its columns, and |det - 1|.
+double rotationError(const Mat4& m)
+{
+    const Vec3 c[3] = {{m[0].x, m[0].y, m[0].z}, {m[1].x, m[1].y, m[1].z}, {m[2].x, m[2].y, m[2].z}};
+    double worst = std::fabs(static_cast<double>(dot(cross(c[0], c[1]), c[2])) - 1.0);
+    for (int i = 0; i < 3; ++i)
+        for (int j = i; j < 3; ++j)
+            worst = std::max(worst, std::fabs(static_cast<double>(dot(c[i], c[j])) - (i == j ? 1.0 : 0.0)));
+    return worst;
+}
+
+TEST(Rotations, StayRotationsThroughADayOfSteps)
+{
+    // The field's five spin rates, and the markers' turn standing still and
+    // at top speed, for 24 hours of steps at 60 and at 1000 a second (the
+    // field steps at most 1/60 s; the markers turn once a drawn frame).
+    Random rand;
+    const MeteorLayout layout = layMeteors(meteorCountInField, rand);
+    for (const long stepsPerSecond : {60L, 1000L}) {
+        SCOPED_TRACE(testing::Message() << stepsPerSecond << " steps a second");
+        const long steps = 24L * 3600L * stepsPerSecond;
+        const double seconds = 1.0 / static_cast<double>(stepsPerSecond);
+        // The five spins side by side: one day of steps each.
+        std::array<Quat, 5> turns, spins;
+        for (std::size_t k = 0; k < 5; ++k) turns[k] = spinTurn(layout.spinRates[k], static_cast<float>(seconds));
+        for (long i = 0; i < steps; ++i)
+            for (std::size_t k = 0; k < 5; ++k) spins[k] = spunBy(spins[k], turns[k]);
+        for (std::size_t k = 0; k < 5; ++k) EXPECT_LT(rotationError(rotationOf(spins[k])), 1e-5) << "spin rate " << k;
+        for (const float speed : {0.0f, -2.5f}) {
+            double angle = 0;
+            for (long i = 0; i < steps; ++i) angle = LivesIndicator::turnedBy(angle, seconds, speed);
+            const double step = static_cast<double>((speed - 0.1f) * (static_cast<float>(seconds) * 5.0f));
+            EXPECT_NEAR(angle, std::remainder(static_cast<double>(steps) * step, 2 * 3.14159265358979323846), 1e-5)
+                << "speed " << speed;
+            EXPECT_LT(rotationError(rotationAbout(static_cast<float>(angle), {0, 0, 1})), 1e-5) << "speed " << speed;
         }
     }
 }

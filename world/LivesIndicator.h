@@ -23,13 +23,19 @@ public:
     // turns the square by one frame of frameTime seconds and places the markers.
     void placeMarkers(double frameTime, float forwardSpeed);
 
+    // The square's turn after one more frame: `angle` (radians about z) turned
+    // by (forwardSpeed - 0.1) x frameTime x 5 and kept within -pi..pi, so the
+    // turn is one rotation of the angle however long the game runs.
+    static double turnedBy(double angle, double frameTime, float forwardSpeed);
+
     // How many markers are drawn: marker k while the ship's lives exceed k.
     std::size_t visibleMarkers() const;
 
     const Ship* ship;
     Vec3 anchor;
     Vec3 centreOffset{0, 0, 0.2f};
-    Mat4 spin;
+    double spinAngle = 0;  // radians about z, -pi..pi
+    Mat4 spin;             // the rotation of spinAngle
     std::array<std::unique_ptr<SceneObject>, 4> markers;
     static const std::array<Vec3, 4> markerOffsets;
 };

@@ -7,12 +7,19 @@
 
 const Vec3 parkingPoint{0, 1000, 0};
 
+Quat spinTurn(Vec3 rate, float dt)
+{
+    return turnAbout((rate.x * 0.5f) * dt, {1, 0, 0}) * turnAbout((rate.y * 0.5f) * dt, {0, 1, 0}) *
+           turnAbout((rate.z * 0.5f) * dt, {0, 0, 1});
+}
+
 MeteorField::MeteorField(const Texture* texture, const Texture* normalMap, Random& rand)
     : texture(texture), normalMap(normalMap)
 {
     modelMatrices.reserve(meteorCount);
     centres.reserve(meteorCount);
     translations.reserve(meteorCount);
+    spins.reserve(meteorCount);
     rotations.reserve(meteorCount);
 
     const MeteorLayout layout = layMeteors(meteorCount, rand);
@@ -21,6 +28,7 @@ MeteorField::MeteorField(const Texture* texture, const Texture* normalMap, Rando
     for (const Vec3& centre : layout.centres) {
         centres.push_back(centre);
         translations.push_back(translate(Mat4(), centre));
+        spins.emplace_back();
         rotations.emplace_back();
         modelMatrices.push_back(translations.back());
     }
@@ -33,22 +41,16 @@ MeteorField::MeteorField(const Texture* texture, const Texture* normalMap, Rando
 void MeteorField::update(double frameTime)
 {
     const float dt = static_cast<float>(frameTime);
-    // Meteor i spins at rate i % 5, so the frame's turns are built once per
-    // rate: about x, then y, then z, each by half its rate times the frame time.
-    std::array<std::array<Mat4, 3>, std::tuple_size<decltype(spinRates)>::value> turns;
-    for (std::size_t k = 0; k < spinRates.size(); ++k) {
-        const Vec3 s = spinRates[k];
-        turns[k] = {rotationAbout((s.x * 0.5f) * dt, {1, 0, 0}), rotationAbout((s.y * 0.5f) * dt, {0, 1, 0}),
-                    rotationAbout((s.z * 0.5f) * dt, {0, 0, 1})};
-    }
+    // Meteor i spins at rate i % 5, so the frame's turns are built once per rate.
+    std::array<Quat, std::tuple_size<decltype(spinRates)>::value> turns;
+    for (std::size_t k = 0; k < spinRates.size(); ++k) turns[k] = spinTurn(spinRates[k], dt);
     for (std::size_t i = 0; i < modelMatrices.size(); ++i) {
-        const std::array<Mat4, 3>& turn = turns[i % turns.size()];
-        Mat4& r = rotations[i];
-        r = rotateBy(rotateBy(rotateBy(r, turn[0]), turn[1]), turn[2]);
-        // translations[i] * r: the translation is pure, so the product is r
-        // with its last column moved to the meteor's place.
+        const Quat spin = spins[i] = spunBy(spins[i], turns[i % turns.size()]);
+        setRotation(rotations[i], spin);
+        // translations[i] * rotations[i]: the translation is pure, so the
+        // product is the rotation with the meteor's place as its last column.
         Mat4& model = modelMatrices[i];
-        model = r;
+        setRotation(model, spin);
         model[3] = translations[i][3];
     }
 }

@@ -14,6 +14,13 @@
 
 class Texture;
 
+// One step's turn of a meteor spinning at `rate`: about x, then y, then z,
+// each by half its rate times dt seconds.
+Quat spinTurn(Vec3 rate, float dt);
+// A meteor's turn after one more step, kept a rotation: over hours of steps
+// the rounding of the products never stretches or shrinks it.
+inline Quat spunBy(Quat spin, Quat turn) { return renormalized(spin * turn); }
+
 // Where a hit meteor's centre goes: far above the corridor.
 extern const Vec3 parkingPoint;
 
@@ -48,7 +55,8 @@ public:
     std::size_t windowSize = 0;  // meteors in the last chosen window; all without culling
     std::vector<Vec3> centres;
     std::vector<Mat4> translations;
-    std::vector<Mat4> rotations;
+    std::vector<Quat> spins;      // the turn each meteor has spun so far
+    std::vector<Mat4> rotations;  // the same as matrices
     std::vector<Mat4> modelMatrices;
     std::vector<Mat4> visibleMatrices;  // the instances drawn: every meteor until the first window
     std::array<Vec3, 5> spinRates;
