@@ -4,6 +4,12 @@
 // standard output, and the few lines about the process itself (it cannot
 // start, the command line is wrong) to standard error; a test installs its
 // own sink, which receives both.
+//
+// Writing never stops the game: lines wait in a queue that a thread of the
+// console's own writes out in order, both streams in one order. A console
+// nobody reads (a paused terminal, a stuck pipe) fills the queue; lines
+// beyond it are dropped, and once the console is read again one line tells
+// how many. Before the process exits the queue goes out (see flush).
 
 #include <functional>
 #include <string>
@@ -17,6 +23,14 @@ void line(const std::string& text);
 
 // The same on standard error.
 void errorLine(const std::string& text);
+
+// Waits until every line handed over has been written, or until no line has
+// gone out for a second (a console nobody reads). Returns 0 when every line
+// went out and no write failed since the last flush; else the errno of the
+// failed write, or ETIMEDOUT. Runs by itself when the process exits (exit(),
+// the end of main); call it before any other way out, and before waiting
+// for the player.
+int flush();
 
 // Opens /dev/null on each of descriptors 0, 1 and 2 that is closed, so
 // that none of them is handed to the next file or socket the process opens:

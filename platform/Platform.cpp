@@ -10,7 +10,6 @@
 
 #include <GLFW/glfw3.h>
 
-#include <cstdio>
 #include <vector>
 
 namespace {
@@ -97,7 +96,7 @@ bool Platform::openWindow(const WindowRequest& request)
     glewReady_ = glewStatus == GLEW_OK;
     if (request.glewStatus) {
         if (!glewReady_)
-            std::fprintf(stderr, "Error: %s\n", reinterpret_cast<const char*>(glewGetErrorString(glewStatus)));
+            console::errorLine(std::string("Error: ") + reinterpret_cast<const char*>(glewGetErrorString(glewStatus)));
         console::line(std::string("Status: Using GLEW ") +
                       reinterpret_cast<const char*>(glewGetString(GLEW_VERSION)));
     }

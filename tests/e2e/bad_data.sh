@@ -67,6 +67,7 @@ gl_1_0()         { game_env=(MESA_GL_VERSION_OVERRIDE=1.0); }
 closed_console() { :; }
 untouched()      { :; }
 closed_stdout()  { :; }
+stuck_console()  { :; }
 # A 530-byte run-length BMP of 2048 x 2048 (the largest side allowed) that
 # ends at once: every texture one, 14 x 4 Mpixels against a budget of 16.
 rle4_2048() { python3 - "$1" <<'PY'
@@ -119,7 +120,10 @@ cr_only() { tr '\n' '\r' <"$1.good" >"$1"; }
 # that of the untouched game (the first row, which always runs), read from
 # /proc just before Escape.
 # stdout (drive): standard input and output closed (2>: stderr still read);
-# Space, Escape.
+# Space, Escape. stuck: standard output a pipe of one page (4 KB) that
+# nobody reads while the game runs; Space, the frame-rate report and 300
+# presses of F4 (600 lines, 10 KB), then Escape must still end the game;
+# what the pipe holds is read after the exit.
 # Texture rows: garbage is no image format at all, and as the name still says
 # .jpg the loader tries JPEG and fails ("no dib"); rgba32 (32 bits a pixel),
 # rgb48 (16 bits a channel) and rgb565 (16 bits a pixel) are PNG and BMP
@@ -141,6 +145,7 @@ blinphong.frag      | fifo             | none   | NODATA;fail to open file: blin
 -                   | closed_stdout    | stdout | - | 0 | 60 | -
 -                   | gl_1_0           | none   | OpenGL 3.3 functions missing: *;2>Error: * | 255 | 30 | -
 -                   | closed_console   | closed | - | 0 | 60 | -
+-                   | stuck_console    | stuck  | - | 0 | 60 | -
 Objects/meteor.obj  | missing          | play   | MODEL | 0 | 60 | -
 Objects/meteor.obj  | empty            | play   | MODEL | 0 | 60 | -
 Objects/meteor.obj  | garbage          | play   | MODEL | 0 | 60 | -
@@ -205,6 +210,11 @@ line_matches() { if [[ "$2" == *'*' ]]; then [[ "$1" == "${2%\*}"* ]]; else [ "$
 launch() {
   if [ "$drive" = closed ]; then
     env ${game_env[@]+"${game_env[@]}"} ./talvix 2>err.txt </dev/null > >(head -n1 >out.txt) &
+  elif [ "$drive" = stuck ]; then
+    rm -f stuck.fifo && mkfifo stuck.fifo
+    exec 7<>stuck.fifo  # a reader that never reads, so writes block instead of failing
+    python3 -c "import fcntl, os; fcntl.fcntl(os.open('stuck.fifo', os.O_RDWR), 1031, 4096)"  # F_SETPIPE_SZ
+    env ${game_env[@]+"${game_env[@]}"} ./talvix >stuck.fifo 2>err.txt </dev/null &
   elif [ "$drive" = stdout ]; then
     env ${game_env[@]+"${game_env[@]}"} ./talvix 2>err.txt <&- >&- &
   else
@@ -324,6 +334,10 @@ while IFS='|' read -r file writer drive lines want_rc seconds peak; do
         changed=$(pixels_changed before.png after.png)
         [ "$changed" -lt 5000 ] || note "$changed pixels changed after the failed swap" ;;
       closed|stdout) keys space ;;
+      stuck)
+        keys space F2
+        # shellcheck disable=SC2046
+        xdotool key --delay 20 $(printf 'F4 %.0s' $(seq 300)) ;;
     esac
     # A few running frames before the peak memory is read: the console tells
     # when the game has started; a closed console cannot, and gets a second.
@@ -343,6 +357,11 @@ while IFS='|' read -r file writer drive lines want_rc seconds peak; do
   # head, in the closed-console row, may still be writing its line.
   if [ "$drive" = closed ]; then
     for _ in $(seq 1 20); do [ -s out.txt ] && break; sleep 0.1; done
+  fi
+  if [ "$drive" = stuck ]; then
+    timeout 1 cat <&7 >out.txt  # the pipe never ends: it has a writer while this shell holds it
+    exec 7<&-
+    rm -f stuck.fifo
   fi
 
   # What start-up printed besides the GLEW status: every line before the
@@ -381,6 +400,9 @@ PY
       [ "$file" != config.cfg ] || [ "$geometry" = 800x600 ] || note "window $geometry, expected 800x600" ;;
     closed)
       grep -q '^Status: Using GLEW ' out.txt || note "the first line was not the GLEW status" ;;
+    stuck)
+      grep -q '^Status: Using GLEW ' out.txt || note "no GLEW status line"
+      grep -qx 'GAME STARTS' out.txt || note "no GAME STARTS" ;;
   esac
 
   if [ "$writer" = untouched ]; then
