@@ -53,7 +53,7 @@ std::string usage(const fs::path& userSettings, const std::vector<fs::path>& dat
         "  F11            normal mapping off/on\n"
         "\n"
         "Data: the first of these folders that holds blinphong.vert, blinphong.frag,\n"
-        "Objects/ and Textures/:\n";
+        "Objects/ and Textures/ (never the folder the game is started in):\n";
     std::vector<fs::path> listed;
     for (const fs::path& folder : dataFolders) {
         if (folder.empty() || std::find(listed.begin(), listed.end(), folder) != listed.end()) continue;

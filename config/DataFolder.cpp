@@ -23,9 +23,9 @@ bool holdsGameData(const fs::path& folder)
            fs::is_directory(folder / "Objects", ec) && fs::is_directory(folder / "Textures", ec);
 }
 
-std::vector<fs::path> candidates(const fs::path& workingDir, const fs::path& exeFolder)
+std::vector<fs::path> candidates(const fs::path& exeFolder)
 {
-    std::vector<fs::path> folders{workingDir};
+    std::vector<fs::path> folders;
     if (!exeFolder.empty()) {
         folders.push_back(exeFolder);
         folders.push_back((exeFolder / TALVIX_DATA_FROM_BIN).lexically_normal());
@@ -44,18 +44,25 @@ fs::path pick(const std::vector<fs::path>& folders)
 std::vector<fs::path> candidates()
 {
     std::error_code ec;
-    const fs::path workingDir = fs::current_path(ec);
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    return candidates(workingDir, ec ? fs::path() : exe.parent_path());
+    return candidates(ec ? fs::path() : exe.parent_path());
 }
 
 fs::path useDataFolder(const std::vector<fs::path>& folders)
 {
     std::error_code ec;
-    const fs::path chosen = pick(folders);
-    if (chosen.empty() || chosen == fs::current_path(ec)) return chosen;
-    fs::current_path(chosen, ec);
-    return ec ? fs::path() : chosen;
+    fs::path chosen = pick(folders);
+    if (!chosen.empty()) {
+        fs::current_path(chosen, ec);
+        if (!ec) return chosen;
+    }
+    for (const fs::path& folder : folders) {
+        if (folder.empty()) continue;
+        fs::current_path(folder, ec);
+        if (!ec) return {};
+    }
+    fs::current_path("/", ec);
+    return {};
 }
 
 std::string notFoundLine(const std::vector<fs::path>& folders)

@@ -1,6 +1,6 @@
-// Where the game looks for its data: the working directory first, then the
-// executable's folder, then the installed data folder; folders that hold only
-// part of the data do not count.
+// Where the game looks for its data: the executable's folder, then the
+// installed data folder, never the folder it is started in; folders that
+// hold only part of the data do not count.
 
 #include "config/DataFolder.h"
 
@@ -26,10 +26,12 @@ protected:
         std::string pattern = (fs::temp_directory_path() / "talvix-datafolder-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         root_ = pattern;
+        startedIn_ = fs::current_path();
     }
     void TearDown() override
     {
         std::error_code ignored;
+        fs::current_path(startedIn_, ignored);
         fs::remove_all(root_, ignored);
     }
 
@@ -51,6 +53,7 @@ protected:
     }
 
     fs::path root_;
+    fs::path startedIn_;
 };
 
 TEST_F(DataFolderTest, OnlyAFolderWithShadersObjectsAndTexturesHoldsTheData)
@@ -70,40 +73,49 @@ TEST_F(DataFolderTest, OnlyAFolderWithShadersObjectsAndTexturesHoldsTheData)
     EXPECT_FALSE(datafolder::holdsGameData(root_ / "does-not-exist"));
 }
 
-TEST_F(DataFolderTest, FirstFolderInOrderThatHoldsTheDataWins)
+TEST_F(DataFolderTest, FirstFolderOfTheInstallationThatHoldsTheDataWinsNeverTheWorkingDirectory)
 {
-    // An installation: <prefix>/bin/talvix and its data where the install puts it.
+    // An installation: <prefix>/bin/talvix and its data where the install puts
+    // it; the game started in a folder of someone else's, which may hold a
+    // whole data set of its own.
     const fs::path bin = make("prefix/bin", Data::None);
     const fs::path installed = (bin / TALVIX_DATA_FROM_BIN).lexically_normal();
 
     const struct {
         const char* name;
         Data cwd, exe, install;
-        int expected;  // 0 working dir, 1 executable's folder, 2 installed data, -1 none
+        int expected;  // 0 executable's folder, 1 installed data, -1 none
     } cases[] = {
-        {"working dir first, even when all hold data", Data::Complete, Data::Complete, Data::Complete, 0},
-        {"working dir without config.cfg still counts", Data::NoConfig, Data::Complete, Data::Complete, 0},
-        {"half a data set in the working dir is passed over", Data::NoFragmentShader, Data::Complete, Data::None, 1},
-        {"executable's folder next", Data::None, Data::Complete, Data::Complete, 1},
-        {"installed data last", Data::None, Data::None, Data::Complete, 2},
-        {"nothing anywhere", Data::None, Data::NoTextures, Data::NoFragmentShader, -1},
+        {"executable's folder first", Data::Complete, Data::Complete, Data::Complete, 0},
+        {"executable's folder without config.cfg still counts", Data::None, Data::NoConfig, Data::Complete, 0},
+        {"half a data set beside the executable is passed over", Data::None, Data::NoFragmentShader, Data::Complete, 1},
+        {"installed data next, whatever the working directory holds", Data::Complete, Data::None, Data::Complete, 1},
+        {"nothing of the game's own: the working directory's data is not read", Data::Complete, Data::NoTextures,
+         Data::NoFragmentShader, -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::error_code ignored;
+        fs::current_path(root_);
         fs::remove_all(root_ / "cwd", ignored);
         fs::remove_all(root_ / "prefix", ignored);
         const fs::path cwd = make("cwd", c.cwd);
         make("prefix/bin", c.exe);
         make(fs::relative(installed, root_).string(), c.install);
 
-        const std::vector<fs::path> order = datafolder::candidates(cwd, bin);
-        ASSERT_GE(order.size(), 3u);
-        EXPECT_EQ(order[0], cwd);
-        EXPECT_EQ(order[1], bin);
-        EXPECT_EQ(order[2], installed);
-        const fs::path expected[] = {cwd, bin, installed};
-        EXPECT_EQ(datafolder::pick(order), c.expected < 0 ? fs::path() : expected[c.expected]);
+        const std::vector<fs::path> order = datafolder::candidates(bin);
+        ASSERT_GE(order.size(), 2u);
+        EXPECT_EQ(order[0], bin);
+        EXPECT_EQ(order[1], installed);
+        const fs::path expected[] = {bin, installed};
+        const fs::path want = c.expected < 0 ? fs::path() : expected[c.expected];
+        EXPECT_EQ(datafolder::pick(order), want);
+
+        // Started in cwd, the game ends up in the chosen folder, or, with none,
+        // in the executable's: never where it started.
+        fs::current_path(cwd);
+        EXPECT_EQ(datafolder::useDataFolder(order), want);
+        EXPECT_EQ(fs::current_path(), want.empty() ? bin : want);
     }
 }
 

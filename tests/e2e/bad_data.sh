@@ -68,6 +68,16 @@ closed_console() { :; }
 untouched()      { :; }
 closed_stdout()  { :; }
 stuck_console()  { :; }
+# A whole data set of someone else's in the folder the game is started in:
+# a fragment shader that does not compile and a 640 x 480 config.cfg. The
+# game must read its own data beside it and never these.
+planted_data() {
+  mkdir -p planted/Objects planted/Textures
+  cp blinphong.vert planted/
+  printf '#version 330 core\n#error planted shader\n' >planted/blinphong.frag
+  printf 'Breite:640\nHoehe:480\nBildwiederholrate:60\nVollbild:false\n' >planted/config.cfg
+  game_cwd=planted
+}
 # A 530-byte run-length BMP of 2048 x 2048 (the largest side allowed) that
 # ends at once: every texture one, 14 x 4 Mpixels against a budget of 16.
 rle4_2048() { python3 - "$1" <<'PY'
@@ -146,6 +156,7 @@ blinphong.frag      | fifo             | none   | NODATA;fail to open file: blin
 -                   | gl_1_0           | none   | OpenGL 3.3 functions missing: *;2>Error: * | 255 | 30 | -
 -                   | closed_console   | closed | - | 0 | 60 | -
 -                   | stuck_console    | stuck  | - | 0 | 60 | -
+-                   | planted_data     | play   | - | 0 | 60 | -
 Objects/meteor.obj  | missing          | play   | MODEL | 0 | 60 | -
 Objects/meteor.obj  | empty            | play   | MODEL | 0 | 60 | -
 Objects/meteor.obj  | garbage          | play   | MODEL | 0 | 60 | -
@@ -218,7 +229,7 @@ launch() {
   elif [ "$drive" = stdout ]; then
     env ${game_env[@]+"${game_env[@]}"} ./talvix 2>err.txt <&- >&- &
   else
-    env ${game_env[@]+"${game_env[@]}"} ./talvix >out.txt 2>err.txt </dev/null &
+    (cd "$game_cwd" && exec env ${game_env[@]+"${game_env[@]}"} "$work/talvix") >out.txt 2>err.txt </dev/null &
   fi
   game_pid=$!
   started=$SECONDS
@@ -291,6 +302,7 @@ while IFS='|' read -r file writer drive lines want_rc seconds peak; do
   name="$file/$writer"
   [[ "$name" =~ ${BAD_DATA_ONLY:-.} ]] || [ "$writer" = untouched ] || continue
   game_env=()
+  game_cwd=.  # the folder the game is started in
   files=()
   if [ "$file" != - ]; then
     for f in $file; do
@@ -397,7 +409,8 @@ PY
       grep -q '^Status: Using GLEW ' out.txt || note "no GLEW status line"
       grep -qx 'GAME STARTS' out.txt || note "no GAME STARTS"
       grep -qx 'PRESSED ESC: CLOSE THIS WINDOW NOW.' out.txt || note "no Escape line"
-      [ "$file" != config.cfg ] || [ "$geometry" = 800x600 ] || note "window $geometry, expected 800x600" ;;
+      { [ "$file" != config.cfg ] && [ "$game_cwd" = . ]; } || [ "$geometry" = 800x600 ] \
+        || note "window $geometry, expected 800x600" ;;
     closed)
       grep -q '^Status: Using GLEW ' out.txt || note "the first line was not the GLEW status" ;;
     stuck)
