@@ -72,7 +72,8 @@ std::string usage(const fs::path& userSettings, const std::vector<fs::path>& dat
         "\n"
         "Exit codes: 0 the window was closed (Escape); 2 an unknown argument;\n"
         "255 (-1) no display or no window, a window size the game cannot open,\n"
-        "or shaders that cannot be read, compiled or linked.\n";
+        "shaders that cannot be read, compiled or linked, or this text that\n"
+        "standard output does not take.\n";
     return text;
 }
 

@@ -11,7 +11,9 @@
 #include "platform/Platform.h"
 #include "platform/WindowIcon.h"
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +25,18 @@ int cannotStart(const std::string& what)
 {
     const std::string reason = Platform::lastError();
     console::errorLine("talvix: " + what + (reason.empty() ? std::string() : ": " + reason));
+    return -1;
+}
+
+// What --help and --version end with: 0 once their text is written, or, when
+// standard output did not take it (a full disk, a closed pipe), a line on
+// standard error and -1.
+int printed()
+{
+    const int failure = console::flush();
+    if (failure == 0) return 0;
+    console::errorLine(std::string("talvix: cannot write to standard output: ") +
+                       (failure == ETIMEDOUT ? "nothing read it for a second" : std::strerror(failure)));
     return -1;
 }
 
@@ -41,9 +55,9 @@ int main(int argc, char** argv)
         std::string text = commandline::usage(userSettings, dataFolders);
         text.pop_back();  // the console ends the last line
         console::line(text);
-        return 0;
+        return printed();
     }
-    case commandline::Action::Version: console::line(commandline::versionLine()); return 0;
+    case commandline::Action::Version: console::line(commandline::versionLine()); return printed();
     case commandline::Action::Refuse:
         console::errorLine(commandline::refusedLine(request.refused));
         return commandline::refusedExitCode;

@@ -40,6 +40,16 @@ for call in --version -v "--help" "-h" "--bogus" "--help --bogus" "-x" "config.c
   case "$call" in --help|-h|--version|-v) [ ! -s err.txt ] || fail "$call wrote to standard error" ;; esac
 done
 
+# Standard output that takes nothing (a full disk): --help and --version
+# fail with a line on standard error instead of losing their text.
+for call in --version --help; do
+  env -u DISPLAY timeout 20 ./talvix $call >/dev/full 2>err.txt </dev/null
+  rc=$?
+  [ "$rc" -ne 0 ] || fail "$call >/dev/full: exit code 0"
+  [ "$(wc -l <err.txt)" -eq 1 ] && grep -q '^talvix: cannot write to standard output: No space left on device$' err.txt \
+    || fail "$call >/dev/full: expected one line on standard error saying why"
+done
+
 # No data in any folder it tries: one line naming them, before the rest.
 # (Only where no installed game at the built-for prefix holds the data.)
 installed=$(./talvix --help | sed -n '/^Data:/,/^$/p' | sed -n 's/^  //p' | tail -n1)
