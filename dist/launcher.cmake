@@ -1,19 +1,56 @@
-# Run while installing (install(CODE) in the root CMakeLists.txt): writes the
-# launcher with Exec= naming the executable as installed,
-# CMAKE_INSTALL_PREFIX/TALVIX_BIN_INSTALL_DIR/talvix (the prefix without
-# DESTDIR, so the package's launcher names /usr/games/talvix).
+# Run while installing (install(CODE) in the root CMakeLists.txt), twice:
+# first, before any file is copied, it only checks that the launcher can name
+# the installed executable, so a prefix it cannot name leaves no file
+# behind; then it writes the launcher with Exec= naming the executable as
+# installed, CMAKE_INSTALL_PREFIX/TALVIX_BIN_INSTALL_DIR/talvix (the prefix
+# without DESTDIR, so the package's launcher names /usr/games/talvix).
 #   TALVIX_LAUNCHER_IN   the launcher template (@TALVIX_EXEC@)
-#   TALVIX_LAUNCHER_OUT  the launcher to install
+#   TALVIX_LAUNCHER_OUT  the launcher to install; unset: check only
 set(TALVIX_EXEC "${CMAKE_INSTALL_PREFIX}/${TALVIX_BIN_INSTALL_DIR}/talvix")
-# The desktop entry's Exec key: a path with a blank goes in double quotes; the
-# characters that would need escaping inside them are refused.
-foreach(refused "\"" "`" "$" "\\" "%")
-  string(FIND "${TALVIX_EXEC}" "${refused}" at)
+
+# A desktop entry is lines of key=value: a control character (a line end
+# among them) cannot stand in a value at all.
+foreach(code RANGE 1 127)
+  if(code EQUAL 32)
+    break()  # the printable characters start here; 127 is checked below
+  endif()
+  string(ASCII ${code} control)
+  string(FIND "${TALVIX_EXEC}" "${control}" at)
   if(at GREATER -1)
-    message(FATAL_ERROR "Talvix: the launcher cannot name ${TALVIX_EXEC}: choose a prefix without ${refused}")
+    message(FATAL_ERROR "Talvix: the install prefix holds a control character (code ${code}): the "
+      "desktop launcher cannot name ${CMAKE_INSTALL_PREFIX}. Choose another prefix; nothing was installed.")
   endif()
 endforeach()
-if(TALVIX_EXEC MATCHES "[ \t]")
-  set(TALVIX_EXEC "\"${TALVIX_EXEC}\"")
+string(ASCII 127 delete)
+string(FIND "${TALVIX_EXEC}" "${delete}" at)
+if(at GREATER -1)
+  message(FATAL_ERROR "Talvix: the install prefix holds a control character (code 127): the "
+    "desktop launcher cannot name ${CMAKE_INSTALL_PREFIX}. Choose another prefix; nothing was installed.")
 endif()
-configure_file("${TALVIX_LAUNCHER_IN}" "${TALVIX_LAUNCHER_OUT}" @ONLY)
+
+# CMake's own install steps read a backslash as a folder separator: the
+# files would land elsewhere.
+string(FIND "${CMAKE_INSTALL_PREFIX}" "\\" at)
+if(at GREATER -1)
+  message(FATAL_ERROR "Talvix: the install prefix holds a backslash, which the install would read as a "
+    "folder separator: ${CMAKE_INSTALL_PREFIX}. Choose another prefix; nothing was installed.")
+endif()
+
+if(DEFINED TALVIX_LAUNCHER_OUT)
+  # The Exec key, as the desktop entry format reads it: a path that holds a
+  # reserved character goes in double quotes, inside which " ` $ and \ take a
+  # backslash; a % is written %% (the field codes); and the whole value,
+  # like every string value, writes each backslash as \\.
+  set(exec "${TALVIX_EXEC}")
+  if(exec MATCHES "[ \t\"'\\\\><~|&;$*?#()`]")
+    string(REPLACE "\\" "\\\\" exec "${exec}")
+    string(REPLACE "\"" "\\\"" exec "${exec}")
+    string(REPLACE "`" "\\`" exec "${exec}")
+    string(REPLACE "$" "\\$" exec "${exec}")
+    set(exec "\"${exec}\"")
+  endif()
+  string(REPLACE "%" "%%" exec "${exec}")
+  string(REPLACE "\\" "\\\\" exec "${exec}")
+  set(TALVIX_EXEC "${exec}")
+  configure_file("${TALVIX_LAUNCHER_IN}" "${TALVIX_LAUNCHER_OUT}" @ONLY)
+endif()
