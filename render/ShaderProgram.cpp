@@ -3,6 +3,7 @@
 #include "core/Console.h"
 #include "core/FileCheck.h"
 #include "core/InputLimits.h"
+#include "render/CompileWatch.h"
 
 #include <cstdlib>
 #include <vector>
@@ -91,7 +92,7 @@ ShaderProgram::ShaderProgram(const std::string& vertexFile, const std::string& f
     if (!program_) fatal("Didn't get a valid program handle!");
     compileStage(vertexFile, GL_VERTEX_SHADER, definitions, vertexShader_);
     compileStage(fragmentFile, GL_FRAGMENT_SHADER, definitions, fragmentShader_);
-    linkProgram();
+    linkProgram(vertexFile + ", " + fragmentFile);
 }
 
 void ShaderProgram::compileStage(const std::string& file, GLenum type, const std::string& definitions,
@@ -109,26 +110,34 @@ void ShaderProgram::compileStage(const std::string& file, GLenum type, const std
 
     const GLchar* text = source.c_str();
     glShaderSource(destination, 1, &text, nullptr);
-    glCompileShader(destination);
-
     GLint compiled = GL_FALSE;
-    glGetShaderiv(destination, GL_COMPILE_STATUS, &compiled);
+    {
+        const std::string failed = file + ": Failed to compile shader: ";
+        const CompileWatch watch(failed + "the GL driver crashed compiling it",
+                                 failed + "not compiled after " + std::to_string(limits::compileSeconds) + " s");
+        glCompileShader(destination);
+        glGetShaderiv(destination, GL_COMPILE_STATUS, &compiled);
+    }
     if (compiled == GL_TRUE && glIsShader(destination) == GL_TRUE) return;
 
     const std::string log = infoLog(destination, glGetShaderiv, glGetShaderInfoLog);
     fatal(file + ": Failed to compile shader ", &log);
 }
 
-void ShaderProgram::linkProgram()
+void ShaderProgram::linkProgram(const std::string& files)
 {
     const GLuint program = program_.get();
     glAttachShader(program, vertexShader_.get());
     glAttachShader(program, fragmentShader_.get());
     glBindFragDataLocation(program, 0, "fragShader");
-    glLinkProgram(program);
-
     GLint linked = GL_FALSE;
-    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    {
+        const std::string failed = "Failed to link shader program (" + files + "): ";
+        const CompileWatch watch(failed + "the GL driver crashed linking it",
+                                 failed + "not linked after " + std::to_string(limits::compileSeconds) + " s");
+        glLinkProgram(program);
+        glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    }
     if (linked != GL_TRUE) {
         const std::string log = infoLog(program, glGetProgramiv, glGetProgramInfoLog);
         fatal("Failed to link shader program", &log);

@@ -1,7 +1,9 @@
 #pragma once
 // One linked GLSL program from a vertex and a fragment source file. Any
 // failure prints its console line(s), waits for the player (Enter, only when
-// standard input is a terminal) and ends the process with exit code -1.
+// standard input is a terminal) and ends the process with exit code -1. A
+// compile or link that crashes the GL driver, or does not end, ends the
+// process with one line and -1 too (CompileWatch), without the wait.
 //
 // Definitions, when given, go into both stages right after the #version and
 // #extension lines, followed by a #line, so the compiler's log still counts
@@ -49,7 +51,7 @@ public:
 private:
     void compileStage(const std::string& file, GLenum type, const std::string& definitions,
                       gl::ShaderName& destination);
-    void linkProgram();
+    void linkProgram(const std::string& files);  // files: "vertex, fragment", for the watch's lines
 
     // The stages go first, then the program (let go of first if it is current).
     gl::ProgramName program_;

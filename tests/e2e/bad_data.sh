@@ -109,6 +109,20 @@ sys.stdout.write('v 0 0 0\nv 1 0 0\nv 0 1 0\n' + ''.join('usemtl m%d\nf 1 2 3\n'
 triangles_5000() { python3 -c "
 import sys
 sys.stdout.write(''.join('v %d %d 0\n' % (i, i % 2) for i in range(5002)) + ''.join('f %d %d %d\n' % (i, i + 1, i + 2) for i in range(1, 5001)))" >"$1"; }
+# Vertex shaders a size limit lets through that the GL driver cannot cope
+# with: 16 macros, each doubling the sum before, give 65,536 terms from 365
+# bytes (its compiler recurses until its stack runs out); 16 functions,
+# each calling the one before twice, 65,536 inlined copies from 924 bytes
+# (its linker works on them for minutes).
+macro_doubling() { python3 -c "
+import sys
+sys.stdout.write('#version 330 core\n#define A0 1.0\n' + ''.join('#define A%d A%d+A%d\n' % (i, i - 1, i - 1) for i in range(1, 17))
+                 + 'void main() { gl_Position = vec4(A16); }\n')" >"$1"; }
+function_doubling() { python3 -c "
+import sys
+sys.stdout.write('#version 330 core\nfloat f0(float x) { return x * 1.0001; }\n'
+                 + ''.join('float f%d(float x) { return f%d(x) + f%d(x + 1.0); }\n' % (i, i - 1, i - 1) for i in range(1, 17))
+                 + 'void main() { gl_Position = vec4(f16(1.0)); }\n')" >"$1"; }
 # The good model with classic Mac line ends only.
 cr_only() { tr '\n' '\r' <"$1.good" >"$1"; }
 
@@ -152,6 +166,8 @@ config.cfg          | width_2147483647 | none   | SIZE:2147483647 | 255 | 30 | -
 config.cfg          | thousands_width  | none   | SIZE:1 | 255 | 30 | -
 blinphong.vert      | directory        | none   | NODATA;fail to open file: blinphong.vert | 255 | 30 | -
 blinphong.frag      | fifo             | none   | NODATA;fail to open file: blinphong.frag | 255 | 30 | -
+blinphong.vert      | macro_doubling   | none   | blinphong.vert: Failed to compile shader: the GL driver crashed compiling it | 255 | 30 | -
+blinphong.vert      | function_doubling | none  | Failed to link shader program (blinphong.vert, blinphong.frag): not linked after 10 s | 255 | 40 | -
 -                   | closed_stdout    | stdout | - | 0 | 60 | -
 -                   | gl_1_0           | none   | OpenGL 3.3 functions missing: *;2>Error: * | 255 | 30 | -
 -                   | closed_console   | closed | - | 0 | 60 | -
