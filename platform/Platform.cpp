@@ -9,6 +9,12 @@
 #include "render/GlLoader.h"
 
 #include <GLFW/glfw3.h>
+#include <X11/Xlib.h>
+#include <unistd.h>
+
+// GLFW's native access to its X11 window, as glfw3native.h declares it
+// (which also wants the headers of Xrandr, an extension the game never calls).
+extern "C" Window glfwGetX11Window(GLFWwindow* window);
 
 #include <vector>
 
@@ -32,6 +38,41 @@ void keepGlfwError(int code, const char* description)
     GlfwErrors& errors = glfwErrors();
     errors.latest = description ? description : "";
     if (errors.earlier) errors.earlier(code, description);
+}
+
+// The display's end. Xlib's own handlers print their own line and exit(1);
+// the game's say what happened in one line and end with -1, whatever state
+// the game is in: the X server gone (or the connection closed by another
+// client) is an I/O error, the window destroyed by another client shows as
+// errors on the window at the next draw or poll.
+struct DisplayWatch {
+    Window window = 0;  // the game's window; errors on it end the game
+};
+
+DisplayWatch& displayWatch()
+{
+    static DisplayWatch watch;
+    return watch;
+}
+
+[[noreturn]] void displayLost(const std::string& line)
+{
+    console::errorLine(line);
+    console::flush();
+    _exit(255);  // nothing more can be asked of the display, GLFW's and the driver's clean-up included
+}
+
+int onDisplayIoError(Display* display)
+{
+    displayLost(std::string("talvix: lost the connection to the display ") + DisplayString(display));
+}
+
+int onDisplayError(Display* display, XErrorEvent* error)
+{
+    if (error->resourceid != displayWatch().window) return 0;  // another resource's: nothing the game relies on
+    char text[256] = "";
+    XGetErrorText(display, error->error_code, text, sizeof text);
+    displayLost("talvix: the game's window is gone (" + std::string(text) + ")");
 }
 
 }  // namespace
@@ -78,6 +119,8 @@ bool Platform::openWindow(const WindowRequest& request)
     window_ = glfwCreateWindow(request.width, request.height, request.title.c_str(),
                                request.fullscreen ? glfwGetPrimaryMonitor() : nullptr, nullptr);
     if (!window_) return false;
+    displayWatch().window = glfwGetX11Window(window_);
+    watchDisplay();
     glfwMakeContextCurrent(window_);
     glfwSwapInterval(0);
     glfwSetWindowUserPointer(window_, this);
@@ -123,10 +166,25 @@ double Platform::time() const { return glfwGetTime(); }
 
 void Platform::swapBuffers() { glfwSwapBuffers(window_); }
 
-void Platform::pollEvents() { glfwPollEvents(); }
+void Platform::pollEvents()
+{
+    watchDisplay();
+    glfwPollEvents();
+}
+
+void Platform::watchDisplay()
+{
+    // GLFW sets an error handler of its own around some of its calls and
+    // afterwards puts back Xlib's default, not ours: ours goes back before
+    // every poll (GLFW is not inside one of those calls then).
+    if (!window_) return;
+    XSetIOErrorHandler(onDisplayIoError);
+    XSetErrorHandler(onDisplayError);
+}
 
 void Platform::waitEvents(double seconds)
 {
+    watchDisplay();
     if (seconds > 0)
         glfwWaitEventsTimeout(seconds);
     else

@@ -86,9 +86,13 @@ public:
     // Seconds since start(): GLFW's timer.
     double time() const;
     void swapBuffers();
+    // Delivers the window's events. The display's end (the X server gone, the
+    // window destroyed by another client) ends the game here or in any other
+    // call that reaches the display: one line on standard error, exit -1.
     void pollEvents();
     // Sleeps until an event arrives or `seconds` have passed (at once when
-    // `seconds` is not positive), then delivers the events.
+    // `seconds` is not positive), then delivers the events; the display's
+    // end as for pollEvents.
     void waitEvents(double seconds);
     bool closeRequested() const;
     void requestClose();
@@ -101,6 +105,7 @@ private:
     static void onFramebufferSize(GLFWwindow* window, int width, int height);
     static void onIconify(GLFWwindow* window, int iconified);
     static void onRefresh(GLFWwindow* window);
+    void watchDisplay();  // (re)installs the game's handlers of X errors
 
     GLFWwindow* window_ = nullptr;
     bool glewReady_ = false;

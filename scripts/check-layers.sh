@@ -46,6 +46,7 @@ third_party_layer() {  # third_party_layer HEADER
     FreeImage.h) echo render ;;
     assimp/*) echo render ;;
     GLFW/*) echo platform ;;
+    X11/*) echo platform ;;
   esac
 }
 

@@ -7,7 +7,7 @@
 # Uses apt-get, through sudo when not run as root.
 set -euo pipefail
 
-packages=(cmake g++ make pkg-config libglfw3-dev libglew-dev libassimp-dev libfreeimage-dev
+packages=(cmake g++ make pkg-config libglfw3-dev libx11-dev libglew-dev libassimp-dev libfreeimage-dev
           libfreetype-dev fonts-dejavu-core)
 if [ "${1:-}" = package ]; then
   packages+=(dpkg-dev file)
