@@ -13,9 +13,20 @@ namespace {
 // textures goes to the first asked, and a bad file's lines always come in
 // the same order.
 const std::vector<Renderer::TextureRequest> startupTextures = {
-    {"meteor.jpg"}, {"meteor_NRM.jpg"}, {"floor_11.jpg"}, {"floor_11_NRM.jpg"}, {"talvix2.jpg"},
-    {"talvix2_NRM.jpg"}, {"glowMap.jpg", MinFilter::Linear}, {"startScreen.jpg"}, {"startScreen_noText.jpg"},
-    {"win.jpg"}, {"loose.jpg"}, {"duck.png"}, {LivesIndicator::diffuseTexture}, {LivesIndicator::normalTexture},
+    {"meteor.jpg"},
+    {"meteor_NRM.jpg"},
+    {"floor_11.jpg"},
+    {"floor_11_NRM.jpg"},
+    {"talvix2.jpg"},
+    {"talvix2_NRM.jpg"},
+    {"glowMap.jpg", MinFilter::Linear},
+    {"startScreen.jpg"},
+    {"startScreen_noText.jpg"},
+    {"win.jpg"},
+    {"loose.jpg"},
+    {"duck.png"},
+    {LivesIndicator::diffuseTexture},
+    {LivesIndicator::normalTexture},
 };
 
 // The model the secret sequence puts in the field's place, drawn with its picture as both maps.
@@ -25,8 +36,12 @@ constexpr const char* duckTexture = "duck.png";
 // The plane over the whole window with its textures; a picture is its own normal map.
 DrawItem screenItem(Renderer& renderer, const char* diffuse, const char* normals = nullptr)
 {
-    return {&renderer.mesh("plane.obj", 1.0f), &renderer.texture(diffuse),
-            &renderer.texture(normals ? normals : diffuse), Mat4(), DrawItem::Glow::None, false};
+    return {&renderer.mesh("plane.obj", 1.0f),
+            &renderer.texture(diffuse),
+            &renderer.texture(normals ? normals : diffuse),
+            Mat4(),
+            DrawItem::Glow::None,
+            false};
 }
 
 }  // namespace
@@ -73,7 +88,8 @@ Game::Game(const GameSettings& settings, PixelSize window) : configured_(setting
 
     play_ = std::make_unique<Gameplay>(looks);
     play_->setWindowSize(renderer_->settings().windowSize(), configured_);
-    *fieldMesh_ = InstancedMesh(std::move(meteorModel), r.programs().meshLayout(), play_->world().field().visibleMatrices);
+    *fieldMesh_ =
+        InstancedMesh(std::move(meteorModel), r.programs().meshLayout(), play_->world().field().visibleMatrices);
     play_->setFieldModelSwap([this](const std::vector<Mat4>& instances) {
         return replaceFieldModel(*fieldMesh_, duckModel, renderer_->programs().meshLayout(), instances);
     });

@@ -13,14 +13,14 @@ inline constexpr const std::array<const char*, frameSteps.size()>& passNames = f
 
 // One frame; every time in milliseconds.
 struct FrameRecord {
-    std::string phase;    // "start", "running", "floor" or "flat"
-    double startS = 0;    // seconds since the window system started
-    double totalMs = 0;   // from this frame's start to the next one's
-    double updateMs = 0;  // the game update
-    double drawMs = 0;    // submission of the seven passes (or the floor's state changes)
-    double swapMs = 0;    // glfwSwapBuffers
-    double pollMs = 0;    // glfwPollEvents and the frame's closing count
-    double pilotMs = 0;   // the pilot choosing its keys: not part of totalMs
+    std::string phase;       // "start", "running", "floor" or "flat"
+    double startS = 0;       // seconds since the window system started
+    double totalMs = 0;      // from this frame's start to the next one's
+    double updateMs = 0;     // the game update
+    double drawMs = 0;       // submission of the seven passes (or the floor's state changes)
+    double swapMs = 0;       // glfwSwapBuffers
+    double pollMs = 0;       // glfwPollEvents and the frame's closing count
+    double pilotMs = 0;      // the pilot choosing its keys: not part of totalMs
     bool duckTyped = false;  // the duck sequence was typed after this frame
     int meteorsDrawn = 0;
     float shipZ = 0;

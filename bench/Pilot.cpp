@@ -3,9 +3,10 @@
 #include "app/Game.h"
 #include "game/KeyHandler.h"
 
-
-Pilot::Pilot(Game& game, bool straightOn)
-    : game_(game), straightOn_(straightOn), keys_([&game](Key key, KeyAction action) { game.onKey(key, action); })
+Pilot::Pilot(Game& game, bool straightOn) :
+    game_(game),
+    straightOn_(straightOn),
+    keys_([&game](Key key, KeyAction action) { game.onKey(key, action); })
 {
 }
 

@@ -68,7 +68,9 @@ double processCpuMs()
 {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
-    const auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) * 1e-3; };
+    const auto ms = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) * 1e-3;
+    };
     return ms(u.ru_utime) + ms(u.ru_stime);
 }
 
@@ -82,8 +84,7 @@ double msSinceProcessStart()
     std::istringstream fields(stat.substr(close + 2));
     std::string field;
     // Fields after the command name start at 3 (state); starttime is field 22.
-    for (int i = 3; i <= 22 && fields >> field; ++i) {
-    }
+    for (int i = 3; i <= 22 && fields >> field; ++i) {}
     const double ticks = std::strtod(field.c_str(), nullptr);
     timespec now{};
     clock_gettime(CLOCK_BOOTTIME, &now);
@@ -112,7 +113,7 @@ struct Options {
     int samples = 16;      // the GLFW_SAMPLES hint; the game asks for 16
     bool passTimes = false;
     bool duck = true;
-    float duckAtZ = -1500; // where the duck sequence is typed: late, so most of the flight is meteors
+    float duckAtZ = -1500;  // where the duck sequence is typed: late, so most of the flight is meteors
     std::vector<Snapshot> snapshots;
     std::vector<Key> keys;  // pressed once, in order, when the ship passes keysAtZ
     float keysAtZ = 0;
@@ -206,8 +207,7 @@ bool writeBackBuffer(const std::string& file, int width, int height)
 
 // Takes every snapshot of the given kind not yet taken, once the frame is drawn.
 template <class DrawFrame>
-void takeSnapshots(std::vector<Snapshot>& snapshots, Snapshot::At at, DrawFrame drawFrame,
-                   const GameSettings& settings)
+void takeSnapshots(std::vector<Snapshot>& snapshots, Snapshot::At at, DrawFrame drawFrame, const GameSettings& settings)
 {
     bool drawn = false;
     for (Snapshot& s : snapshots) {
@@ -228,8 +228,8 @@ void press(Game& game, Key key)
 
 void printSummary(const char* what, const Summary& s)
 {
-    std::printf("  %-22s median %7.3f  p95 %7.3f  p99 %7.3f  max %7.3f  mean %7.3f ms  (%zu frames)\n", what,
-                s.median, s.p95, s.p99, s.max, s.mean, s.count);
+    std::printf("  %-22s median %7.3f  p95 %7.3f  p99 %7.3f  max %7.3f  mean %7.3f ms  (%zu frames)\n", what, s.median,
+                s.p95, s.p99, s.max, s.mean, s.count);
 }
 
 const char* verdict(bool ok) { return ok ? "met" : "MISSED"; }
@@ -279,8 +279,9 @@ struct KeptView {
     FrameView view;
     std::vector<Mat4> matrices;
 
-    explicit KeptView(const FrameView& v)
-        : view(v), matrices(v.instanced.matrices, v.instanced.matrices + (v.instanced.matrices ? v.instanced.count : 0))
+    explicit KeptView(const FrameView& v) :
+        view(v),
+        matrices(v.instanced.matrices, v.instanced.matrices + (v.instanced.matrices ? v.instanced.count : 0))
     {
         view.instanced.matrices = matrices.empty() ? nullptr : matrices.data();
     }
@@ -313,10 +314,14 @@ struct Run {
 // pilot, every frame recorded, and the snapshots taken on the way.
 class Flight {
 public:
-    Flight(Platform& platform, Game& game, const GameSettings& settings, Options& opt, PassClock& passClock,
-           Run& run)
-        : platform_(platform), game_(game), settings_(settings), opt_(opt), passClock_(passClock), run_(run),
-          pilot_(game, opt.straightOn)
+    Flight(Platform& platform, Game& game, const GameSettings& settings, Options& opt, PassClock& passClock, Run& run) :
+        platform_(platform),
+        game_(game),
+        settings_(settings),
+        opt_(opt),
+        passClock_(passClock),
+        run_(run),
+        pilot_(game, opt.straightOn)
     {
         run_.dodges = pilot_.dodges();
     }
@@ -345,7 +350,8 @@ private:
         state_ = game_.state();
         if (state_ == GameState::Won || state_ == GameState::Lost) {
             run_.outcome = state_ == GameState::Won ? "won" : "lost";
-            takeSnapshots(opt_.snapshots, Snapshot::At::End, [this] { game_.frame(0); }, settings_);
+            takeSnapshots(
+                opt_.snapshots, Snapshot::At::End, [this] { game_.frame(0); }, settings_);
             return std::nullopt;
         }
         if (started_ && now > opt_.maxSeconds) return std::nullopt;
@@ -369,7 +375,9 @@ private:
         r_.passMs[0] = std::max(0.0, r_.passMs[0] - r_.updateMs);  // the clears' figure included the update
         r_.drawMs = game_.lastTimings().draw * 1000.0;
 
-        if (state_ == GameState::StartScreen) takeSnapshots(opt_.snapshots, Snapshot::At::Start, [] {}, settings_);
+        if (state_ == GameState::StartScreen)
+            takeSnapshots(
+                opt_.snapshots, Snapshot::At::Start, [] {}, settings_);
         if (keysPressed_) ++framesSinceKeys_;
         for (Snapshot& s : opt_.snapshots) {
             const bool due = s.at == Snapshot::At::ShipZ ? game_.world().shipPosition().z <= s.z
@@ -450,10 +458,10 @@ private:
     Run& run_;
     Pilot pilot_;
 
-    FrameRecord r_;           // the frame being recorded
+    FrameRecord r_;                             // the frame being recorded
     GameState state_ = GameState::StartScreen;  // what the frame shows
-    double step_ = 0;         // what the game was told, seconds
-    bool started_ = false;    // Space was pressed
+    double step_ = 0;                           // what the game was told, seconds
+    bool started_ = false;                      // Space was pressed
     bool duckTyped_ = false;
     bool keysPressed_ = false;  // the --key keys
     int framesSinceKeys_ = 0;   // frames drawn since they were pressed
@@ -536,15 +544,15 @@ void printFigures(const Options& opt, const GameSettings& settings, const Run& r
     double flightSeconds = 0;
     for (double ms : running) flightSeconds += ms / 1000.0;
 
-    std::printf("\n== talvix_bench: %dx%d, %d samples, culling %s, %s, %s, %s%s ==\n", settings.width,
-                settings.height, run.samples, opt.cullingOff ? "OFF" : "on",
-                run.dodges ? "autopilot" : "straight on, no dodging",
+    std::printf("\n== talvix_bench: %dx%d, %d samples, culling %s, %s, %s, %s%s ==\n", settings.width, settings.height,
+                run.samples, opt.cullingOff ? "OFF" : "on", run.dodges ? "autopilot" : "straight on, no dodging",
                 opt.duck ? "duck typed" : "no duck", run.outcome.c_str(),
                 opt.fixedStep > 0 ? " (fixed step: timing figures are not the game's)" : "");
-    std::printf("  start-up to first presented frame: %.1f ms since process start, %.1f ms since main\n"
-                "    (window and context %.1f ms, game objects %.1f ms, first frame %.1f ms)\n",
-                run.startupMs, run.startupSinceMainMs, run.windowReadyMs, run.gameBuildMs,
-                run.startupSinceMainMs - run.windowReadyMs - run.gameBuildMs);
+    std::printf(
+        "  start-up to first presented frame: %.1f ms since process start, %.1f ms since main\n"
+        "    (window and context %.1f ms, game objects %.1f ms, first frame %.1f ms)\n",
+        run.startupMs, run.startupSinceMainMs, run.windowReadyMs, run.gameBuildMs,
+        run.startupSinceMainMs - run.windowReadyMs - run.gameBuildMs);
     if (!firstRunning.empty()) std::printf("  first running frame: %.1f ms\n", firstRunning.front());
     printSummary("frame", flight);
     printSummary("  game update", update);
@@ -579,8 +587,8 @@ void printFigures(const Options& opt, const GameSettings& settings, const Run& r
     if (flat.count > 0)
         std::printf("  median <= 1.6 x flat      %s (%.2f ms <= %.2f ms)\n",
                     verdict(flight.median <= 1.6 * flat.median), flight.median, 1.6 * flat.median);
-    std::printf("  p99 <= 1.5 x median       %s (%.2f ms <= %.2f ms)\n",
-                verdict(flight.p99 <= 1.5 * flight.median), flight.p99, 1.5 * flight.median);
+    std::printf("  p99 <= 1.5 x median       %s (%.2f ms <= %.2f ms)\n", verdict(flight.p99 <= 1.5 * flight.median),
+                flight.p99, 1.5 * flight.median);
     std::printf("  no frame over 50 ms       %s (max %.2f ms)\n", verdict(flight.max <= 50), flight.max);
     std::printf("  start-up <= 500 ms        %s (%.1f ms)\n", verdict(run.startupMs >= 0 && run.startupMs <= 500),
                 run.startupMs);
@@ -595,8 +603,10 @@ int main(int argc, char** argv)
     Options opt;
     if (!parse(argc, argv, opt)) {
         std::fprintf(stderr,
-                     "usage: talvix_bench [--culling-off] [--straight-on] [--duck-at Z | --no-duck] [--csv FILE] [--floor-frames N] [--max-seconds S]\n"
-                     "                    [--max-frames N] [--fixed-step S] [--samples N] [--pass-times] [--key Z:KEY[,KEY...]]\n"
+                     "usage: talvix_bench [--culling-off] [--straight-on] [--duck-at Z | --no-duck] [--csv FILE] "
+                     "[--floor-frames N] [--max-seconds S]\n"
+                     "                    [--max-frames N] [--fixed-step S] [--samples N] [--pass-times] [--key "
+                     "Z:KEY[,KEY...]]\n"
                      "                    [--snapshot Z|start|end|key+N:FILE]...\n");
         return 2;
     }

@@ -45,8 +45,7 @@ bool toInt32(const std::string& value, std::int32_t& out)
     errno = 0;
     const long number = std::strtol(begin, &end, 10);
     if (end == begin || errno == ERANGE) return false;
-    if (number < std::numeric_limits<std::int32_t>::min() ||
-        number > std::numeric_limits<std::int32_t>::max())
+    if (number < std::numeric_limits<std::int32_t>::min() || number > std::numeric_limits<std::int32_t>::max())
         return false;
     out = static_cast<std::int32_t>(number);
     return true;
@@ -83,8 +82,7 @@ GameSettings readGameSettings(const std::string& path)
     // than any config could be is read no further than its size.
     std::string bytes;
     const files::ReadResult read = files::readWhole(path, limits::configBytes, bytes);
-    if (read == files::ReadResult::Ok || read == files::ReadResult::TooLarge ||
-        read == files::ReadResult::ReadError) {
+    if (read == files::ReadResult::Ok || read == files::ReadResult::TooLarge || read == files::ReadResult::ReadError) {
         std::istringstream file(bytes);
         // Each value is stored as soon as it is read; a later failure puts
         // every one of them back to its default.

@@ -22,11 +22,11 @@ struct PixelSize {
 };
 
 struct GameSettings {
-    std::int32_t width = 800;          // pixels; also the viewport of full-size passes
+    std::int32_t width = 800;  // pixels; also the viewport of full-size passes
     std::int32_t height = 600;
-    std::int32_t refreshRate = 60;     // Hz, a window hint
-    std::int32_t offscreenDivisor = 4; // glow targets are width/4 x height/4 (integer division)
-    float shadowMapScale = 0.5f;       // shadow map is width/0.5 x height/0.5
+    std::int32_t refreshRate = 60;      // Hz, a window hint
+    std::int32_t offscreenDivisor = 4;  // glow targets are width/4 x height/4 (integer division)
+    float shadowMapScale = 0.5f;        // shadow map is width/0.5 x height/0.5
     bool fullscreen = false;
 
     PixelSize windowSize() const { return {width, height}; }

@@ -11,7 +11,8 @@ fs::path userFile(const char* xdgConfigHome, const char* home)
 {
     // A relative XDG_CONFIG_HOME is not a place to look: it would depend on
     // the working directory, which is the data folder by then.
-    if (xdgConfigHome && fs::path(xdgConfigHome).is_absolute()) return fs::path(xdgConfigHome) / "talvix" / "config.cfg";
+    if (xdgConfigHome && fs::path(xdgConfigHome).is_absolute())
+        return fs::path(xdgConfigHome) / "talvix" / "config.cfg";
     if (home && fs::path(home).is_absolute()) return fs::path(home) / ".config" / "talvix" / "config.cfg";
     return {};
 }

@@ -40,8 +40,8 @@ struct InstancedItem {
     const Texture* normalMap = nullptr;
     const Mat4* matrices = nullptr;  // uploaded once a frame, drawn by the shadow and scene passes
     std::size_t count = 0;
-    std::size_t windowCount = 0;     // the first windowCount, the meteor window around the ship, are
-                                     // drawn in the glow source too (all of them without culling)
+    std::size_t windowCount = 0;  // the first windowCount, the meteor window around the ship, are
+                                  // drawn in the glow source too (all of them without culling)
 };
 
 // The run-time switches that change how a frame is drawn.
@@ -61,13 +61,13 @@ struct FrameView {
     DrawItem screen;
 
     // A running frame.
-    Mat4 projection, view;           // the camera
+    Mat4 projection, view;            // the camera
     Mat4 lightProjection, lightView;  // the sun's shadow camera
     std::array<Vec4, 3> lights{};     // the sun (a direction) and two lamps
     RenderSwitches switches;
-    std::vector<DrawItem> items;      // in draw order: all cast shadows and are lit in the scene
-    InstancedItem instanced;          // drawn after the items in every pass
-    std::vector<DrawItem> overlay;    // drawn last; see-through in the scene
+    std::vector<DrawItem> items;       // in draw order: all cast shadows and are lit in the scene
+    InstancedItem instanced;           // drawn after the items in every pass
+    std::vector<DrawItem> overlay;     // drawn last; see-through in the scene
     DrawItem screenQuad;               // the filter passes' full-target quad
     const Texture* glowMap = nullptr;  // where the glowing surfaces glow
 };

@@ -37,8 +37,8 @@ bool operator==(Vec4 a, Vec4 b);
 struct Mat4 {
     std::array<Vec4, 4> col;
 
-    Mat4();                   // identity
-    explicit Mat4(float s);   // s on the diagonal, 0 elsewhere
+    Mat4();                  // identity
+    explicit Mat4(float s);  // s on the diagonal, 0 elsewhere
 
     Vec4& operator[](int c) { return col[static_cast<std::size_t>(c)]; }
     const Vec4& operator[](int c) const { return col[static_cast<std::size_t>(c)]; }
@@ -51,17 +51,17 @@ struct Mat4 {
 static_assert(sizeof(Mat4) == 64, "Mat4 must be 16 tightly packed floats");
 
 bool operator==(const Mat4& a, const Mat4& b);
-bool isFinite(const Mat4& m);  // no element is NaN or infinite
+bool isFinite(const Mat4& m);                 // no element is NaN or infinite
 Mat4 multiply(const Mat4& a, const Mat4& b);  // a x b
 inline Mat4 operator*(const Mat4& a, const Mat4& b) { return multiply(a, b); }
 Vec4 operator*(const Mat4& m, Vec4 v);
 
-Mat4 translate(const Mat4& m, Vec3 v);                  // m x T(v)
-Mat4 rotate(const Mat4& m, float angle, Vec3 axis);     // m x R(angle, axis); axis is normalised
+Mat4 translate(const Mat4& m, Vec3 v);               // m x T(v)
+Mat4 rotate(const Mat4& m, float angle, Vec3 axis);  // m x R(angle, axis); axis is normalised
 // rotate() in two steps, for many matrices turned by the same angle:
 // rotateBy(m, rotationAbout(angle, axis)) gives exactly rotate(m, angle, axis).
-Mat4 rotationAbout(float angle, Vec3 axis);             // R(angle, axis); axis is normalised
-Mat4 rotateBy(const Mat4& m, const Mat4& rotation);     // m x rotation, its 3x3 part only
+Mat4 rotationAbout(float angle, Vec3 axis);          // R(angle, axis); axis is normalised
+Mat4 rotateBy(const Mat4& m, const Mat4& rotation);  // m x rotation, its 3x3 part only
 // A turn kept as a unit quaternion w + xi + yj + zk: four numbers that a
 // long product of small turns cannot stretch, as it does a matrix's nine.
 struct Quat {

@@ -26,8 +26,7 @@ double aspectStretch(PixelSize window, PixelSize configured)
     return wide == high ? 1.0 : static_cast<double>(wide) / static_cast<double>(high);
 }
 
-Mat4 cameraView(bool cameraMode, bool gameEnded, Vec3 offset, Vec3 target, Vec3 shipPosition,
-                const Mat4& lastView)
+Mat4 cameraView(bool cameraMode, bool gameEnded, Vec3 offset, Vec3 target, Vec3 shipPosition, const Mat4& lastView)
 {
     const bool chase = !gameEnded && !cameraMode;
     const Vec3 center = chase ? shipPosition : target;

@@ -16,6 +16,10 @@ inline DrawItem drawItemOf(const SceneObject& object, DrawItem::Glow glow = Draw
 // What a frame draws of the meteor field: its chosen instances with its mesh.
 inline InstancedItem instancedItemOf(const MeteorField& field, const InstancedMesh* mesh)
 {
-    return {mesh, field.texture, field.normalMap, field.visibleMatrices.data(), field.visibleMatrices.size(),
+    return {mesh,
+            field.texture,
+            field.normalMap,
+            field.visibleMatrices.data(),
+            field.visibleMatrices.size(),
             field.windowSize};
 }

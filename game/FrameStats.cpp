@@ -15,8 +15,7 @@ void FrameStats::frameStart(double measuredFrameTime, bool showFrameRate)
     if (showFrameRate) {
         std::ostringstream report;
         report << framesThisSecond << " FPS | Current Frametime: " << frameTime * 1000.0
-               << " | Objectcount: "
-               << static_cast<long long>(meteorsDrawnCount) + drawnObjectCount;
+               << " | Objectcount: " << static_cast<long long>(meteorsDrawnCount) + drawnObjectCount;
         console::line(report.str());
     }
     // A new second starts here; what went over the 1000 ms is not carried.

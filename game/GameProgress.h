@@ -19,8 +19,8 @@ struct FreeCamera {
 };
 
 struct GameProgress {
-    bool started = false;          // Space was pressed on the start screen
-    bool ended = false;            // the ship crossed the finish line
+    bool started = false;  // Space was pressed on the start screen
+    bool ended = false;    // the ship crossed the finish line
     FreeCamera camera;
     bool duckSwapPending = false;  // the ducks replace the meteors in the next running frame
 };

@@ -24,11 +24,11 @@ enum class GameState { StartScreen, Lost, Won, Running };
 // them out. Every handle may be null.
 struct GameLooks {
     WorldLooks world;
-    const InstancedMesh* fieldMesh = nullptr;  // the field's model, drawn once per meteor
+    const InstancedMesh* fieldMesh = nullptr;                       // the field's model, drawn once per meteor
     DrawItem startScreen, plainStartScreen, wonScreen, lostScreen;  // whole-window pictures
-    DrawItem screenQuad;                // the filter passes' full-target quad
-    const Texture* glowMap = nullptr;   // where the walls glow
-    ObjectLook duck;                    // the textures the field takes with the duck model
+    DrawItem screenQuad;                                            // the filter passes' full-target quad
+    const Texture* glowMap = nullptr;                               // where the walls glow
+    ObjectLook duck;                                                // the textures the field takes with the duck model
 };
 
 class Gameplay {

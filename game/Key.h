@@ -3,6 +3,7 @@
 // system's key numbers into these; everything past it (the key handler, the
 // tests, the benchmark, the autopilot's key driver) speaks only this.
 
+// clang-format off
 enum class Key {
     Other,  // any key the game has no name for
     Space, Escape, Enter,
@@ -11,6 +12,7 @@ enum class Key {
     Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
     A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
 };
+// clang-format on
 
 enum class KeyAction { Press, Repeat, Release };
 

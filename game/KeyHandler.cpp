@@ -2,8 +2,8 @@
 
 #include "core/Console.h"
 
-const std::array<Key, 10> KeyHandler::secretSequence = {
-    Key::Right, Key::Right, Key::Left, Key::Left, Key::Down, Key::Up, Key::Down, Key::Up, Key::X, Key::S};
+const std::array<Key, 10> KeyHandler::secretSequence = {Key::Right, Key::Right, Key::Left, Key::Left, Key::Down,
+                                                        Key::Up,    Key::Down,  Key::Up,   Key::X,    Key::S};
 
 namespace {
 
@@ -93,21 +93,35 @@ struct Toggle {
 };
 
 const Toggle toggles[] = {
-    {Key::F2, [](Switches& s) -> bool& { return s.showFrameRate; },
-     {"FRAMERATE MODE ON.", "F2 TO END FRAMERATE MODE."}, "FRAMERATE MODE OFF."},
-    {Key::F3, [](Switches& s) -> bool& { return s.render.wireframe; },
-     {"WIREFRAME MODE ON.", "F3 TO END WIREFRAME MODE."}, "WIREFRAME MODE OFF."},
+    {Key::F2,
+     [](Switches& s) -> bool& { return s.showFrameRate; },
+     {"FRAMERATE MODE ON.", "F2 TO END FRAMERATE MODE."},
+     "FRAMERATE MODE OFF."},
+    {Key::F3,
+     [](Switches& s) -> bool& { return s.render.wireframe; },
+     {"WIREFRAME MODE ON.", "F3 TO END WIREFRAME MODE."},
+     "WIREFRAME MODE OFF."},
     {Key::F6, [](Switches& s) -> bool& { return s.paused; }, {"GAME PAUSED.", "F6 TO CONTINUE."}, "GAME CONTINUES."},
-    {Key::F7, [](Switches& s) -> bool& { return s.cameraMode; }, {"CAMERA MODE ON.", "F7 TO END CAMERA MODE."},
+    {Key::F7,
+     [](Switches& s) -> bool& { return s.cameraMode; },
+     {"CAMERA MODE ON.", "F7 TO END CAMERA MODE."},
      "CAMERA MODE OFF."},
-    {Key::F8, [](Switches& s) -> bool& { return s.cullingDisabled; },
-     {"VIEWFRUSTUM CULLING OFF.", "F8 TO ACTIVATE VIEWFRUSTRUM CULLING."}, "VIEWFRUSTUM CULLING ON."},
-    {Key::F9, [](Switches& s) -> bool& { return s.render.transparencyDisabled; },
-     {"TRANSPARENCY OFF.", "F9 TO ACTIVATE TRANSPARENCY."}, "TRANSPARENCY ON."},
-    {Key::F10, [](Switches& s) -> bool& { return s.lightMode; },
-     {"LIGHT MODUS ON.", "F10 TO DEACTIVATE LIGHT MODUS."}, "LIGHT MODUS OFF."},
-    {Key::F11, [](Switches& s) -> bool& { return s.render.normalMappingDisabled; },
-     {"NO NORMALMAPPING.", "F11 TO ACTIVATE NORMALMAPPING."}, "WALLNORMALMAP NORMALMAPPING."},
+    {Key::F8,
+     [](Switches& s) -> bool& { return s.cullingDisabled; },
+     {"VIEWFRUSTUM CULLING OFF.", "F8 TO ACTIVATE VIEWFRUSTRUM CULLING."},
+     "VIEWFRUSTUM CULLING ON."},
+    {Key::F9,
+     [](Switches& s) -> bool& { return s.render.transparencyDisabled; },
+     {"TRANSPARENCY OFF.", "F9 TO ACTIVATE TRANSPARENCY."},
+     "TRANSPARENCY ON."},
+    {Key::F10,
+     [](Switches& s) -> bool& { return s.lightMode; },
+     {"LIGHT MODUS ON.", "F10 TO DEACTIVATE LIGHT MODUS."},
+     "LIGHT MODUS OFF."},
+    {Key::F11,
+     [](Switches& s) -> bool& { return s.render.normalMappingDisabled; },
+     {"NO NORMALMAPPING.", "F11 TO ACTIVATE NORMALMAPPING."},
+     "WALLNORMALMAP NORMALMAPPING."},
 };
 
 // F4: linear <-> nearest texels on the walls and the floor.

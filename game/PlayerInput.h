@@ -27,9 +27,9 @@ struct PlayerInput {
     Vec3 steerRight, steerLeft, steerUp, steerDown;
 
     // Requests, until the game takes them.
-    bool start = false;                     // Space
-    bool duckSwap = false;                  // the secret sequence was completed
-    std::vector<SpeedTap> speedTaps;        // Up (Faster) and Down (Slower), press and repeat
-    std::vector<CameraMove> cameraMoves;    // the free camera's keys, and F7 off
-    std::vector<double> lightShifts;        // keys 1 (+) and 2 (-) in light mode: the lamps' sideways step
+    bool start = false;                   // Space
+    bool duckSwap = false;                // the secret sequence was completed
+    std::vector<SpeedTap> speedTaps;      // Up (Faster) and Down (Slower), press and repeat
+    std::vector<CameraMove> cameraMoves;  // the free camera's keys, and F7 off
+    std::vector<double> lightShifts;      // keys 1 (+) and 2 (-) in light mode: the lamps' sideways step
 };

@@ -5,10 +5,10 @@
 #include "core/FrameView.h"
 
 struct Switches {
-    bool paused = false;         // F6: the game's steps stop, the picture goes on
-    bool cameraMode = false;     // F7: the free camera
-    bool showFrameRate = false;  // F2: the console's frame-rate report
+    bool paused = false;           // F6: the game's steps stop, the picture goes on
+    bool cameraMode = false;       // F7: the free camera
+    bool showFrameRate = false;    // F2: the console's frame-rate report
     bool cullingDisabled = false;  // F8: every meteor drawn, not the window around the ship
-    bool lightMode = false;      // F10: keys 1 and 2 move the side lamps
-    RenderSwitches render;       // F3, F4, F5, F9, F11: how a frame is drawn
+    bool lightMode = false;        // F10: keys 1 and 2 move the side lamps
+    RenderSwitches render;         // F3, F4, F5, F9, F11: how a frame is drawn
 };

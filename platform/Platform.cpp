@@ -140,8 +140,7 @@ bool Platform::openWindow(const WindowRequest& request)
     if (request.glewStatus) {
         if (!glewReady_)
             console::errorLine(std::string("Error: ") + reinterpret_cast<const char*>(glewGetErrorString(glewStatus)));
-        console::line(std::string("Status: Using GLEW ") +
-                      reinterpret_cast<const char*>(glewGetString(GLEW_VERSION)));
+        console::line(std::string("Status: Using GLEW ") + reinterpret_cast<const char*>(glewGetString(GLEW_VERSION)));
     }
     gl::keepDriverLoaded();
     // Whatever glewInit returned, the game runs only where every GL function
@@ -157,6 +156,7 @@ bool Platform::openWindow(const WindowRequest& request)
 void Platform::setIcon(const WindowIconImage* images, int count)
 {
     std::vector<GLFWimage> pictures;
+    pictures.reserve(static_cast<std::size_t>(count > 0 ? count : 0));
     for (int i = 0; i < count; ++i)
         pictures.push_back({images[i].width, images[i].height, const_cast<unsigned char*>(images[i].rgba)});
     glfwSetWindowIcon(window_, count, pictures.data());
@@ -213,7 +213,8 @@ void Platform::requestClose() { glfwSetWindowShouldClose(window_, GLFW_TRUE); }
 
 Key gameKey(int glfwKey)
 {
-    if (glfwKey >= GLFW_KEY_A && glfwKey <= GLFW_KEY_Z) return letterKey(static_cast<char>('A' + (glfwKey - GLFW_KEY_A)));
+    if (glfwKey >= GLFW_KEY_A && glfwKey <= GLFW_KEY_Z)
+        return letterKey(static_cast<char>('A' + (glfwKey - GLFW_KEY_A)));
     if (glfwKey >= GLFW_KEY_0 && glfwKey <= GLFW_KEY_9) return digitKey(glfwKey - GLFW_KEY_0);
     if (glfwKey >= GLFW_KEY_F1 && glfwKey <= GLFW_KEY_F12) return functionKey(glfwKey - GLFW_KEY_F1 + 1);
     switch (glfwKey) {

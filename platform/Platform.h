@@ -18,15 +18,15 @@ class Game;
 
 // How the window is opened: the hints and the title.
 struct WindowRequest {
-    int width = 800;          // pixels
+    int width = 800;  // pixels
     int height = 600;
     std::string title = "Talvix";
     int samples = 16;         // GLFW_SAMPLES: multisampling of the default framebuffer
     int refreshRate = -1;     // GLFW_REFRESH_RATE in Hz; -1 (GLFW_DONT_CARE): the window system's choice
     bool fullscreen = false;  // on the primary monitor
     bool visible = true;
-    bool glewStatus = true;   // print the GLEW status line, as the game does at start-up
-    int smallestSide = 1;     // the player cannot make the window smaller than this a side
+    bool glewStatus = true;  // print the GLEW status line, as the game does at start-up
+    int smallestSide = 1;    // the player cannot make the window smaller than this a side
     // The window's class on X11 (WM_CLASS class and instance names); empty:
     // GLFW's default, the title. The desktop launcher's StartupWMClass names
     // the game's.

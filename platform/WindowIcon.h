@@ -4,7 +4,7 @@
 // executable only (the source is generated into the build folder).
 
 struct WindowIconImage {
-    int width;                  // pixels
+    int width;  // pixels
     int height;
     const unsigned char* rgba;  // width * height pixels, 8-bit RGBA, not premultiplied, rows from the top
 };

@@ -45,7 +45,7 @@ int printed()
 int main(int argc, char** argv)
 {
     console::keepStandardStreamsOpen();  // a closed stdout must not become the display's socket
-    std::signal(SIGPIPE, SIG_IGN);  // a console closed while playing must not end the game
+    std::signal(SIGPIPE, SIG_IGN);       // a console closed while playing must not end the game
     const std::vector<std::filesystem::path> dataFolders = datafolder::candidates();
     const std::filesystem::path userSettings = settingsfile::userFile();
 

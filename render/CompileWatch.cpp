@@ -68,8 +68,7 @@ extern "C" void onCrash(int)
     // The watch thread writes the line behind the ones before it and ends
     // the process; should it not within two seconds, the line goes out here.
     timespec rest{2, 0};
-    while (nanosleep(&rest, &rest) == -1 && errno == EINTR) {
-    }
+    while (nanosleep(&rest, &rest) == -1 && errno == EINTR) {}
     const ssize_t ignored = write(STDOUT_FILENO, rawCrashLine, rawCrashLength);
     (void)ignored;
     _exit(255);
@@ -110,7 +109,8 @@ CompileWatch::CompileWatch(const std::string& crashLine, const std::string& late
     action.sa_handler = onCrash;
     action.sa_flags = SA_ONSTACK;
     sigemptyset(&action.sa_mask);
-    for (std::size_t i = 0; i < std::size(crashSignals); ++i) sigaction(crashSignals[i], &action, &installed.earlier[i]);
+    for (std::size_t i = 0; i < std::size(crashSignals); ++i)
+        sigaction(crashSignals[i], &action, &installed.earlier[i]);
 
     {
         std::lock_guard<std::mutex> lock(watcher->mutex);
@@ -129,6 +129,7 @@ CompileWatch::~CompileWatch()
         std::lock_guard<std::mutex> lock(watcher->mutex);
         watcher->armed = false;
     }
-    for (std::size_t i = 0; i < std::size(crashSignals); ++i) sigaction(crashSignals[i], &installed.earlier[i], nullptr);
+    for (std::size_t i = 0; i < std::size(crashSignals); ++i)
+        sigaction(crashSignals[i], &installed.earlier[i], nullptr);
     sigaltstack(&installed.earlierStack, nullptr);
 }

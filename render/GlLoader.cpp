@@ -10,10 +10,12 @@ namespace gl {
 // Each GLEW-loaded function the game calls, and only those: a test scans the
 // game's sources outside this file, so a new call cannot be left out of the
 // list and an entry nothing calls any more cannot stay in it.
-#define TALVIX_ENTRY(function) EntryPoint{#function, (function) != nullptr}
+#define TALVIX_ENTRY(function)                                                                                         \
+    EntryPoint { #function, (function) != nullptr }
 
 std::vector<EntryPoint> entryPoints()
 {
+    // clang-format off
     return {
         TALVIX_ENTRY(glActiveTexture), TALVIX_ENTRY(glAttachShader), TALVIX_ENTRY(glBindBuffer),
         TALVIX_ENTRY(glBindFragDataLocation), TALVIX_ENTRY(glBindFramebuffer), TALVIX_ENTRY(glBindSampler),
@@ -31,6 +33,7 @@ std::vector<EntryPoint> entryPoints()
         TALVIX_ENTRY(glUniform1i), TALVIX_ENTRY(glUniform4f), TALVIX_ENTRY(glUniformMatrix4fv),
         TALVIX_ENTRY(glUseProgram), TALVIX_ENTRY(glVertexAttribDivisor), TALVIX_ENTRY(glVertexAttribPointer),
     };
+    // clang-format on
 }
 
 #undef TALVIX_ENTRY

@@ -15,8 +15,8 @@ using Bitmap = std::unique_ptr<FIBITMAP, FreeImageUnload>;
 // Owns a FreeImage memory stream over bytes that outlive it.
 struct MemoryStream {
     FIMEMORY* memory;
-    explicit MemoryStream(std::string& bytes)
-        : memory(FreeImage_OpenMemory(reinterpret_cast<BYTE*>(bytes.data()), static_cast<DWORD>(bytes.size())))
+    explicit MemoryStream(std::string& bytes) :
+        memory(FreeImage_OpenMemory(reinterpret_cast<BYTE*>(bytes.data()), static_cast<DWORD>(bytes.size())))
     {
     }
     ~MemoryStream()
@@ -136,8 +136,7 @@ std::string pngPictureOnly(const std::string& bytes)
         for (std::size_t k = 0; k < 4; ++k) length = length << 8 | static_cast<unsigned char>(bytes[i + k]);
         const std::string type = bytes.substr(i + 4, 4);
         if (i + 12 > bytes.size() || length > bytes.size() - i - 12) break;
-        if (type == "IHDR" || type == "PLTE" || type == "tRNS" || type == "gAMA" || type == "IDAT" ||
-            type == "IEND")
+        if (type == "IHDR" || type == "PLTE" || type == "tRNS" || type == "gAMA" || type == "IDAT" || type == "IEND")
             out.append(bytes, i, 12 + length);
         if (type == "IEND") break;
         i += 12 + length;
@@ -182,8 +181,10 @@ std::string bmpCutShort(const std::string& bytes)
     const std::uint64_t compression = core ? 0 : u32(30);
     std::uint64_t masks = 0;
     if (bits == 16 || bits == 24 || bits == 32) {
-        if (os2) masks = bits == 16 && compression == 3 ? 3 : 0;
-        else if (!core) masks = compression == 3 ? 3 : compression == 6 ? 4 : headerSize == 52 ? 3 : headerSize >= 56 ? 4 : 0;
+        if (os2)
+            masks = bits == 16 && compression == 3 ? 3 : 0;
+        else if (!core)
+            masks = compression == 3 ? 3 : compression == 6 ? 4 : headerSize == 52 ? 3 : headerSize >= 56 ? 4 : 0;
     }
     problem = cut("colour masks", 54 + 4 * masks);
     if (masks && !problem.empty()) return problem;
@@ -199,9 +200,10 @@ std::string bmpCutShort(const std::string& bytes)
     }
 
     if (compression == 1 || compression == 2) return cut("pixel data", offset + 1);  // run-length coded
-    const std::int64_t height = core ? static_cast<std::int64_t>(u16(20))
-                                     : static_cast<std::int64_t>(static_cast<std::int32_t>(u32(22)));
-    const std::uint64_t width = core ? u16(18) : static_cast<std::uint64_t>(static_cast<std::int32_t>(u32(18)) < 0 ? 0 : u32(18));
+    const std::int64_t height =
+        core ? static_cast<std::int64_t>(u16(20)) : static_cast<std::int64_t>(static_cast<std::int32_t>(u32(22)));
+    const std::uint64_t width =
+        core ? u16(18) : static_cast<std::uint64_t>(static_cast<std::int32_t>(u32(18)) < 0 ? 0 : u32(18));
     const std::uint64_t rowBytes = (width * bits + 31) / 32 * 4;
     const std::uint64_t rows = static_cast<std::uint64_t>(height < 0 ? -height : height);
     return cut("pixel data", offset + rowBytes * rows);
@@ -270,7 +272,8 @@ ImageDecode decode(const std::string& path, const SizeLimits& sizeLimits)
     {
         const Bitmap header(FreeImage_LoadFromMemory(fif, pictureStream.memory, FIF_LOAD_NOPIXELS));
         if (!header) return failed("no dib");
-        const std::string refusal = sizeRefusal(FreeImage_GetWidth(header.get()), FreeImage_GetHeight(header.get()), sizeLimits);
+        const std::string refusal =
+            sizeRefusal(FreeImage_GetWidth(header.get()), FreeImage_GetHeight(header.get()), sizeLimits);
         if (!refusal.empty()) return failed("no dib", refusal);
     }
 
@@ -290,8 +293,7 @@ ImageDecode decode(const std::string& path, const SizeLimits& sizeLimits)
         if (!image) return failed(nullptr, "unsupported pixel layout");
     }
     if (!isPlainGrey(image.get()) && !isPlainColour(image.get())) {
-        const bool alpha =
-            FreeImage_IsTransparent(image.get()) || FreeImage_GetColorType(image.get()) == FIC_RGBALPHA;
+        const bool alpha = FreeImage_IsTransparent(image.get()) || FreeImage_GetColorType(image.get()) == FIC_RGBALPHA;
         image.reset(alpha ? FreeImage_ConvertTo32Bits(image.get()) : FreeImage_ConvertTo24Bits(image.get()));
         if (!image) return failed(nullptr, "unsupported pixel layout");
     }

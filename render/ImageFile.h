@@ -33,15 +33,15 @@ struct DecodedImage {
     std::unique_ptr<FIBITMAP, FreeImageUnload> dib;
     int width = 0;
     int height = 0;
-    int bitsPerPixel = 0;  // 8, 24 or 32
-    std::size_t pitch = 0; // bytes from one row to the next
+    int bitsPerPixel = 0;   // 8, 24 or 32
+    std::size_t pitch = 0;  // bytes from one row to the next
     const unsigned char* bits = nullptr;
 };
 
 struct ImageDecode {
     bool ok = false;
-    DecodedImage image;        // filled when ok
-    std::string reason;        // why the file was refused, for "<file>: <reason>"; may be empty
+    DecodedImage image;                 // filled when ok
+    std::string reason;                 // why the file was refused, for "<file>: <reason>"; may be empty
     const char* failureLine = nullptr;  // "fif unknown", "no dib" or "data is NULL ..."; may be null
 };
 

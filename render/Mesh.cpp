@@ -53,9 +53,9 @@ void Mesh::drawInstanced(GLsizei instances) const
     glBindVertexArray(0);
 }
 
-InstancedMesh::InstancedMesh(MeshData data, const ShaderProgram& program, const std::vector<Mat4>& initial)
-    : mesh_(std::move(data), program, false),
-      instances_(gl::createBuffer(GL_ARRAY_BUFFER, initial, GL_STREAM_DRAW))
+InstancedMesh::InstancedMesh(MeshData data, const ShaderProgram& program, const std::vector<Mat4>& initial) :
+    mesh_(std::move(data), program, false),
+    instances_(gl::createBuffer(GL_ARRAY_BUFFER, initial, GL_STREAM_DRAW))
 {
     glBindVertexArray(mesh_.vertexArray_.get());
     glBindBuffer(GL_ARRAY_BUFFER, instances_.get());

@@ -67,7 +67,8 @@ public:
             std::string bytes;
             const files::ReadResult read = files::readWhole(path, limits::modelBytes, bytes);
             if (read != files::ReadResult::Ok) {
-                if (read != files::ReadResult::Missing) refusals_.emplace(path, files::describe(read, limits::modelBytes));
+                if (read != files::ReadResult::Missing)
+                    refusals_.emplace(path, files::describe(read, limits::modelBytes));
                 return nullptr;
             }
             if (files::longestLine(bytes) > limits::modelLineBytes) {
@@ -76,7 +77,8 @@ public:
             }
             const std::size_t parts = partLines(bytes);
             if (parts > limits::modelPartLines) {
-                refusals_.emplace(path, std::to_string(parts) + " object, group and material lines, over the limit of " +
+                refusals_.emplace(path, std::to_string(parts) +
+                                            " object, group and material lines, over the limit of " +
                                             std::to_string(limits::modelPartLines));
                 return nullptr;
             }
@@ -99,9 +101,8 @@ private:
 };
 
 // An import that failed draws nothing: every array the caller passed is emptied.
-bool failedImport(const std::string& file, std::vector<std::uint32_t>& indices,
-                  std::vector<float>& positions, std::vector<float>& uvs,
-                  std::vector<float>& normals, std::vector<float>* tangents)
+bool failedImport(const std::string& file, std::vector<std::uint32_t>& indices, std::vector<float>& positions,
+                  std::vector<float>& uvs, std::vector<float>& normals, std::vector<float>* tangents)
 {
     console::line(file + ": Model couldn't be loaded!");
     indices.clear();
@@ -115,9 +116,8 @@ bool failedImport(const std::string& file, std::vector<std::uint32_t>& indices,
 }  // namespace
 
 bool importMesh(const std::string& file, unsigned flags, float scale, ModelRole role,
-                std::vector<std::uint32_t>& indices, std::vector<float>& positions,
-                std::vector<float>& uvs, std::vector<float>& normals,
-                std::vector<float>* tangents)
+                std::vector<std::uint32_t>& indices, std::vector<float>& positions, std::vector<float>& uvs,
+                std::vector<float>& normals, std::vector<float>* tangents)
 {
     const std::string path = "Objects/" + file;
     Assimp::Importer importer;

@@ -25,10 +25,8 @@ enum class ModelRole {
 // empty; faces that are not triangles are skipped. Returns false on such a
 // failure.
 bool importMesh(const std::string& file, unsigned flags, float scale, ModelRole role,
-                std::vector<std::uint32_t>& indices, std::vector<float>& positions,
-                std::vector<float>& uvs, std::vector<float>& normals,
-                std::vector<float>* tangents);
+                std::vector<std::uint32_t>& indices, std::vector<float>& positions, std::vector<float>& uvs,
+                std::vector<float>& normals, std::vector<float>* tangents);
 
 // The same into one MeshData, with a tangent stream when withTangents.
-MeshData importMeshData(const std::string& file, unsigned flags, float scale, ModelRole role,
-                        bool withTangents);
+MeshData importMeshData(const std::string& file, unsigned flags, float scale, ModelRole role, bool withTangents);

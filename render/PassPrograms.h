@@ -23,8 +23,7 @@ public:
 
     // `definitions`: more preprocessor lines for every program of the set
     // (the benchmark's flat set defines FLAT_COLOUR).
-    PassPrograms(const std::string& vertexFile, const std::string& fragmentFile,
-                 const std::string& definitions = {});
+    PassPrograms(const std::string& vertexFile, const std::string& fragmentFile, const std::string& definitions = {});
 
     const ShaderProgram& operator[](PassId pass) const { return *programs_[static_cast<std::size_t>(pass)]; }
     GLuint get(PassId pass) const { return (*this)[pass].get(); }

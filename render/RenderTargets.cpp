@@ -1,7 +1,7 @@
 #include "render/RenderTargets.h"
 
-#include "core/Console.h"
 #include "config/GameSettings.h"
+#include "core/Console.h"
 
 #include <cstdio>
 

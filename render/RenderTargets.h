@@ -13,7 +13,7 @@ struct RenderTarget {
     gl::Framebuffer framebuffer;
     gl::TextureName texture;
 
-    bool createColour(int width, int height);  // RGBA8, linear; true when complete
+    bool createColour(int width, int height);     // RGBA8, linear; true when complete
     bool createShadowMap(int width, int height);  // depth compare GL_LESS, border depth 1
     void release()                                // safe to call twice
     {

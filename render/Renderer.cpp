@@ -3,8 +3,10 @@
 #include "render/Gl.h"
 
 Renderer::Renderer(const GameSettings& settings, const std::vector<TextureRequest>& firstTextures,
-                   const std::string& vertexFile, const std::string& fragmentFile)
-    : settings_(settings), vertexFile_(vertexFile), fragmentFile_(fragmentFile)
+                   const std::string& vertexFile, const std::string& fragmentFile) :
+    settings_(settings),
+    vertexFile_(vertexFile),
+    fragmentFile_(fragmentFile)
 {
     targets_.create(settings_);
 
@@ -48,6 +50,7 @@ DrawCounts Renderer::drawFlat(const FrameView& view, const PassProbe* afterPass)
 {
     // The meshes' vertex arrays serve these programs too: every program reads
     // the streams at the locations the vertex stage fixes.
-    if (!flatPrograms_) flatPrograms_ = std::make_unique<PassPrograms>(vertexFile_, fragmentFile_, "#define FLAT_COLOUR");
+    if (!flatPrograms_)
+        flatPrograms_ = std::make_unique<PassPrograms>(vertexFile_, fragmentFile_, "#define FLAT_COLOUR");
     return drawFrame(targets_, *flatPrograms_, settings_, view, FrameContent::Everything, afterPass);
 }

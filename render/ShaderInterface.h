@@ -31,15 +31,15 @@
 //   GlowFilter1..3    three filter steps over the reduced targets
 //   IndicatorBlended  the lives spheres, see-through
 //   IndicatorOpaque   the lives spheres with transparency switched off
-#define TALVIX_PASSES(PASS)                              \
-    PASS(ScreenImage, 6, PASS_SCREEN_IMAGE)             \
-    PASS(ShadowDepth, 0, PASS_SHADOW_DEPTH)             \
-    PASS(Scene, 1, PASS_SCENE)                          \
-    PASS(GlowSource, 2, PASS_GLOW_SOURCE)               \
-    PASS(GlowFilter1, 3, PASS_GLOW_FILTER1)             \
-    PASS(GlowFilter2, 4, PASS_GLOW_FILTER2)             \
-    PASS(GlowFilter3, 5, PASS_GLOW_FILTER3)             \
-    PASS(IndicatorBlended, 7, PASS_INDICATOR_BLENDED)   \
+#define TALVIX_PASSES(PASS)                                                                                            \
+    PASS(ScreenImage, 6, PASS_SCREEN_IMAGE)                                                                            \
+    PASS(ShadowDepth, 0, PASS_SHADOW_DEPTH)                                                                            \
+    PASS(Scene, 1, PASS_SCENE)                                                                                         \
+    PASS(GlowSource, 2, PASS_GLOW_SOURCE)                                                                              \
+    PASS(GlowFilter1, 3, PASS_GLOW_FILTER1)                                                                            \
+    PASS(GlowFilter2, 4, PASS_GLOW_FILTER2)                                                                            \
+    PASS(GlowFilter3, 5, PASS_GLOW_FILTER3)                                                                            \
+    PASS(IndicatorBlended, 7, PASS_INDICATOR_BLENDED)                                                                  \
     PASS(IndicatorOpaque, 8, PASS_INDICATOR_OPAQUE)
 
 enum class PassId : int {
@@ -87,9 +87,9 @@ inline std::string passDefinitions()
 
 // The samplers' texture units, named in every program once when it is built.
 namespace sampler {
-constexpr int diffuseUnit = 0;       // "diffuseTexture"
-constexpr int shadowUnit = 1;        // "shadowMap", depth compare
-constexpr int normalUnit = 2;        // "normalTexture"
-constexpr int glowInputUnit = 4;     // "glowInput"
-constexpr int glowMapUnit = 12;      // "glowMap"
+constexpr int diffuseUnit = 0;    // "diffuseTexture"
+constexpr int shadowUnit = 1;     // "shadowMap", depth compare
+constexpr int normalUnit = 2;     // "normalTexture"
+constexpr int glowInputUnit = 4;  // "glowInput"
+constexpr int glowMapUnit = 12;   // "glowMap"
 }  // namespace sampler

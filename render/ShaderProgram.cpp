@@ -48,11 +48,17 @@ std::string withDefinitions(const std::string& source, const std::string& defini
         const std::string text = source.substr(at, next - at);
         const std::size_t first = text.find_first_not_of(" \t\r\n");
         const bool blank = first == std::string::npos;
-        const bool directive = !blank && (text.compare(first, 8, "#version") == 0 ||
-                                          text.compare(first, 10, "#extension") == 0 ||
-                                          text.compare(first, 2, "//") == 0);
+        const bool directive =
+            !blank && (text.compare(first, 8, "#version") == 0 || text.compare(first, 10, "#extension") == 0 ||
+                       text.compare(first, 2, "//") == 0);
         if (!blank && !directive) break;
-        if (end == std::string::npos) return source + "\n" + definitions + "\n";  // nothing follows
+        if (end == std::string::npos) {  // nothing follows
+            std::string all = source;
+            all += "\n";
+            all += definitions;
+            all += "\n";
+            return all;
+        }
         at = next;
         ++line;
     }
@@ -67,8 +73,7 @@ UniformLocations uniformLocationsOf(GLuint program)
     u.viewMatrix = at("viewMatrix");
     u.lightProjectionMatrix = at("lightProjectionMatrix");
     u.lightViewMatrix = at("lightViewMatrix");
-    for (std::size_t i = 0; i < u.lights.size(); ++i)
-        u.lights[i] = at(("lights[" + std::to_string(i) + "]").c_str());
+    for (std::size_t i = 0; i < u.lights.size(); ++i) u.lights[i] = at(("lights[" + std::to_string(i) + "]").c_str());
     u.nonormals = at("nonormals");
     u.viewPortWidth = at("ViewPortWidth");
     u.viewPortHeight = at("ViewPortHeight");
@@ -86,8 +91,8 @@ UniformLocations uniformLocationsOf(GLuint program)
 }  // namespace
 
 ShaderProgram::ShaderProgram(const std::string& vertexFile, const std::string& fragmentFile,
-                             const std::string& definitions)
-    : program_(glCreateProgram())
+                             const std::string& definitions) :
+    program_(glCreateProgram())
 {
     if (!program_) fatal("Didn't get a valid program handle!");
     compileStage(vertexFile, GL_VERTEX_SHADER, definitions, vertexShader_);

@@ -19,14 +19,14 @@
 // shader source's). A uniform the program does not use sits at -1, and
 // setting it does nothing.
 struct UniformLocations {
-    GLint projectionMatrix = -1;       // the camera
+    GLint projectionMatrix = -1;  // the camera
     GLint viewMatrix = -1;
     GLint lightProjectionMatrix = -1;  // the sun's shadow camera
     GLint lightViewMatrix = -1;
     std::array<GLint, 3> lights{-1, -1, -1};  // "lights[0]" .. "lights[2]"
-    GLint nonormals = -1;                      // 1: normal mapping off
-    GLint viewPortWidth = -1;                  // "ViewPortWidth", pixels of the pass's target
-    GLint viewPortHeight = -1;                 // "ViewPortHeight"
+    GLint nonormals = -1;                     // 1: normal mapping off
+    GLint viewPortWidth = -1;                 // "ViewPortWidth", pixels of the pass's target
+    GLint viewPortHeight = -1;                // "ViewPortHeight"
     GLint modelMatrix = -1;
     GLint isGlowing = -1;         // 1 while the glowing walls are drawn in the glow source
     GLint drawingInstanced = -1;  // 1 while the model matrices come per instance
@@ -40,8 +40,7 @@ struct UniformLocations {
 
 class ShaderProgram {
 public:
-    ShaderProgram(const std::string& vertexFile, const std::string& fragmentFile,
-                  const std::string& definitions = {});
+    ShaderProgram(const std::string& vertexFile, const std::string& fragmentFile, const std::string& definitions = {});
     ShaderProgram(const ShaderProgram&) = delete;
     ShaderProgram& operator=(const ShaderProgram&) = delete;
 

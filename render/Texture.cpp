@@ -29,8 +29,8 @@ constexpr GLenum format32 = GL_RGBA;
 // the rounded mean of the 2 x 2 texels under it (three in a row or column
 // where an odd size leaves one over). Rows of src are pitch bytes apart; the
 // result is tightly packed, max(1, width / 2) x max(1, height / 2).
-std::vector<unsigned char> halved(const unsigned char* src, int width, int height, std::size_t pitch,
-                                  int channels, int& newWidth, int& newHeight)
+std::vector<unsigned char> halved(const unsigned char* src, int width, int height, std::size_t pitch, int channels,
+                                  int& newWidth, int& newHeight)
 {
     newWidth = std::max(1, width / 2);
     newHeight = std::max(1, height / 2);
@@ -48,8 +48,9 @@ std::vector<unsigned char> halved(const unsigned char* src, int width, int heigh
                     for (std::size_t c = 0; c < bytes; ++c) sums[c] += row[static_cast<std::size_t>(sx) * bytes + c];
             }
             const auto count = static_cast<unsigned>((y1 - y0) * (x1 - x0));
-            unsigned char* out = &dst[(static_cast<std::size_t>(y) * static_cast<std::size_t>(newWidth) +
-                                       static_cast<std::size_t>(x)) * bytes];
+            unsigned char* out =
+                &dst[(static_cast<std::size_t>(y) * static_cast<std::size_t>(newWidth) + static_cast<std::size_t>(x)) *
+                     bytes];
             for (std::size_t c = 0; c < bytes; ++c) out[c] = static_cast<unsigned char>((sums[c] + count / 2) / count);
         }
     }
@@ -88,7 +89,7 @@ Texture::Texture(const std::string& file, MinFilter minFilter) : name_(gl::newTe
     glBindTexture(GL_TEXTURE_2D, name_.get());
     if (!load(true, file)) console::line(file + ": Texture couldn't be loaded!");
     // load has built the mipmaps already.
-    const GLint filter = minFilter == MinFilter::Mipmap ? GL_LINEAR_MIPMAP_LINEAR
+    const GLint filter = minFilter == MinFilter::Mipmap   ? GL_LINEAR_MIPMAP_LINEAR
                          : minFilter == MinFilter::Linear ? GL_LINEAR
                                                           : GL_NEAREST;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);

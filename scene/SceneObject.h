@@ -12,8 +12,10 @@ class Texture;
 
 class SceneObject : public Pose {
 public:
-    SceneObject(const Mesh* mesh, const Texture* texture, const Texture* normalMap)
-        : mesh(mesh), texture(texture), normalMap(normalMap)
+    SceneObject(const Mesh* mesh, const Texture* texture, const Texture* normalMap) :
+        mesh(mesh),
+        texture(texture),
+        normalMap(normalMap)
     {
     }
     virtual ~SceneObject() = default;

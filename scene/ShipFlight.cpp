@@ -85,23 +85,33 @@ void ShipFlight::updateFlight(Pose& pose, const FlightInputs& in, float t)
         level(pose, Axis::Z, rollRight, rollRight < -levelSnap, k);
         level(pose, Axis::Z, rollLeft, rollLeft > levelSnap, k);
         // Back level: drop what composing x and z turns left behind.
-        if (pitchDown == 0 && pitchUp == 0 && rollRight == 0 && rollLeft == 0)
-            pose.rotationMatrix = Mat4();
+        if (pitchDown == 0 && pitchUp == 0 && rollRight == 0 && rollLeft == 0) pose.rotationMatrix = Mat4();
     }
 
     float dx = (in.steerRight.x - in.steerLeft.x + in.steerUp.x - in.steerDown.x) * moveRate * t;
     float dy = (in.steerRight.y - in.steerLeft.y + in.steerUp.y - in.steerDown.y) * moveRate * t;
-    const float dz = (in.steerRight.z - in.steerLeft.z + in.steerUp.z - in.steerDown.z +
-                      forwardSpeed) * moveRate * t;
+    const float dz = (in.steerRight.z - in.steerLeft.z + in.steerUp.z - in.steerDown.z + forwardSpeed) * moveRate * t;
     probeX = lastPosition.x + dx;
     probeY = lastPosition.y + dy;
     probeZ = lastPosition.z + dz;
 
     // A bound stops the motion on its axis for this step.
-    if (probeX <= minX) { probeX = minX; dx = 0; }
-    if (probeX >= maxX) { probeX = maxX; dx = 0; }
-    if (probeY <= minY) { probeY = minY; dy = 0; }
-    if (probeY >= maxY) { probeY = maxY; dy = 0; }
+    if (probeX <= minX) {
+        probeX = minX;
+        dx = 0;
+    }
+    if (probeX >= maxX) {
+        probeX = maxX;
+        dx = 0;
+    }
+    if (probeY <= minY) {
+        probeY = minY;
+        dy = 0;
+    }
+    if (probeY >= maxY) {
+        probeY = maxY;
+        dy = 0;
+    }
 
     pose.translate(static_cast<double>(dx), static_cast<double>(dy), static_cast<double>(dz));
     lastPosition = pose.translationMatrix.translation();

@@ -8,7 +8,6 @@
 #include "core/Math.h"
 #include "scene/Pose.h"
 
-
 // Where the ship may be: the corridor's free space, in world units.
 struct FlightBounds {
     static constexpr float minX = -15.0f, maxX = 15.0f;

@@ -14,7 +14,7 @@ if [ "${1:-}" = package ]; then
 fi
 if [ "${1:-}" = test ]; then
   packages+=(googletest libgtest-dev xvfb xauth xdotool imagemagick x11-utils clang-14 libclang-rt-14-dev gnuplot-nox
-             python3 desktop-file-utils appstream dpkg-dev file lintian valgrind openbox wmctrl)
+             python3 desktop-file-utils appstream dpkg-dev file lintian valgrind openbox wmctrl clang-format-14 clang-tidy-14)
 fi
 
 missing=()

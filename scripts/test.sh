@@ -43,7 +43,7 @@ if [ "$fast" = 1 ]; then
   step "unit tests" bash -c 'cd build/run && env -u DISPLAY ../tests/talvix_unit_tests --gtest_brief=1'
   step "layers" bash scripts/check-layers.sh
   step "layers on bad trees" bash tests/layers/check_layers.sh "$root/scripts/check-layers.sh"
-  if [ -x scripts/check-style.sh ]; then step "format and lint" bash scripts/check-style.sh --changed; fi
+  step "format and lint" bash scripts/check-style.sh --changed
   step "GL tests" bash -c 'cd build/run && "$0"/scripts/with-display.sh ../tests/talvix_gl_tests --gtest_brief=1' "$root"
   echo "== fast tier: $((SECONDS - start)) s, $([ $status = 0 ] && echo passed || echo FAILED)"
   exit $status

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -48,7 +49,8 @@ struct WorldMesh {
     V3 lo{1e30, 1e30, 1e30}, hi{-1e30, -1e30, -1e30};
 };
 
-bool loadWorldMesh(const std::string& path, V3 offset, WorldMesh& out, std::string& error) {
+bool loadWorldMesh(const std::string& path, V3 offset, WorldMesh& out, std::string& error)
+{
     Assimp::Importer importer;
     const aiScene* scene = importer.ReadFile(path, kImportFlags);
     if (!scene || scene->mNumMeshes == 0) {
@@ -81,11 +83,13 @@ bool loadWorldMesh(const std::string& path, V3 offset, WorldMesh& out, std::stri
 
 struct Bitmap {
     FIBITMAP* bmp = nullptr;
-    explicit Bitmap(const std::string& path) {
+    explicit Bitmap(const std::string& path)
+    {
         FREE_IMAGE_FORMAT fif = FreeImage_GetFileType(path.c_str(), 0);
         if (fif != FIF_UNKNOWN) bmp = FreeImage_Load(fif, path.c_str(), 0);
     }
-    ~Bitmap() {
+    ~Bitmap()
+    {
         if (bmp) FreeImage_Unload(bmp);
     }
     Bitmap(const Bitmap&) = delete;
@@ -93,22 +97,25 @@ struct Bitmap {
     int w() const { return int(FreeImage_GetWidth(bmp)); }
     int h() const { return int(FreeImage_GetHeight(bmp)); }
     // r, g, b of a 24- or 32-bit image; y = 0 is the bottom row.
-    void rgb(int x, int y, int c[3]) const {
-        const BYTE* p = FreeImage_GetScanLine(bmp, y) + x * (FreeImage_GetBPP(bmp) / 8);
+    void rgb(int x, int y, int c[3]) const
+    {
+        const BYTE* p = FreeImage_GetScanLine(bmp, y) + std::ptrdiff_t{x} * (FreeImage_GetBPP(bmp) / 8);
         c[0] = p[FI_RGBA_RED];
         c[1] = p[FI_RGBA_GREEN];
         c[2] = p[FI_RGBA_BLUE];
     }
 };
 
-std::string readFile(const fs::path& p) {
+std::string readFile(const fs::path& p)
+{
     std::ifstream in(p, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 }  // namespace
 
-TEST(Assets, GeneratorIsDeterministic) {
+TEST(Assets, GeneratorIsDeterministic)
+{
 #ifndef TALVIX_ASSETGEN
     GTEST_SKIP() << "TALVIX_ASSETGEN (path of talvix_assetgen) not defined for this build";
 #else
@@ -133,7 +140,8 @@ TEST(Assets, GeneratorIsDeterministic) {
 #endif
 }
 
-TEST(Assets, PicturesLoadWithTheirFormatAndSize) {
+TEST(Assets, PicturesLoadWithTheirFormatAndSize)
+{
     struct Case {
         const char* file;
         FREE_IMAGE_FORMAT format;
@@ -160,7 +168,8 @@ TEST(Assets, PicturesLoadWithTheirFormatAndSize) {
     }
 }
 
-TEST(Assets, ModelsImportWithinBudgetWhereTheGamePlacesThem) {
+TEST(Assets, ModelsImportWithinBudgetWhereTheGamePlacesThem)
+{
     enum class Facing { Closed, PlusZ, TowardsAxis, Up };
     struct Case {
         const char* file;
@@ -187,9 +196,12 @@ TEST(Assets, ModelsImportWithinBudgetWhereTheGamePlacesThem) {
         const size_t triangles = m.tris.size() / 3;
         EXPECT_GT(triangles, 0u);
         EXPECT_LE(triangles, c.maxTriangles);
-        EXPECT_NEAR(m.lo.x, c.lo.x, c.slack); EXPECT_NEAR(m.hi.x, c.hi.x, c.slack);
-        EXPECT_NEAR(m.lo.y, c.lo.y, c.slack); EXPECT_NEAR(m.hi.y, c.hi.y, c.slack);
-        EXPECT_NEAR(m.lo.z, c.lo.z, c.slack); EXPECT_NEAR(m.hi.z, c.hi.z, c.slack);
+        EXPECT_NEAR(m.lo.x, c.lo.x, c.slack);
+        EXPECT_NEAR(m.hi.x, c.hi.x, c.slack);
+        EXPECT_NEAR(m.lo.y, c.lo.y, c.slack);
+        EXPECT_NEAR(m.hi.y, c.hi.y, c.slack);
+        EXPECT_NEAR(m.lo.z, c.lo.z, c.slack);
+        EXPECT_NEAR(m.hi.z, c.hi.z, c.slack);
 
         double volume = 0;
         int miswound = 0, mirrored = 0, inward = 0;
@@ -219,7 +231,8 @@ TEST(Assets, ModelsImportWithinBudgetWhereTheGamePlacesThem) {
     }
 }
 
-TEST(Assets, ModelDetails) {
+TEST(Assets, ModelDetails)
+{
     WorldMesh ship, sphere, plane;
     std::string err;
     ASSERT_TRUE(loadWorldMesh("Objects/talvix.obj", {}, ship, err)) << err;
@@ -230,7 +243,10 @@ TEST(Assets, ModelDetails) {
     auto widthNear = [&](double z) {
         double lo = 1e30, hi = -1e30;
         for (const V3& p : ship.pos)
-            if (std::fabs(p.z - z) < 0.3) { lo = std::min(lo, p.x); hi = std::max(hi, p.x); }
+            if (std::fabs(p.z - z) < 0.3) {
+                lo = std::min(lo, p.x);
+                hi = std::max(hi, p.x);
+            }
         return hi - lo;
     };
     EXPECT_LT(widthNear(ship.lo.z), 0.5 * widthNear(ship.hi.z));
@@ -246,7 +262,8 @@ TEST(Assets, ModelDetails) {
     }
 }
 
-TEST(Assets, CorridorTexturesRepeatEvery20To40Units) {
+TEST(Assets, CorridorTexturesRepeatEvery20To40Units)
+{
     const std::pair<const char*, V3> parts[] = {{"level1_sides_3.obj", {0, -17, -1200}},
                                                 {"level1_ground_2.obj", {0, -12, -1200}}};
     for (const auto& [file, offset] : parts) {
@@ -262,13 +279,16 @@ TEST(Assets, CorridorTexturesRepeatEvery20To40Units) {
             ASSERT_GT(std::fabs(det), 1e-9);
             // World length of one repeat along u and along v.
             double perU = len((e1 * dv2 - e2 * dv1) * (1 / det)), perV = len((e2 * du1 - e1 * du2) * (1 / det));
-            EXPECT_GE(perU, 20.0); EXPECT_LE(perU, 40.0);
-            EXPECT_GE(perV, 20.0); EXPECT_LE(perV, 40.0);
+            EXPECT_GE(perU, 20.0);
+            EXPECT_LE(perU, 40.0);
+            EXPECT_GE(perV, 20.0);
+            EXPECT_LE(perV, 40.0);
         }
     }
 }
 
-TEST(Assets, NormalMapsHoldUnitNormalsFacingOut) {
+TEST(Assets, NormalMapsHoldUnitNormalsFacingOut)
+{
     for (const char* file : {"meteor_NRM.jpg", "floor_11_NRM.jpg", "floor_07_NRM.jpg", "talvix2_NRM.jpg"}) {
         SCOPED_TRACE(file);
         Bitmap b(std::string("Textures/") + file);
@@ -291,7 +311,8 @@ TEST(Assets, NormalMapsHoldUnitNormalsFacingOut) {
     }
 }
 
-TEST(Assets, TiledTexturesWrapSeamlessly) {
+TEST(Assets, TiledTexturesWrapSeamlessly)
+{
     // Across the wrap edge the picture must change no more than between
     // neighbouring columns/rows inside it.
     for (const char* file : {"meteor.jpg", "meteor_NRM.jpg", "floor_11.jpg", "floor_11_NRM.jpg", "floor_07.jpg",
@@ -320,7 +341,8 @@ TEST(Assets, TiledTexturesWrapSeamlessly) {
     }
 }
 
-TEST(Assets, PictureContent) {
+TEST(Assets, PictureContent)
+{
     // Title screens: identical except for the "press space" line; both tell the keys.
     {
         Bitmap with("Textures/startScreen.jpg"), without("Textures/startScreen_noText.jpg");

@@ -28,6 +28,7 @@ TEST(Collision, HitBoxIncludesEveryEdgeAndNothingBeyond)
         Vec3 offset;  // probe minus centre
         bool hit;
     };
+    // clang-format off
     const Probe probes[] = {
         {{0, 0, 0}, true},
         {{5, 0, 0}, true},      {{-5, 0, 0}, true},
@@ -40,6 +41,7 @@ TEST(Collision, HitBoxIncludesEveryEdgeAndNothingBeyond)
         {{5, 2, 4}, true},      {{-5, -2, -1}, true},     // corners
         {{5, 2, 4.01f}, false}, {{-5.01f, -2, -1}, false},
     };
+    // clang-format on
     for (const Probe& p : probes) {
         const Vec3 probe = c + p.offset;
         SCOPED_TRACE(testing::Message() << "offset " << p.offset.x << ", " << p.offset.y << ", " << p.offset.z);

@@ -60,8 +60,8 @@ TEST(CommandLine, RefusedLineNamesTheArgumentAndPointsAtHelp)
 
 TEST(CommandLine, HelpNamesTheSettingsFileAndEachDataFolderOnceInOrder)
 {
-    const std::string help = commandline::usage("/home/p/.config/talvix/config.cfg",
-                                                {"/tmp/here", "/opt/t/games", "/opt/t/share/games/talvix", "/tmp/here"});
+    const std::string help = commandline::usage(
+        "/home/p/.config/talvix/config.cfg", {"/tmp/here", "/opt/t/games", "/opt/t/share/games/talvix", "/tmp/here"});
     EXPECT_NE(help.find("/home/p/.config/talvix/config.cfg"), std::string::npos) << help;
     const std::size_t here = help.find("  /tmp/here\n");
     const std::size_t exe = help.find("  /opt/t/games\n");
@@ -69,7 +69,8 @@ TEST(CommandLine, HelpNamesTheSettingsFileAndEachDataFolderOnceInOrder)
     ASSERT_NE(here, std::string::npos) << help;
     EXPECT_LT(here, exe);
     EXPECT_LT(exe, installed);
-    EXPECT_EQ(help.find("/tmp/here", here + std::string("  /tmp/here").size()), std::string::npos) << "a folder tried twice is named once";
+    EXPECT_EQ(help.find("/tmp/here", here + std::string("  /tmp/here").size()), std::string::npos)
+        << "a folder tried twice is named once";
     for (const char* word : {"Escape", "F11", "Exit codes", "255", "2 an unknown argument"})
         EXPECT_NE(help.find(word), std::string::npos) << word;
 

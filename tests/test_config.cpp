@@ -34,8 +34,7 @@ struct ConfigCase {
     std::string console;
 };
 
-ConfigCase ok(std::string name, std::string content, std::int32_t w, std::int32_t h,
-              std::int32_t r, bool full)
+ConfigCase ok(std::string name, std::string content, std::int32_t w, std::int32_t h, std::int32_t r, bool full)
 {
     return {std::move(name), File::Written, std::move(content), w, h, r, full, ""};
 }
@@ -68,21 +67,23 @@ std::vector<ConfigCase> configCases()
         {"FIFO in its place, never blocks", File::Fifo, "", 800, 600, 60, false, ""},
         {"link to /dev/zero, never read", File::LinkToDevZero, "", 800, 600, 60, false, ""},
         fails("empty file", ""),
-        ok("four values, full screen", "Width:1920\nHeight:1080\nRefresh:144\nFullscreen:true\n",
-           1920, 1080, 144, true),
-        ok("windowed, last line without line end", "Width:1024\nHeight:768\nRefresh:75\nFullscreen:false",
-           1024, 768, 75, false),
-        ok("crlf line ends", "Width:1024\r\nHeight:768\r\nRefresh:75\r\nFullscreen:true\r\n",
-           1024, 768, 75, true),
-        ok("lines after the fourth are ignored", "W:1024\nH:768\nR:75\nF:true\nW:1\nno colon\n\x01\x02",
-           1024, 768, 75, true),
+        ok("four values, full screen", "Width:1920\nHeight:1080\nRefresh:144\nFullscreen:true\n", 1920, 1080, 144,
+           true),
+        ok("windowed, last line without line end", "Width:1024\nHeight:768\nRefresh:75\nFullscreen:false", 1024, 768,
+           75, false),
+        ok("crlf line ends", "Width:1024\r\nHeight:768\r\nRefresh:75\r\nFullscreen:true\r\n", 1024, 768, 75, true),
+        ok("lines after the fourth are ignored", "W:1024\nH:768\nR:75\nF:true\nW:1\nno colon\n\x01\x02", 1024, 768, 75,
+           true),
         ok("number followed by a word", "Width:1024 pixels\n" + rest, 1024, 768, 75, true),
-        ok("blanks and a sign before the digits", "Width: \t+1024\nHeight:  -768\nRefresh:0\nFullscreen:true\n",
-           1024, -768, 0, true),
-        ok("32-bit limits", "W:2147483647\nH:-2147483648\nR:75\nF:true\n", 2147483647,
-           -2147483647 - 1, 75, true),
+        ok("blanks and a sign before the digits", "Width: \t+1024\nHeight:  -768\nRefresh:0\nFullscreen:true\n", 1024,
+           -768, 0, true),
+        ok("32-bit limits", "W:2147483647\nH:-2147483648\nR:75\nF:true\n", 2147483647, -2147483647 - 1, 75, true),
         ok("label of any bytes", "Wi\0dth \xff\x80 x:1024\n"s + rest, 1024, 768, 75, true),
-        ok("NUL after the digits ends the number", "Width:1024\0""99\n"s + rest, 1024, 768, 75, true),
+        ok("NUL after the digits ends the number",
+           "Width:1024\0"
+           "99\n"s +
+               rest,
+           1024, 768, 75, true),
         ok("file of exactly the size limit", std::string(limits::configBytes - 6 - rest.size(), 'x') + ":1024\n" + rest,
            1024, 768, 75, true),
         fails("one byte over the size limit, good values or not",
@@ -96,7 +97,10 @@ std::vector<ConfigCase> configCases()
         fails("label with a second colon", "Width:x:1024\n" + rest),
         fails("empty value", "Width:\n" + rest),
         fails("sign without digits", "Width:-\n" + rest),
-        fails("NUL before the digits", "Width:\0""1024\n"s + rest),
+        fails("NUL before the digits",
+              "Width:\0"
+              "1024\n"s +
+                  rest),
         fails("2147483648", "Width:2147483648\n" + rest),
         fails("-2147483649", "Width:-2147483649\n" + rest),
         fails("beyond 64 bits", "Width:99999999999999999999999\n" + rest),
@@ -178,11 +182,24 @@ TEST(WindowSize, SidesFromTheDivisorToTheLimitOpenAWindowOthersEndTheGameWithALi
     const int limit = limits::windowSide;
     // Below 4 (the targets' divisor) a glow target would have no pixel.
     const std::vector<Case> cases = {
-        {800, 600, true},       {4, 4, true},          {limit, limit, true},  {limit, 4, true},
-        {1, 1, false},          {3, 600, false},       {800, 3, false},       {1, 600, false},
-        {0, 600, false},        {800, 0, false},       {-5, 600, false},      {800, -1, false},
-        {limit + 1, 600, false}, {800, limit + 1, false}, {32767, 32767, false}, {1 << 30, 600, false},
-        {2147483647, 600, false}, {800, -2147483647 - 1, false},
+        {800, 600, true},
+        {4, 4, true},
+        {limit, limit, true},
+        {limit, 4, true},
+        {1, 1, false},
+        {3, 600, false},
+        {800, 3, false},
+        {1, 600, false},
+        {0, 600, false},
+        {800, 0, false},
+        {-5, 600, false},
+        {800, -1, false},
+        {limit + 1, 600, false},
+        {800, limit + 1, false},
+        {32767, 32767, false},
+        {1 << 30, 600, false},
+        {2147483647, 600, false},
+        {800, -2147483647 - 1, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.width << " x " << c.height);

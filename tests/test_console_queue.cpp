@@ -61,8 +61,7 @@ TEST(ConsoleQueue, KeepsOrderAndCountsWhatDidNotFitWhereItWasLost)
             else
                 queue.push(op.substr(1), op[0] == '!' ? 2 : 1);
         }
-        while (take()) {
-        }
+        while (take()) {}
         EXPECT_TRUE(queue.empty());
         EXPECT_EQ(got, c.got);
     }

@@ -37,7 +37,7 @@ protected:
 
     fs::path make(const std::string& name, Data data)
     {
-        const fs::path dir = root_ / name;
+        fs::path dir = root_ / name;
         fs::create_directories(dir);
         if (data == Data::None) return dir;
         auto touch = [&](const char* file) { std::ofstream(dir / file) << "x\n"; };
@@ -123,8 +123,9 @@ TEST(DataFolderLine, NamesEachFolderTriedOnceInOrder)
 {
     const std::string line =
         datafolder::notFoundLine({"/tmp/a", "/tmp/a", "", "/opt/t/share/games/talvix", "/usr/share/games/talvix"});
-    EXPECT_EQ(line, "Game data (blinphong.vert, blinphong.frag, Objects/, Textures/) not found in: "
-                    "/tmp/a, /opt/t/share/games/talvix, /usr/share/games/talvix");
+    EXPECT_EQ(line,
+              "Game data (blinphong.vert, blinphong.frag, Objects/, Textures/) not found in: "
+              "/tmp/a, /opt/t/share/games/talvix, /usr/share/games/talvix");
 }
 
 }  // namespace

@@ -38,9 +38,9 @@ struct FlightCase {
     float forwardSpeed;
     float t;
     int steps;
-    Attitude start;      // the ship is turned to match before the first step
-    Vec3 startAt;        // translation before the first step
-    bool firstStep;      // the ship was placed by a translate, no flight step yet
+    Attitude start;  // the ship is turned to match before the first step
+    Vec3 startAt;    // translation before the first step
+    bool firstStep;  // the ship was placed by a translate, no flight step yet
     Attitude expected;
     float attitudeTolerance;
     Vec3 expectedAt;     // translation after the steps
@@ -49,9 +49,10 @@ struct FlightCase {
 };
 
 // One step of each key at this frame time moves 0.8 x 40 x t.
-constexpr float t10ms = 0.01f;     // 0.32 units, 0.02 rad of turn
-constexpr float tHalf = 0.015625f; // exactly 0.5 units
+constexpr float t10ms = 0.01f;      // 0.32 units, 0.02 rad of turn
+constexpr float tHalf = 0.015625f;  // exactly 0.5 units
 
+// clang-format off
 const FlightCase flightCases[] = {
     {"at rest nothing changes", None, 0, t10ms, 5, {}, {0, -1, -5}, false,
      {}, 0, {0, -1, -5}, {0, -1, -5}, Turn::Identity},
@@ -114,11 +115,11 @@ const FlightCase flightCases[] = {
     {"second step: probe follows the ship", None, -2.5f, 0.02f, 2, {}, {0, -1, -5}, true,
      {}, 0, {0, -1, -9}, {0, -1, -9}, Turn::Identity},
 };
+// clang-format on
 
 Mat4 netTurn(const ShipFlight& f)
 {
-    return rotate(rotate(Mat4(), f.pitchUp + f.pitchDown, {1, 0, 0}), f.rollLeft + f.rollRight,
-                  {0, 0, 1});
+    return rotate(rotate(Mat4(), f.pitchUp + f.pitchDown, {1, 0, 0}), f.rollLeft + f.rollRight, {0, 0, 1});
 }
 
 }  // namespace

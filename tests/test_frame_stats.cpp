@@ -11,10 +11,10 @@
 namespace {
 
 struct Frame {
-    double seconds;      // measured time since the previous frame start
+    double seconds;  // measured time since the previous frame start
     bool showFrameRate;
-    int meteorsDrawn;    // meteors drawn by the last frame that drew the field, as the frame starts
-    int objectsDrawn;    // single draws during the frame
+    int meteorsDrawn;  // meteors drawn by the last frame that drew the field, as the frame starts
+    int objectsDrawn;  // single draws during the frame
 };
 
 struct StatsCase {
@@ -34,7 +34,8 @@ const std::vector<StatsCase>& statsCases()
          {{0.25, true, 0, 1}, {0.25, true, 0, 1}, {0.25, true, 0, 1}, {0.25, true, 0, 1}},
          "4 FPS | Current Frametime: 250 | Objectcount: 1\n"},
         {"a long first frame reports alone, before any frame has finished",
-         {{2.5, true, 0, 1}}, "1 FPS | Current Frametime: 2500 | Objectcount: 0\n"},
+         {{2.5, true, 0, 1}},
+         "1 FPS | Current Frametime: 2500 | Objectcount: 0\n"},
         {"the excess over 1000 ms is dropped",
          {{0.6, true, 0, 1}, {0.6, true, 0, 1}, {0.9, true, 0, 1}, {0.0999, true, 0, 1}, {0.0002, true, 0, 1}},
          "2 FPS | Current Frametime: 600 | Objectcount: 1\n"

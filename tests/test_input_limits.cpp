@@ -70,7 +70,9 @@ TEST_F(InputFiles, OnlyRegularFilesUpToTheLimitAreReadWhole)
     fs::create_symlink(path("nowhere"), path("dangling"));
     fs::create_symlink(path("loop"), path("loop"));
     // 100 MB that takes no disk: refused by its size, never read.
-    { std::ofstream(path("sparse")); }
+    {
+        std::ofstream(path("sparse"));
+    }
     ASSERT_EQ(truncate(path("sparse").c_str(), 100 << 20), 0);
 
     using files::ReadResult;
@@ -80,11 +82,16 @@ TEST_F(InputFiles, OnlyRegularFilesUpToTheLimitAreReadWhole)
         std::string bytes;
     };
     const std::vector<Case> cases = {
-        {"small", ReadResult::Ok, "abc\n\0def"s},  {"exact", ReadResult::Ok, std::string(limit, 'x')},
-        {"empty", ReadResult::Ok, ""},             {"over", ReadResult::TooLarge, ""},
-        {"sparse", ReadResult::TooLarge, ""},      {"fifo", ReadResult::NotRegular, ""},
-        {"dir", ReadResult::NotRegular, ""},       {"zero", ReadResult::NotRegular, ""},
-        {"missing", ReadResult::Missing, ""},      {"dangling", ReadResult::Missing, ""},
+        {"small", ReadResult::Ok, "abc\n\0def"s},
+        {"exact", ReadResult::Ok, std::string(limit, 'x')},
+        {"empty", ReadResult::Ok, ""},
+        {"over", ReadResult::TooLarge, ""},
+        {"sparse", ReadResult::TooLarge, ""},
+        {"fifo", ReadResult::NotRegular, ""},
+        {"dir", ReadResult::NotRegular, ""},
+        {"zero", ReadResult::NotRegular, ""},
+        {"missing", ReadResult::Missing, ""},
+        {"dangling", ReadResult::Missing, ""},
         {"loop", ReadResult::Missing, ""},
     };
     for (const Case& c : cases) {
@@ -125,8 +132,10 @@ TEST(StandardStreams, ClosedOnesAreOpenedOnDevNull)
             const int file = open("/tmp", O_TMPFILE | O_RDWR, 0600);
             if (file < 0) _exit(10);
             for (int fd = 0; fd <= 2; ++fd) {
-                if (closedMask & (1 << fd)) close(fd);
-                else dup2(file, fd);
+                if (closedMask & (1 << fd))
+                    close(fd);
+                else
+                    dup2(file, fd);
             }
             if (file > 2) close(file);
             console::keepStandardStreamsOpen();
@@ -276,7 +285,8 @@ TEST_F(InputFiles, ImagesOverALimitOrInAFormatWeDoNotShipAreRefusedBeforeDecodin
         std::string reason;  // empty: decoded
     };
     const std::uint64_t all = std::uint64_t{side} * side;
-    const std::string budget = " left of the " + std::to_string(limits::texturePixels) + "-pixel budget of all textures";
+    const std::string budget =
+        " left of the " + std::to_string(limits::texturePixels) + "-pixel budget of all textures";
     const std::vector<Limited> limited = {
         {"side.png", 1024, limits::texturePixels, "2048 x 2048 pixels, over the largest texture side 1024"},
         {"bomb.jpg", 1024, limits::texturePixels, "60000 x 60000 pixels, over the largest texture side 1024"},

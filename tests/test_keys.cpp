@@ -31,10 +31,7 @@ const CameraMove eyeHome{CameraMove::Kind::EyeHome};
 
 // Floats agree to 4 units in the last place, so a value summed in double
 // precision is told apart from one summed in float.
-void expectSame(const char* field, float actual, float expected)
-{
-    EXPECT_FLOAT_EQ(actual, expected) << field;
-}
+void expectSame(const char* field, float actual, float expected) { EXPECT_FLOAT_EQ(actual, expected) << field; }
 
 void expectSame(const char* field, Vec3 actual, Vec3 expected)
 {
@@ -60,8 +57,7 @@ void expectSameWritten(const Written& a, const Written& e)
     EXPECT_EQ(a.switches.render.wireframe, e.switches.render.wireframe) << "wireframe";
     EXPECT_EQ(a.switches.render.textureFilter, e.switches.render.textureFilter) << "textureFilter";
     EXPECT_EQ(a.switches.render.mipmapMode, e.switches.render.mipmapMode) << "mipmapMode";
-    EXPECT_EQ(a.switches.render.transparencyDisabled, e.switches.render.transparencyDisabled)
-        << "transparencyDisabled";
+    EXPECT_EQ(a.switches.render.transparencyDisabled, e.switches.render.transparencyDisabled) << "transparencyDisabled";
     EXPECT_EQ(a.switches.render.normalMappingDisabled, e.switches.render.normalMappingDisabled)
         << "normalMappingDisabled";
 
@@ -95,6 +91,7 @@ struct KeyCase {
 
 const std::vector<KeyCase>& keyCases()
 {
+    // clang-format off
     static const std::vector<KeyCase> cases = {
         // Switches: one press each way, from the other state.
         {"Space asks to start", {}, {press(Key::Space)}, [](Written& w) { w.input.start = true; }, "GAME STARTS\n"},
@@ -213,6 +210,7 @@ const std::vector<KeyCase>& keyCases()
         {"camera without pause keeps the flight keys", {press(Key::F7)}, {press(Key::S)},
          [](Written& w) { w.input.steerDown.y = 0.8f; }, ""},
     };
+    // clang-format on
     return cases;
 }
 
@@ -305,7 +303,8 @@ TEST(GameProgress, RequestsApplyInOrder)
 // The secret sequence is fed by releases only.
 class SecretSequence : public ::testing::Test {
 protected:
-    template <class Keys> void releaseAll(const Keys& keys)
+    template <class Keys>
+    void releaseAll(const Keys& keys)
     {
         for (Key key : keys) handler.onKey(key, KeyAction::Release);
     }

@@ -193,7 +193,8 @@ std::vector<int> boxesOnTheStraightLine(const std::vector<Vec3>& centres, float 
 {
     std::vector<int> onLine;
     for (std::size_t i = 0; i < centres.size(); ++i)
-        if (inHitBox(centres[i], {0, -1, centres[i].z}) && centres[i].z - 1.0f <= z0) onLine.push_back(static_cast<int>(i));
+        if (inHitBox(centres[i], {0, -1, centres[i].z}) && centres[i].z - 1.0f <= z0)
+            onLine.push_back(static_cast<int>(i));
     std::sort(onLine.begin(), onLine.end(), [&](int a, int b) { return centres[a].z + 4 > centres[b].z + 4; });
     return onLine;
 }
@@ -306,7 +307,8 @@ TEST_F(Replay, BandStaysAheadOfTheShipAtLongFrames)
     for (; frames < 200 && game().state() == GameState::Running && game().world().ship().probeZ > -1650; ++frames) {
         flyWithAutopilot(game(), pilot, *keys_, 0.3);
         step(0.3);
-        EXPECT_LE(game().world().band().crossingMeteors.front()->position.z, game().world().ship().probeZ) << "frame " << frames;
+        EXPECT_LE(game().world().band().crossingMeteors.front()->position.z, game().world().ship().probeZ)
+            << "frame " << frames;
     }
     std::printf("[ replay   ] band check over %d frames of 0.3 s, to z %.0f\n", frames, game().world().ship().probeZ);
     EXPECT_LT(game().world().ship().probeZ, -300.0f) << "the check covers a good stretch of the level";
@@ -344,7 +346,8 @@ TEST_F(Replay, AutopilotReachesTheFinishAndWinsThreeSecondsLater)
                 frozenTarget = game().progress().camera.target;
                 EXPECT_EQ(frozenTarget, shipBefore) << "the camera stops where the ship crossed the line";
             } else {
-                EXPECT_EQ(game().progress().camera.target, frozenTarget) << "the camera follows past the line, frame " << frame;
+                EXPECT_EQ(game().progress().camera.target, frozenTarget)
+                    << "the camera follows past the line, frame " << frame;
                 EXPECT_LT(shipZ, lastShipZ) << "the ship flies on past the line, frame " << frame;
             }
             lastShipZ = shipZ;
@@ -414,8 +417,7 @@ TEST_F(Replay, SameScriptGivesTheSameTrace)
     const std::vector<std::uint64_t> second = scriptedTrace(game(), *keys_, [this] { step(); });
 
     ASSERT_EQ(first.size(), second.size());
-    for (std::size_t i = 0; i < first.size(); ++i)
-        ASSERT_EQ(first[i], second[i]) << "the replays part at frame " << i;
+    for (std::size_t i = 0; i < first.size(); ++i) ASSERT_EQ(first[i], second[i]) << "the replays part at frame " << i;
     EXPECT_EQ(game().world().ship().lives, livesAfterFirst);
 }
 
@@ -476,7 +478,8 @@ TEST_F(Replay, RunningViewsProjectionFollowsTheWindowSize)
         PixelSize window;
         double stretch;
     };
-    for (const Case& c : {Case{{1100, 600}, 1100.0 / 800.0}, Case{{640, 600}, 640.0 / 800.0}, Case{{1600, 1200}, 1.0}}) {
+    for (const Case& c :
+         {Case{{1100, 600}, 1100.0 / 800.0}, Case{{640, 600}, 640.0 / 800.0}, Case{{1600, 1200}, 1.0}}) {
         SCOPED_TRACE(::testing::Message() << c.window.width << "x" << c.window.height);
         game().setWindowSize(c.window, asked);
         step();

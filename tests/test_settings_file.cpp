@@ -23,7 +23,7 @@ TEST(SettingsFile, PlayersFileFromTheEnvironment)
     } cases[] = {
         {"/x/conf", "/home/p", "/x/conf/talvix/config.cfg"},
         {nullptr, "/home/p", "/home/p/.config/talvix/config.cfg"},
-        {"", "/home/p", "/home/p/.config/talvix/config.cfg"},          // set but empty: as unset
+        {"", "/home/p", "/home/p/.config/talvix/config.cfg"},               // set but empty: as unset
         {"relative/conf", "/home/p", "/home/p/.config/talvix/config.cfg"},  // relative: ignored
         {"/x/conf", nullptr, "/x/conf/talvix/config.cfg"},
         {nullptr, nullptr, ""},

@@ -197,8 +197,7 @@ TEST(Band, RecyclesItsFrontAndThrowsBackWhatLeaves)
     band->step(0.0, 0.5f);
     ASSERT_EQ(band->crossingMeteors.size(), 40u);
     EXPECT_EQ(band->crossingMeteors.front().get(), second);
-    EXPECT_TRUE((band->crossingMeteors.back()->translationMatrix.translation() ==
-                 frontDrawn + Vec3{1, 1, -279}));
+    EXPECT_TRUE((band->crossingMeteors.back()->translationMatrix.translation() == frontDrawn + Vec3{1, 1, -279}));
     band->step(0.0, 0.5f);  // the new front is still ahead of the ship
     EXPECT_EQ(band->crossingMeteors.front().get(), second);
 
@@ -341,7 +340,6 @@ TEST(LivesIndicator, OneSphereHiddenForEveryLifeLost)
             EXPECT_EQ(k < lives.visibleMarkers(), c.drawn[k]) << "lives " << c.lives << " marker " << k;
     }
 }
-
 
 namespace {
 constexpr double sixtieth = 1.0 / 60.0;

@@ -8,10 +8,10 @@
 
 // How far from a meteor's centre the ship's probe is in reach, in model units.
 struct HitBox {
-    static constexpr float reachX = 5.0f;       // either side
-    static constexpr float reachY = 2.0f;       // above and below
-    static constexpr float reachFar = 1.0f;     // beyond the centre, towards -z
-    static constexpr float reachNear = 4.0f;    // short of it, towards +z where the ship comes from
+    static constexpr float reachX = 5.0f;     // either side
+    static constexpr float reachY = 2.0f;     // above and below
+    static constexpr float reachFar = 1.0f;   // beyond the centre, towards -z
+    static constexpr float reachNear = 4.0f;  // short of it, towards +z where the ship comes from
 };
 
 // The probe lies in the centre's hit box.

@@ -2,20 +2,23 @@
 
 namespace {
 
-constexpr int bandSpacing = 7;       // z distance between neighbours at start-up
-constexpr int bandLength = 280;      // the band spans this much of the level
+constexpr int bandSpacing = 7;            // z distance between neighbours at start-up
+constexpr int bandLength = 280;           // the band spans this much of the level
 constexpr double crossingSpeed = -150.0;  // units per second along x
-constexpr float leaveX = -130.0f;    // past this a meteor is thrown back
+constexpr float leaveX = -130.0f;         // past this a meteor is thrown back
 constexpr float throwBackBase = 100.0f;
 
 }  // namespace
 
-CrossingMeteors::CrossingMeteors(const Mesh* mesh, const Texture* texture, const Texture* normalMap, Random& rand)
-    : mesh_(mesh), texture_(texture), normalMap_(normalMap), rand_(rand)
+CrossingMeteors::CrossingMeteors(const Mesh* mesh, const Texture* texture, const Texture* normalMap, Random& rand) :
+    mesh_(mesh),
+    texture_(texture),
+    normalMap_(normalMap),
+    rand_(rand)
 {
     for (int z0 = 0; z0 > -bandLength; z0 -= bandSpacing) {
         const int x = static_cast<int>((rand_() % 8) * 10.5 + 105.0);  // 105..178, x drawn first
-        const int y = (rand_() % 3) * 4 + 14;                           // 14, 18 or 22
+        const int y = (rand_() % 3) * 4 + 14;                          // 14, 18 or 22
         crossingSpawns.push_back({static_cast<float>(x), static_cast<float>(y), static_cast<float>(z0)});
         auto meteor = makeMeteor();
         meteor->translate(static_cast<double>(x), static_cast<double>(y), static_cast<double>(z0));

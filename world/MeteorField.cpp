@@ -13,8 +13,9 @@ Quat spinTurn(Vec3 rate, float dt)
            turnAbout((rate.z * 0.5f) * dt, {0, 0, 1});
 }
 
-MeteorField::MeteorField(const Texture* texture, const Texture* normalMap, Random& rand)
-    : texture(texture), normalMap(normalMap)
+MeteorField::MeteorField(const Texture* texture, const Texture* normalMap, Random& rand) :
+    texture(texture),
+    normalMap(normalMap)
 {
     modelMatrices.reserve(meteorCount);
     centres.reserve(meteorCount);

@@ -48,8 +48,8 @@ MeteorLayout layMeteors(unsigned count, Random& rand)
 // holds the last meteor too. That also holds when firstVisible already is
 // the last meteor: it stays in the window, so the final meteor of the level
 // is drawn for as long as the ship can still run into it.
-CullWindow scanWindow(const std::vector<Mat4>& modelMatrices, unsigned firstVisible,
-                      float referenceZ, float behindMargin, float aheadRange)
+CullWindow scanWindow(const std::vector<Mat4>& modelMatrices, unsigned firstVisible, float referenceZ,
+                      float behindMargin, float aheadRange)
 {
     const unsigned size = static_cast<unsigned>(modelMatrices.size());
     CullWindow window{firstVisible, size};

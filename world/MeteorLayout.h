@@ -28,5 +28,5 @@ struct CullWindow {
 // more than behindMargin behind referenceZ and ends before the first meteor
 // more than aheadRange ahead. When the scan runs off the list, the window
 // includes the last meteor.
-CullWindow scanWindow(const std::vector<Mat4>& modelMatrices, unsigned firstVisible,
-                      float referenceZ, float behindMargin, float aheadRange);
+CullWindow scanWindow(const std::vector<Mat4>& modelMatrices, unsigned firstVisible, float referenceZ,
+                      float behindMargin, float aheadRange);

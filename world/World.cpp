@@ -3,14 +3,13 @@
 #include "world/Collision.h"
 #include "world/Level.h"
 
-
-World::World(const WorldLooks& looks)
-    : ship_(looks.ship.mesh, looks.ship.texture, looks.ship.normalMap),
-      sides_(looks.sides.mesh, looks.sides.texture, looks.sides.normalMap),
-      ground_(looks.ground.mesh, looks.ground.texture, looks.ground.normalMap),
-      field_(looks.field.texture, looks.field.normalMap, rand_),
-      lives_(&ship_, looks.livesMarker.mesh, looks.livesMarker.texture, looks.livesMarker.normalMap),
-      band_(looks.bandMeteor.mesh, looks.bandMeteor.texture, looks.bandMeteor.normalMap, rand_)
+World::World(const WorldLooks& looks) :
+    ship_(looks.ship.mesh, looks.ship.texture, looks.ship.normalMap),
+    sides_(looks.sides.mesh, looks.sides.texture, looks.sides.normalMap),
+    ground_(looks.ground.mesh, looks.ground.texture, looks.ground.normalMap),
+    field_(looks.field.texture, looks.field.normalMap, rand_),
+    lives_(&ship_, looks.livesMarker.mesh, looks.livesMarker.texture, looks.livesMarker.normalMap),
+    band_(looks.bandMeteor.mesh, looks.bandMeteor.texture, looks.bandMeteor.normalMap, rand_)
 {
     sides_.translate(level::sidesPlacement.x, level::sidesPlacement.y, level::sidesPlacement.z);
     ground_.translate(level::groundPlacement.x, level::groundPlacement.y, level::groundPlacement.z);

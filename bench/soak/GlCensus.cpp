@@ -6,8 +6,8 @@
 bool GlCensus::Counts::operator==(const Counts& o) const
 {
     return buffers == o.buffers && textures == o.textures && vertexArrays == o.vertexArrays &&
-           framebuffers == o.framebuffers && renderbuffers == o.renderbuffers &&
-           samplers == o.samplers && programs == o.programs && shaders == o.shaders;
+           framebuffers == o.framebuffers && renderbuffers == o.renderbuffers && samplers == o.samplers &&
+           programs == o.programs && shaders == o.shaders;
 }
 
 std::string GlCensus::Counts::describe() const
@@ -57,12 +57,30 @@ GlCensus::Counts GlCensus::take()
     GLuint limit = std::max(highest_, probeAllocator()) + margin;
     for (GLuint name = 1; name <= limit; ++name) {
         bool live = false;
-        if (glIsBuffer(name)) { ++c.buffers; live = true; }
-        if (glIsTexture(name)) { ++c.textures; live = true; }
-        if (glIsVertexArray(name)) { ++c.vertexArrays; live = true; }
-        if (glIsFramebuffer(name)) { ++c.framebuffers; live = true; }
-        if (glIsRenderbuffer(name)) { ++c.renderbuffers; live = true; }
-        if (glIsSampler(name)) { ++c.samplers; live = true; }
+        if (glIsBuffer(name)) {
+            ++c.buffers;
+            live = true;
+        }
+        if (glIsTexture(name)) {
+            ++c.textures;
+            live = true;
+        }
+        if (glIsVertexArray(name)) {
+            ++c.vertexArrays;
+            live = true;
+        }
+        if (glIsFramebuffer(name)) {
+            ++c.framebuffers;
+            live = true;
+        }
+        if (glIsRenderbuffer(name)) {
+            ++c.renderbuffers;
+            live = true;
+        }
+        if (glIsSampler(name)) {
+            ++c.samplers;
+            live = true;
+        }
         GLint deleted = GL_FALSE;
         if (glIsProgram(name)) {
             ++c.programs;

@@ -7,19 +7,16 @@
 
 namespace {
 
-constexpr std::array<Key, 10> functionKeys = {Key::F2, Key::F3, Key::F4, Key::F5,
-                                              Key::F6, Key::F7, Key::F8, Key::F9,
-                                              Key::F10, Key::F11};
+constexpr std::array<Key, 10> functionKeys = {Key::F2, Key::F3, Key::F4, Key::F5,  Key::F6,
+                                              Key::F7, Key::F8, Key::F9, Key::F10, Key::F11};
 constexpr std::array<Key, 4> steerKeys = {Key::W, Key::A, Key::S, Key::D};
-constexpr std::array<Key, 12> cameraKeys = {Key::J, Key::L, Key::I, Key::K,
-                                            Key::O, Key::U, Key::H, Key::F,
-                                            Key::T, Key::G, Key::Y, Key::R};
+constexpr std::array<Key, 12> cameraKeys = {Key::J, Key::L, Key::I, Key::K, Key::O, Key::U,
+                                            Key::H, Key::F, Key::T, Key::G, Key::Y, Key::R};
 // Keys that mean nothing to the game, one it has no name for among them.
-constexpr std::array<Key, 7> strayKeys = {Key::F1, Key::F12, Key::X, Key::Q,
-                                          Key::Enter, Key::Left, Key::Other};
+constexpr std::array<Key, 7> strayKeys = {Key::F1, Key::F12, Key::X, Key::Q, Key::Enter, Key::Left, Key::Other};
 
 // The switches that do not stop the flight (no pause, no free camera).
-constexpr std::array<Key, 8> flyingFunctionKeys = {Key::F2, Key::F3, Key::F4, Key::F5,
+constexpr std::array<Key, 8> flyingFunctionKeys = {Key::F2, Key::F3, Key::F4,  Key::F5,
                                                    Key::F8, Key::F9, Key::F10, Key::F11};
 
 enum Kind { Steer, SpeedUp, SlowDown, Function, Space, LightShift, Camera, Stray, Duck };
@@ -35,9 +32,12 @@ Key pick(Rng& rng, const std::array<Key, N>& keys)
 
 }  // namespace
 
-KeyStorm::KeyStorm(std::uint64_t seed, Style style, double escapeRate, Sink sink)
-    : rng_(seed), style_(style), escapeRate_(escapeRate), sink_(std::move(sink)),
-      startDelay_(std::uniform_real_distribution<double>(0.0, 1.5)(rng_))
+KeyStorm::KeyStorm(std::uint64_t seed, Style style, double escapeRate, Sink sink) :
+    rng_(seed),
+    style_(style),
+    escapeRate_(escapeRate),
+    sink_(std::move(sink)),
+    startDelay_(std::uniform_real_distribution<double>(0.0, 1.5)(rng_))
 {
 }
 
@@ -73,8 +73,7 @@ void KeyStorm::poll(GameState state, double wallSeconds)
         if (onStartScreen_ > startDelay_ && unit(rng_) < 0.3) tap(Key::Space);
     }
 
-    if (style_ == Style::Sprint && state == GameState::Running && !held_.count(Key::Up))
-        toggleHeld(Key::Up);
+    if (style_ == Style::Sprint && state == GameState::Running && !held_.count(Key::Up)) toggleHeld(Key::Up);
 
     // Held keys repeat, as the window system repeats them. A sprint's big
     // steps stand for long frames, in which a held Up repeats many times.

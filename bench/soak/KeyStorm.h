@@ -44,6 +44,6 @@ private:
     std::set<Key> held_;  // keys pressed and not yet released
     long events_ = 0;
     int duckSequences_ = 0;
-    double startDelay_;   // seconds on the start screen before Space becomes likely
+    double startDelay_;  // seconds on the start screen before Space becomes likely
     double onStartScreen_ = 0;
 };

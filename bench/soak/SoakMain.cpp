@@ -27,11 +27,16 @@ bool parse(int argc, char** argv, SoakOptions& o)
         if (i + 1 >= argc) return false;
         const char* v = argv[++i];
         char* end = nullptr;
-        if (a == "--seconds") o.seconds = std::strtod(v, &end);
-        else if (a == "--seed") o.seed = std::strtoull(v, &end, 10);
-        else if (a == "--game-cap") o.gameCap = std::strtod(v, &end);
-        else if (a == "--sample-every") o.sampleEvery = std::strtod(v, &end);
-        else return false;
+        if (a == "--seconds")
+            o.seconds = std::strtod(v, &end);
+        else if (a == "--seed")
+            o.seed = std::strtoull(v, &end, 10);
+        else if (a == "--game-cap")
+            o.gameCap = std::strtod(v, &end);
+        else if (a == "--sample-every")
+            o.sampleEvery = std::strtod(v, &end);
+        else
+            return false;
         if (end == v || *end != '\0') return false;
     }
     return o.seconds > 0 && o.gameCap >= 0 && o.sampleEvery > 0;

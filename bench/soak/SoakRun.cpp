@@ -32,8 +32,8 @@ const char* stateName(GameState s)
 // folder is complete, so none of them may appear.
 bool isLoadError(const std::string& line)
 {
-    static const char* const marks[] = {"couldn't be loaded", "fif unknown", "no dib", "data is NULL",
-                                        "unsupported pixel layout", "FB error", "Failed", "fail to open",
+    static const char* const marks[] = {"couldn't be loaded",       "fif unknown", "no dib", "data is NULL",
+                                        "unsupported pixel layout", "FB error",    "Failed", "fail to open",
                                         "Config konnte nicht"};
     for (const char* m : marks)
         if (line.find(m) != std::string::npos) return true;
@@ -50,10 +50,12 @@ std::string SoakRun::Clock::describe() const
     return text;
 }
 
-SoakRun::SoakRun(const SoakOptions& options, Platform& platform)
-    : options_(options), platform_(platform),
-      gameCap_(options.gameCap > 0 ? options.gameCap : std::clamp(options.seconds / 10, 3.0, 40.0)),
-      start_(std::chrono::steady_clock::now()), rng_(options.seed)
+SoakRun::SoakRun(const SoakOptions& options, Platform& platform) :
+    options_(options),
+    platform_(platform),
+    gameCap_(options.gameCap > 0 ? options.gameCap : std::clamp(options.seconds / 10, 3.0, 40.0)),
+    start_(std::chrono::steady_clock::now()),
+    rng_(options.seed)
 {
     console::setSink([this](const std::string& text) {
         ++consoleTotal_;
@@ -216,11 +218,12 @@ void SoakRun::playGame()
     const double rss = processMemory::residentMegabytes(), heap = processMemory::heapMegabytes();
     between_.push_back({elapsed(), rss, heap, after.total()});
 
-    std::printf("game %3d: %5ld frames %5.1f s (slowest %4.0f ms), %-18s ended by %-6s in %-7s | RSS %6.1f MB"
-                " heap %6.1f MB | GL objects %d\n",
-                games_, frames, elapsed() - gameStart, slowest * 1000,
-                ((style.sprint ? "sprint " : "") + style.clock.describe()).c_str(), ending.c_str(),
-                stateName(finalState), rss, heap, after.total());
+    std::printf(
+        "game %3d: %5ld frames %5.1f s (slowest %4.0f ms), %-18s ended by %-6s in %-7s | RSS %6.1f MB"
+        " heap %6.1f MB | GL objects %d\n",
+        games_, frames, elapsed() - gameStart, slowest * 1000,
+        ((style.sprint ? "sprint " : "") + style.clock.describe()).c_str(), ending.c_str(), stateName(finalState), rss,
+        heap, after.total());
     std::fflush(stdout);
 }
 
@@ -273,8 +276,8 @@ std::vector<std::string> SoakRun::report() const
 {
     std::vector<std::string> failures;
     std::printf("\n--- report\n");
-    std::printf("games %d, frames %ld, key events %ld, duck sequences %d, GL names scanned up to %u\n", games_,
-                frames_, keyEvents_, duckSequences_, census_.highestName());
+    std::printf("games %d, frames %ld, key events %ld, duck sequences %d, GL names scanned up to %u\n", games_, frames_,
+                keyEvents_, duckSequences_, census_.highestName());
     std::printf("endings:");
     for (const auto& e : endings_) std::printf(" %s %d;", e.first.c_str(), e.second);
 

@@ -46,8 +46,8 @@ private:
     struct Style {
         bool sprint = false;  // Up held, no pause: the game runs to its end
         Clock clock;
-        double cap = 0;       // seconds
-        double linger = 0;    // seconds on a final screen before the game ends
+        double cap = 0;     // seconds
+        double linger = 0;  // seconds on a final screen before the game ends
     };
     struct Sample {
         double atSeconds;
@@ -79,7 +79,7 @@ private:
 
     long glErrorCount_ = 0;
     std::vector<std::string> glErrors_;  // the first few, with where they showed
-    int platformErrors_ = 0;            // raised before the first game, not the game's
+    int platformErrors_ = 0;             // raised before the first game, not the game's
 
     std::map<std::string, long> consoleLines_;  // the frame-rate report counted under one key
     long consoleTotal_ = 0;

@@ -116,8 +116,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Expected e;
     if (expectedFrom(bytes, e)) {
         if (!printed.empty()) fault("a readable file printed a line");
-        if (settings.width != e.values[0] || settings.height != e.values[1] ||
-            settings.refreshRate != e.values[2] || settings.fullscreen != e.fullscreen)
+        if (settings.width != e.values[0] || settings.height != e.values[1] || settings.refreshRate != e.values[2] ||
+            settings.fullscreen != e.fullscreen)
             fault("values differ from the file");
     } else {
         if (printed != "Config konnte nicht gelesen werden, verwende Standardwerte\n")

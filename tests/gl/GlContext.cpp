@@ -14,11 +14,10 @@ namespace testgl {
 
 GLFWwindow* window()
 {
-    static GLFWwindow* shared = [] () -> GLFWwindow* {
+    static GLFWwindow* shared = []() -> GLFWwindow* {
         // Say why a window could not be had: the test then fails with the reason beside it.
-        glfwSetErrorCallback([](int code, const char* text) {
-            std::fprintf(stderr, "GLFW error 0x%x: %s\n", code, text ? text : "");
-        });
+        glfwSetErrorCallback(
+            [](int code, const char* text) { std::fprintf(stderr, "GLFW error 0x%x: %s\n", code, text ? text : ""); });
         WindowRequest wanted;
         wanted.width = windowWidth;
         wanted.height = windowHeight;
@@ -100,8 +99,7 @@ std::string makeTempDir(const std::string& tag)
     return pattern;
 }
 
-ScopedWorkingDir::ScopedWorkingDir(const std::string& dir)
-    : previous_(std::filesystem::current_path().string())
+ScopedWorkingDir::ScopedWorkingDir(const std::string& dir) : previous_(std::filesystem::current_path().string())
 {
     std::filesystem::current_path(dir);
 }

@@ -112,8 +112,8 @@ int steepestStep(const Image& image)
         for (int x = 0; x + 1 < image.width; ++x)
             for (int c = 0; c < 3; ++c) {
                 const int here = image.at(x, y)[c];
-                steepest = std::max({steepest, std::abs(here - image.at(x + 1, y)[c]),
-                                     std::abs(here - image.at(x, y + 1)[c])});
+                steepest = std::max(
+                    {steepest, std::abs(here - image.at(x + 1, y)[c]), std::abs(here - image.at(x, y + 1)[c])});
             }
     return steepest;
 }
@@ -202,8 +202,8 @@ protected:
 
     std::array<int, 2> onScreen(Vec3 world)
     {
-        const Vec3 s = project(uniformMatrix(program(), "projectionMatrix"), uniformMatrix(program(), "viewMatrix"),
-                               world);
+        const Vec3 s =
+            project(uniformMatrix(program(), "projectionMatrix"), uniformMatrix(program(), "viewMatrix"), world);
         return {static_cast<int>(s.x * width), static_cast<int>(s.y * height)};
     }
 
@@ -227,8 +227,9 @@ TEST_F(RunningFrameTest, ReducedTargetsStartEveryFrameFromZero)
     glClearColor(0, 0, 0, 0);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     for (const RenderTarget* target : reduced)
-        ASSERT_EQ(fractionWhere(colourTexture(target->texture.get()), [](const unsigned char* p) { return p[3] == 255; }),
-                  1.0);
+        ASSERT_EQ(
+            fractionWhere(colourTexture(target->texture.get()), [](const unsigned char* p) { return p[3] == 255; }),
+            1.0);
 
     // In wireframe every pass draws only edges, so most of each target keeps the frame's clear.
     press(game(), Key::F3);
@@ -489,32 +490,71 @@ TEST_F(RunningFrameTest, EachSwitchChangesThePictureWhereItShould)
     };
     const std::vector<Case> cases = {
         {"nothing pressed", {}, {}, Region::Nowhere, 0, Region::Everywhere, nullptr},
-        {"F3 wireframe", {Key::F3}, {Key::F3}, Region::Everywhere, 0.5, Region::Nowhere,
+        {"F3 wireframe",
+         {Key::F3},
+         {Key::F3},
+         Region::Everywhere,
+         0.5,
+         Region::Nowhere,
          [](const Game& game, const Before&) {
              // The filter passes draw only the screen quad's edges.
              const GLuint filtered = game.renderer().targets().filterTarget3.texture.get();
              EXPECT_LT(fractionWhere(colourTexture(filtered), glows), 0.05);
          }},
-        {"F4 nearest texels", {Key::F4}, {Key::F4}, Region::Floor, 0.05, Region::ShipHull,
+        {"F4 nearest texels",
+         {Key::F4},
+         {Key::F4},
+         Region::Floor,
+         0.05,
+         Region::ShipHull,
          floorSampledWith(GL_NEAREST_MIPMAP_LINEAR)},
-        {"F5 mipmaps off", {Key::F5}, {Key::F5, Key::F5}, Region::Floor, 0.05, Region::ShipHull,
+        {"F5 mipmaps off",
+         {Key::F5},
+         {Key::F5, Key::F5},
+         Region::Floor,
+         0.05,
+         Region::ShipHull,
          floorSampledWith(GL_LINEAR)},
-        {"F5 F5 nearest mipmap", {Key::F5, Key::F5}, {Key::F5}, Region::Floor, 0.01, Region::ShipHull,
+        {"F5 F5 nearest mipmap",
+         {Key::F5, Key::F5},
+         {Key::F5},
+         Region::Floor,
+         0.01,
+         Region::ShipHull,
          floorSampledWith(GL_LINEAR_MIPMAP_NEAREST)},
-        {"F8 culling off", {Key::F8}, {Key::F8}, Region::Everywhere, 0.001, Region::NearShip,
+        {"F8 culling off",
+         {Key::F8},
+         {Key::F8},
+         Region::Everywhere,
+         0.001,
+         Region::NearShip,
          [](const Game& game, const Before& before) {
              EXPECT_LT(before.meteorsDrawn, static_cast<int>(meteorCountInField));
              EXPECT_EQ(game.frameStats().meteorsDrawnCount, static_cast<int>(meteorCountInField));
          }},
-        {"F9 transparency off", {Key::F9}, {Key::F9}, Region::NearShip, 0.002, Region::AwayFromShip,
+        {"F9 transparency off",
+         {Key::F9},
+         {Key::F9},
+         Region::NearShip,
+         0.002,
+         Region::AwayFromShip,
          lastPassIs(PassId::IndicatorOpaque)},
-        {"F10 light mode, 1 three times", {Key::F10, Key::Num1, Key::Num1, Key::Num1},
-         {Key::Num2, Key::Num2, Key::Num2, Key::F10}, Region::Everywhere, 0.05, Region::Nowhere,
+        {"F10 light mode, 1 three times",
+         {Key::F10, Key::Num1, Key::Num1, Key::Num1},
+         {Key::Num2, Key::Num2, Key::Num2, Key::F10},
+         Region::Everywhere,
+         0.05,
+         Region::Nowhere,
          [](const Game& game, const Before& before) {
              EXPECT_NEAR(game.world().lights()[1].x, before.lights[1].x - 0.3f, 1e-4);
              EXPECT_NEAR(game.world().lights()[2].x, before.lights[2].x + 0.3f, 1e-4);
          }},
-        {"F11 normal mapping off", {Key::F11}, {Key::F11}, Region::Everywhere, 0.2, Region::Nowhere,
+        {"F11 normal mapping off",
+         {Key::F11},
+         {Key::F11},
+         Region::Everywhere,
+         0.2,
+         Region::Nowhere,
          uniformIs("nonormals", 1)},
     };
 
@@ -522,8 +562,8 @@ TEST_F(RunningFrameTest, EachSwitchChangesThePictureWhereItShould)
     // spheres; a patch of hull that no level texture reaches.
     const std::array<int, 2> ship = onScreen(game().world().shipPosition());
     const std::array<int, 2> hull = onScreen(hullMiddle(game().world().shipPosition()));
-    const Regions regions{{ship[0] - 150, 0, ship[0] + 150, 150}, boxAround(ship[0], ship[1], 40),
-                          boxAround(hull[0], hull[1], 6)};
+    const Regions regions{
+        {ship[0] - 150, 0, ship[0] + 150, 150}, boxAround(ship[0], ship[1], 40), boxAround(hull[0], hull[1], 6)};
     const Image still = windowImage();
     const Before before{game().world().lights(), game().frameStats().meteorsDrawnCount};
     EXPECT_EQ(lastPass(game()), static_cast<int>(PassId::IndicatorBlended));
@@ -692,7 +732,11 @@ TEST_F(StartScreenTest, DrawsAStillPictureOnlyWhenItChanges)
         {"the blink", nothing, 1.0, true, true},
         {"the window lost its picture", [](Game& g) { g.pictureLost(); }, 0.1, true, true},
         {"the same picture again", nothing, 0.1, false, true},
-        {"a new size", [](Game& g) { g.resize({640, 480}); }, 0.1, true, true},
+        {"a new size",
+         [](Game& g) {
+             g.resize({640, 480});
+         },
+         0.1, true, true},
         {"started", [](Game& g) { press(g, Key::Space); }, 0.1, true, false},
         {"running", nothing, 0.1, true, false},
         {"paused", [](Game& g) { press(g, Key::F6); }, 0.1, true, true},

@@ -63,15 +63,14 @@ std::set<std::string> calledByTheGame()
     std::set<std::string> named;
     for (const auto& folder : fs::directory_iterator(TALVIX_SOURCE_DIR)) {
         const std::string name = folder.path().filename().string();
-        if (!folder.is_directory() || notTheGame.count(name) || name.rfind("build", 0) == 0 || name[0] == '.')
-            continue;
+        if (!folder.is_directory() || notTheGame.count(name) || name.rfind("build", 0) == 0 || name[0] == '.') continue;
         for (const auto& entry : fs::recursive_directory_iterator(folder.path())) {
             const fs::path& path = entry.path();
             if (path.extension() != ".cpp" && path.extension() != ".h") continue;
             if (path.stem() == "GlLoader") continue;  // the list itself
             std::ifstream in(path);
-            const std::string text = withoutComments(
-                std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+            const std::string text =
+                withoutComments(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
             for (std::sregex_iterator m(text.begin(), text.end(), glName), end; m != end; ++m) named.insert(m->str());
         }
     }
@@ -111,7 +110,8 @@ TEST(GlEntryPoints, WithoutAContextEveryOneIsMissingAndTheLineSaysSo)
             std::fprintf(stderr, "%s\n", gl::entryPointProblem().c_str());
             std::exit(allMissing ? 0 : 1);
         },
-        ::testing::ExitedWithCode(0), "^OpenGL 3\\.3 functions missing: glActiveTexture, glAttachShader, glBindBuffer and ");
+        ::testing::ExitedWithCode(0),
+        "^OpenGL 3\\.3 functions missing: glActiveTexture, glAttachShader, glBindBuffer and ");
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 
 #include "core/Console.h"
 #include "core/InputLimits.h"
-#include "render/ShaderProgram.h"
 #include "render/ModelImport.h"
+#include "render/ShaderProgram.h"
 
 #include <assimp/Importer.hpp>
 #include <assimp/scene.h>
@@ -23,10 +23,7 @@
 
 namespace {
 
-void writeFile(const std::string& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
+void writeFile(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
 // One triangle with texture coordinates and a normal.
 const char* triangleObj =
@@ -76,7 +73,8 @@ using Vertex = std::array<float, 3>;
 std::vector<Vertex> vertices(const std::vector<float>& positions)
 {
     std::vector<Vertex> out;
-    for (std::size_t i = 0; i + 2 < positions.size(); i += 3) out.push_back({positions[i], positions[i + 1], positions[i + 2]});
+    for (std::size_t i = 0; i + 2 < positions.size(); i += 3)
+        out.push_back({positions[i], positions[i + 1], positions[i + 2]});
     std::sort(out.begin(), out.end());
     return out;
 }
@@ -217,15 +215,20 @@ TEST_F(ModelImportTest, UnreadableFilesLeaveAnEmptyMeshThatDrawsNothing)
     std::filesystem::create_directory("Objects/dir.obj");
     std::filesystem::create_symlink("/dev/zero", "Objects/zero.obj");
     writeFile("Objects/big.obj", std::string(triangleObj) + std::string(limits::modelBytes, '\n'));
-    writeFile("Objects/longline.obj", std::string(triangleObj) + "f" + std::string(limits::modelLineBytes, ' ') + "1 2 3\n");
+    writeFile("Objects/longline.obj",
+              std::string(triangleObj) + "f" + std::string(limits::modelLineBytes, ' ') + "1 2 3\n");
     // A mesh and a material for each face: one part line over the limit.
     writeFile("Objects/parts.obj", parts(limits::modelPartLines + 1));
     ShaderProgram shader("streams.vert", "colour.frag");
 
     const std::string notRegular = ": not a regular file\n";
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"missing.obj", ""}, {"empty.obj", ""}, {"garbage.obj", ""},
-        {"fifo.obj", notRegular}, {"dir.obj", notRegular}, {"zero.obj", notRegular},
+        {"missing.obj", ""},
+        {"empty.obj", ""},
+        {"garbage.obj", ""},
+        {"fifo.obj", notRegular},
+        {"dir.obj", notRegular},
+        {"zero.obj", notRegular},
         {"big.obj", ": larger than " + std::to_string(limits::modelBytes) + " bytes\n"},
         {"longline.obj", ": a line longer than " + std::to_string(limits::modelLineBytes) + " bytes\n"},
         {"parts.obj", ": " + std::to_string(limits::modelPartLines + 1) +
@@ -244,8 +247,8 @@ TEST_F(ModelImportTest, UnreadableFilesLeaveAnEmptyMeshThatDrawsNothing)
         std::string expected = reason.empty() ? "" : file + reason;
         expected += file + ": Model couldn't be loaded!\n";
         EXPECT_EQ(capture.text(), expected);
-        EXPECT_TRUE(data.indices.empty() && data.positions.empty() && data.uvs.empty() &&
-                    data.normals.empty() && data.tangents.empty());
+        EXPECT_TRUE(data.indices.empty() && data.positions.empty() && data.uvs.empty() && data.normals.empty() &&
+                    data.tangents.empty());
 
         const Mesh mesh(data, shader, true);
         glUseProgram(shader.get());
@@ -324,8 +327,8 @@ TEST_F(ModelImportTest, UploadedBuffersAndVertexArray)
         SCOPED_TRACE(c.vertexFile + (c.withTangents ? " with tangents" : " without tangents"));
         ShaderProgram shader(c.vertexFile, "colour.frag");
         MeshData data;
-        ASSERT_TRUE(importMesh("triangle.obj", fullImportFlags, 0.5f, ModelRole::Object, data.indices, data.positions, data.uvs,
-                               data.normals, &data.tangents));
+        ASSERT_TRUE(importMesh("triangle.obj", fullImportFlags, 0.5f, ModelRole::Object, data.indices, data.positions,
+                               data.uvs, data.normals, &data.tangents));
         Mesh mesh(data, shader, c.withTangents);
         EXPECT_EQ(testgl::drainErrors(), 0);
 
@@ -353,8 +356,9 @@ TEST_F(ModelImportTest, UploadedBuffersAndVertexArray)
             GLuint buffer;
             GLint components;
         };
-        for (const Attribute& a : {Attribute{"position", mesh.positionBuffer(), 3}, Attribute{"normal", mesh.normalBuffer(), 3},
-                                   Attribute{"uv", mesh.uvBuffer(), 2}, Attribute{"tangent", mesh.tangentBuffer(), 3}}) {
+        for (const Attribute& a :
+             {Attribute{"position", mesh.positionBuffer(), 3}, Attribute{"normal", mesh.normalBuffer(), 3},
+              Attribute{"uv", mesh.uvBuffer(), 2}, Attribute{"tangent", mesh.tangentBuffer(), 3}}) {
             const GLint location = glGetAttribLocation(shader.get(), a.name);
             if (location < 0) continue;
             GLint enabled = 0, buffer = 0, size = 0;

@@ -125,10 +125,10 @@ namespace {
 // Every location a program's UniformLocations holds.
 std::set<GLint> heldLocations(const UniformLocations& u)
 {
-    std::set<GLint> held = {u.projectionMatrix, u.viewMatrix, u.lightProjectionMatrix, u.lightViewMatrix,
-                            u.nonormals, u.viewPortWidth, u.viewPortHeight, u.modelMatrix, u.isGlowing,
-                            u.drawingInstanced, u.diffuseTexture, u.shadowMap, u.normalTexture, u.glowInput,
-                            u.glowMap};
+    std::set<GLint> held = {
+        u.projectionMatrix, u.viewMatrix,     u.lightProjectionMatrix, u.lightViewMatrix, u.nonormals,
+        u.viewPortWidth,    u.viewPortHeight, u.modelMatrix,           u.isGlowing,       u.drawingInstanced,
+        u.diffuseTexture,   u.shadowMap,      u.normalTexture,         u.glowInput,       u.glowMap};
     held.insert(u.lights.begin(), u.lights.end());
     return held;
 }

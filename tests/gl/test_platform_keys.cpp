@@ -14,12 +14,24 @@ TEST(PlatformKeys, GlfwKeysAndActionsGetTheGamesNames)
         int glfwKey;
         Key key;
     } cases[] = {
-        {GLFW_KEY_SPACE, Key::Space}, {GLFW_KEY_ESCAPE, Key::Escape}, {GLFW_KEY_ENTER, Key::Enter},
-        {GLFW_KEY_UP, Key::Up},       {GLFW_KEY_DOWN, Key::Down},     {GLFW_KEY_LEFT, Key::Left},
-        {GLFW_KEY_RIGHT, Key::Right}, {GLFW_KEY_F1, Key::F1},         {GLFW_KEY_F12, Key::F12},
-        {GLFW_KEY_0, Key::Num0},      {GLFW_KEY_1, Key::Num1},        {GLFW_KEY_9, Key::Num9},
-        {GLFW_KEY_A, Key::A},         {GLFW_KEY_S, Key::S},           {GLFW_KEY_Z, Key::Z},
-        {GLFW_KEY_F13, Key::Other},   {GLFW_KEY_KP_1, Key::Other},    {GLFW_KEY_UNKNOWN, Key::Other},
+        {GLFW_KEY_SPACE, Key::Space},
+        {GLFW_KEY_ESCAPE, Key::Escape},
+        {GLFW_KEY_ENTER, Key::Enter},
+        {GLFW_KEY_UP, Key::Up},
+        {GLFW_KEY_DOWN, Key::Down},
+        {GLFW_KEY_LEFT, Key::Left},
+        {GLFW_KEY_RIGHT, Key::Right},
+        {GLFW_KEY_F1, Key::F1},
+        {GLFW_KEY_F12, Key::F12},
+        {GLFW_KEY_0, Key::Num0},
+        {GLFW_KEY_1, Key::Num1},
+        {GLFW_KEY_9, Key::Num9},
+        {GLFW_KEY_A, Key::A},
+        {GLFW_KEY_S, Key::S},
+        {GLFW_KEY_Z, Key::Z},
+        {GLFW_KEY_F13, Key::Other},
+        {GLFW_KEY_KP_1, Key::Other},
+        {GLFW_KEY_UNKNOWN, Key::Other},
         {GLFW_KEY_LEFT_SHIFT, Key::Other},
     };
     for (const auto& c : cases) EXPECT_EQ(gameKey(c.glfwKey), c.key) << "GLFW key " << c.glfwKey;

@@ -90,8 +90,8 @@ TEST_F(RenderTargetsTest, TargetState)
     glBindFramebuffer(GL_FRAMEBUFFER, glow.framebuffer.get());
     glGetIntegerv(GL_DRAW_BUFFER0, &value);
     EXPECT_EQ(value, GL_COLOR_ATTACHMENT0);
-    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
-                                          GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &value);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME,
+                                          &value);
     EXPECT_EQ(GLuint(value), glow.texture.get());
     EXPECT_EQ(testgl::texParameter(glow.texture.get(), GL_TEXTURE_MIN_FILTER), GL_LINEAR);
     EXPECT_EQ(testgl::texParameter(glow.texture.get(), GL_TEXTURE_MAG_FILTER), GL_LINEAR);
@@ -106,8 +106,8 @@ TEST_F(RenderTargetsTest, TargetState)
     EXPECT_EQ(value, GL_NONE);
     glGetIntegerv(GL_READ_BUFFER, &value);
     EXPECT_EQ(value, GL_NONE);
-    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT,
-                                          GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &value);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME,
+                                          &value);
     EXPECT_EQ(GLuint(value), shadow.texture.get());
 
     const GLuint depth = shadow.texture.get();

@@ -232,8 +232,8 @@ TEST_F(Replay, SecretSequenceSwapsInTheDuckDuringPlay)
     ASSERT_NE(meteorIndices, duckIndices) << "the duck should not be the meteor model";
     const std::vector<Vec3> centres = game().world().field().centres;
 
-    for (Key key : {Key::Right, Key::Right, Key::Left, Key::Left, Key::Down,
-                    Key::Up, Key::Down, Key::Up, Key::X, Key::S})
+    for (Key key :
+         {Key::Right, Key::Right, Key::Left, Key::Left, Key::Down, Key::Up, Key::Down, Key::Up, Key::X, Key::S})
         tap(key);
     EXPECT_EQ(countOf(console.text(), "KONAMI!\n"), 1u) << console.text();
     EXPECT_EQ(game().fieldMesh().mesh().data().indices, meteorIndices) << "the swap waits for the next running frame";

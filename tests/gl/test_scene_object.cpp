@@ -26,10 +26,7 @@
 
 namespace {
 
-void writeFile(const std::string& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
+void writeFile(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
 // A 2 x 2 image of one colour.
 void writeImage(const std::string& path, BYTE r, BYTE g, BYTE b)
@@ -255,8 +252,8 @@ TEST_F(ModelMeshesTest, OneMeshPerModelSharedAndReleasedWithTheLibrary)
         EXPECT_EQ(testgl::drainErrors(), 0);
 
         for (const Mesh* m : {&triangle, &larger, &screen})
-            for (GLuint name : {m->positionBuffer(), m->normalBuffer(), m->uvBuffer(), m->indexBuffer(),
-                                m->tangentBuffer()})
+            for (GLuint name :
+                 {m->positionBuffer(), m->normalBuffer(), m->uvBuffer(), m->indexBuffer(), m->tangentBuffer()})
                 names.push_back(name);
         names.push_back(triangle.vertexArray());
     }

@@ -23,10 +23,7 @@ const char* goodFragment =
     "#version 330\nout vec4 first;\nout vec4 fragShader;\n"
     "void main() { first = vec4(0.0); fragShader = vec4(1.0); }\n";
 
-void writeFile(const std::string& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
+void writeFile(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
 // Inside a death test: the console goes to stderr (what the matcher sees) and
 // standard input is not a terminal, so the pause returns at once.

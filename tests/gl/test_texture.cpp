@@ -87,10 +87,7 @@ void writeRgb16(const std::string& path)
     save(dib, FIF_PNG, path);
 }
 
-void writeFile(const std::string& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+void writeFile(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 std::string readFile(const std::string& path)
 {
@@ -170,7 +167,8 @@ TEST_F(TextureTest, UploadsEachPixelLayout)
     };
     const auto palettePixel = [](int x, int y) {
         const unsigned char i = grey(x, y);
-        return std::vector<unsigned char>{static_cast<unsigned char>(255 - i), i, static_cast<unsigned char>(i / 2), 255};
+        return std::vector<unsigned char>{static_cast<unsigned char>(255 - i), i, static_cast<unsigned char>(i / 2),
+                                          255};
     };
     const std::vector<Case> cases = {
         {"colour24.bmp", [](const std::string& p) { writeColour(p, FIF_BMP, 24); }, 24, 24, GL_BGR, GL_RGB,
@@ -353,9 +351,12 @@ TEST_F(TextureTest, EachSwitchSettingHasASamplerWithItsMinifyingFilter)
     using F = TextureFilter;
     using M = MipmapMode;
     const std::vector<Case> cases = {
-        {F::Linear, M::Off, GL_LINEAR},   {F::Linear, M::Nearest, GL_LINEAR_MIPMAP_NEAREST},
-        {F::Linear, M::Linear, GL_LINEAR_MIPMAP_LINEAR},  {F::Nearest, M::Off, GL_NEAREST},
-        {F::Nearest, M::Nearest, GL_NEAREST_MIPMAP_NEAREST}, {F::Nearest, M::Linear, GL_NEAREST_MIPMAP_LINEAR},
+        {F::Linear, M::Off, GL_LINEAR},
+        {F::Linear, M::Nearest, GL_LINEAR_MIPMAP_NEAREST},
+        {F::Linear, M::Linear, GL_LINEAR_MIPMAP_LINEAR},
+        {F::Nearest, M::Off, GL_NEAREST},
+        {F::Nearest, M::Nearest, GL_NEAREST_MIPMAP_NEAREST},
+        {F::Nearest, M::Linear, GL_NEAREST_MIPMAP_LINEAR},
     };
     std::set<GLuint> names;
     std::vector<GLuint> released;

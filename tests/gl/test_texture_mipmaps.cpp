@@ -82,7 +82,8 @@ std::vector<Rgba> readLevel(GLuint texture, int level, int& width, int& height)
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glGetTexImage(GL_TEXTURE_2D, level, GL_RGBA, GL_UNSIGNED_BYTE, bytes.data());
     std::vector<Rgba> out;
-    for (std::size_t i = 0; i < bytes.size(); i += 4) out.push_back({{bytes[i], bytes[i + 1], bytes[i + 2], bytes[i + 3]}});
+    for (std::size_t i = 0; i < bytes.size(); i += 4)
+        out.push_back({{bytes[i], bytes[i + 1], bytes[i + 2], bytes[i + 3]}});
     return out;
 }
 
@@ -109,11 +110,10 @@ protected:
 TEST_F(TextureMipmapTest, LevelsAreMeansOfTheTexelsTheyCover)
 {
     const Fixture fixtures[] = {
-        {"colour_4x2.png", 4, 2, 24},  // 12-byte rows: no padding
-        {"alpha_2x2.png", 2, 2, 32},
-        {"grey_6x2.png", 6, 2, 8},     // 6-byte rows padded to 8
-        {"colour_3x3.png", 3, 3, 24},  // odd: level 1 is 1 x 1, the mean of all nine
-        {"colour_5x1.png", 5, 1, 24},  // odd width: texels of 2 and 3 pixels
+        {"colour_4x2.png", 4, 2, 24},                             // 12-byte rows: no padding
+        {"alpha_2x2.png", 2, 2, 32},  {"grey_6x2.png", 6, 2, 8},  // 6-byte rows padded to 8
+        {"colour_3x3.png", 3, 3, 24},                             // odd: level 1 is 1 x 1, the mean of all nine
+        {"colour_5x1.png", 5, 1, 24},                             // odd width: texels of 2 and 3 pixels
     };
     for (const Fixture& f : fixtures) {
         SCOPED_TRACE(f.name);
@@ -129,8 +129,9 @@ TEST_F(TextureMipmapTest, LevelsAreMeansOfTheTexelsTheyCover)
                 // Each texel covers 2 pixels a side; on an odd side the last one takes the third.
                 const int x0 = 2 * x, x1 = x == w - 1 ? f.width : 2 * x + 2;
                 const int y0 = 2 * y, y1 = y == h - 1 ? f.height : 2 * y + 2;
-                expectTexel(level1[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)], mean(f, x0, x1, y0, y1),
-                            "level 1 texel " + std::to_string(x) + "," + std::to_string(y));
+                expectTexel(
+                    level1[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)],
+                    mean(f, x0, x1, y0, y1), "level 1 texel " + std::to_string(x) + "," + std::to_string(y));
             }
         }
 

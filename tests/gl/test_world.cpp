@@ -65,10 +65,7 @@ out vec4 colour;
 void main() { colour = texture(diffuseTexture, vUv) + texture(normalTexture, vUv); }
 )";
 
-void writeFile(const std::filesystem::path& path, const char* text)
-{
-    std::ofstream(path) << text;
-}
+void writeFile(const std::filesystem::path& path, const char* text) { std::ofstream(path) << text; }
 
 GLint bufferSize(GLuint buffer)
 {
@@ -127,13 +124,12 @@ LiveNames liveNames()
     return n;
 }
 
-
-
 // The field with its model on the GPU, as the game holds the two.
 struct Field : MeteorField {
-    Field(const ShaderProgram& program, const Texture* texture, const Texture* normalMap, Random& rand)
-        : MeteorField(texture, normalMap, rand), shader(&program),
-          mesh(importFieldModel(MeteorField::model), program, visibleMatrices)
+    Field(const ShaderProgram& program, const Texture* texture, const Texture* normalMap, Random& rand) :
+        MeteorField(texture, normalMap, rand),
+        shader(&program),
+        mesh(importFieldModel(MeteorField::model), program, visibleMatrices)
     {
     }
     InstancedItem item() const { return instancedItemOf(*this, &mesh); }
@@ -156,10 +152,7 @@ void chooseAndUpload(Field& field, bool cullingDisabled, float referenceZ)
     const InstancedItem item = field.item();
     item.mesh->upload(item.matrices, item.count);
 }
-void drawGlowWindow(const Field& field)
-{
-    drawInstanced(*field.shader, field.item(), field.item().windowCount);
-}
+void drawGlowWindow(const Field& field) { drawInstanced(*field.shader, field.item(), field.item().windowCount); }
 void drawUploaded(const Field& field) { drawInstanced(*field.shader, field.item(), field.item().count); }
 GLuint instanceBuffer(const Field& field) { return field.mesh.instanceBuffer(); }
 int meteorsDrawn(const Field& field) { return static_cast<int>(field.item().windowCount); }
@@ -180,7 +173,8 @@ protected:
         const std::filesystem::path dir = testgl::makeTempDir("world");
         std::filesystem::create_directories(dir / "Objects");
         std::filesystem::create_directories(dir / "Textures");
-        for (const char* name : {"meteor.obj", "sphere.obj", "talvix.obj"}) writeFile(dir / "Objects" / name, tetrahedron);
+        for (const char* name : {"meteor.obj", "sphere.obj", "talvix.obj"})
+            writeFile(dir / "Objects" / name, tetrahedron);
         writeFile(dir / "Objects" / "duck.obj", octahedron);
         writeFile(dir / "world.vert", vertexSource);
         writeFile(dir / "world.frag", fragmentSource);
@@ -210,7 +204,6 @@ protected:
         return std::make_unique<Field>(*program_, texture_.get(), normalMap_.get(), rand);
     }
 
-
     std::string dir_;
     std::unique_ptr<testgl::ScopedWorkingDir> cwd_;
     std::unique_ptr<console::Capture> quiet_;
@@ -233,7 +226,8 @@ TEST_F(WorldGl, FieldModelIsUploadedWithEveryMeteorInPlace)
     // The model at a fifth of its size, and every meteor's place in the instance buffer.
     EXPECT_EQ(a->model().indices.size(), 3 * tetrahedronTriangles);
     for (float p : a->model().positions) EXPECT_FLOAT_EQ(std::fabs(p), 0.2f);
-    EXPECT_EQ(bufferSize(a->mesh.mesh().positionBuffer()), static_cast<GLint>(a->model().positions.size() * sizeof(float)));
+    EXPECT_EQ(bufferSize(a->mesh.mesh().positionBuffer()),
+              static_cast<GLint>(a->model().positions.size() * sizeof(float)));
     EXPECT_EQ(bufferSize(instanceBuffer(*a)), static_cast<GLint>(fieldSize) * matrixBytes);
     const std::vector<Mat4> uploaded = bufferMatrices(instanceBuffer(*a));
     ASSERT_EQ(uploaded.size(), std::size_t{fieldSize});

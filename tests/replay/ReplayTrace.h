@@ -49,7 +49,11 @@ struct TraceHash {
         const auto* bytes = static_cast<const unsigned char*>(data);
         for (std::size_t i = 0; i < size; ++i) value = (value ^ bytes[i]) * 1099511628211ull;
     }
-    template <class T> void add(const T& v) { add(&v, sizeof v); }
+    template <class T>
+    void add(const T& v)
+    {
+        add(&v, sizeof v);
+    }
 };
 
 // Everything a frame of play can change, folded into one number.

@@ -28,16 +28,24 @@ struct Vec3 {
     Vec3 operator*(float s) const { return {x * s, y * s, z * s}; }
     Vec3 operator/(float s) const { return {x / s, y / s, z / s}; }
     Vec3 operator-() const { return {-x, -y, -z}; }
-    Vec3& operator+=(const Vec3& o) { x += o.x; y += o.y; z += o.z; return *this; }
+    Vec3& operator+=(const Vec3& o)
+    {
+        x += o.x;
+        y += o.y;
+        z += o.z;
+        return *this;
+    }
     Vec3 mul(const Vec3& o) const { return {x * o.x, y * o.y, z * o.z}; }
 };
 
 inline float dot(const Vec3& a, const Vec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-inline Vec3 cross(const Vec3& a, const Vec3& b) {
+inline Vec3 cross(const Vec3& a, const Vec3& b)
+{
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
 inline float length(const Vec3& a) { return std::sqrt(dot(a, a)); }
-inline Vec3 normalize(const Vec3& a) {
+inline Vec3 normalize(const Vec3& a)
+{
     float l = length(a);
     return l > 1e-12f ? a / l : Vec3(0, 0, 1);
 }
@@ -45,7 +53,8 @@ inline float clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
 inline float clampf(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
 inline float lerp(float a, float b, float t) { return a + (b - a) * t; }
 inline Vec3 lerp(const Vec3& a, const Vec3& b, float t) { return a + (b - a) * t; }
-inline float smoothstep(float e0, float e1, float x) {
+inline float smoothstep(float e0, float e1, float x)
+{
     float t = clamp01((x - e0) / (e1 - e0));
     return t * t * (3 - 2 * t);
 }
@@ -55,7 +64,8 @@ inline float smoothstep(float e0, float e1, float x) {
 class Rng {
 public:
     explicit Rng(uint64_t seed) : s_(seed) {}
-    uint64_t next() {
+    uint64_t next()
+    {
         uint64_t z = (s_ += 0x9E3779B97F4A7C15ull);
         z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
         z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
@@ -91,24 +101,41 @@ struct Image {
     int w = 0, h = 0;
     std::vector<float> px;  // 4 floats per pixel, 0..1
     Image() = default;
-    Image(int w_, int h_) : w(w_), h(h_), px(size_t(w_) * h_ * 4, 0.f) {
+    Image(int w_, int h_) : w(w_), h(h_), px(size_t(w_) * h_ * 4, 0.f)
+    {
         for (size_t i = 3; i < px.size(); i += 4) px[i] = 1.f;
     }
     float* at(int x, int y) { return &px[(size_t(y) * w + x) * 4]; }
     const float* at(int x, int y) const { return &px[(size_t(y) * w + x) * 4]; }
-    void set(int x, int y, const Vec3& c) { float* p = at(x, y); p[0] = c.x; p[1] = c.y; p[2] = c.z; }
-    Vec3 get(int x, int y) const { const float* p = at(x, y); return {p[0], p[1], p[2]}; }
+    void set(int x, int y, const Vec3& c)
+    {
+        float* p = at(x, y);
+        p[0] = c.x;
+        p[1] = c.y;
+        p[2] = c.z;
+    }
+    Vec3 get(int x, int y) const
+    {
+        const float* p = at(x, y);
+        return {p[0], p[1], p[2]};
+    }
     // Alpha-blend colour c with coverage a at (x,y), ignoring out-of-range pixels.
-    void blend(int x, int y, const Vec3& c, float a) {
+    void blend(int x, int y, const Vec3& c, float a)
+    {
         if (x < 0 || y < 0 || x >= w || y >= h || a <= 0) return;
         float* p = at(x, y);
         a = clamp01(a);
-        p[0] += (c.x - p[0]) * a; p[1] += (c.y - p[1]) * a; p[2] += (c.z - p[2]) * a;
+        p[0] += (c.x - p[0]) * a;
+        p[1] += (c.y - p[1]) * a;
+        p[2] += (c.z - p[2]) * a;
     }
-    void add(int x, int y, const Vec3& c) {
+    void add(int x, int y, const Vec3& c)
+    {
         if (x < 0 || y < 0 || x >= w || y >= h) return;
         float* p = at(x, y);
-        p[0] += c.x; p[1] += c.y; p[2] += c.z;
+        p[0] += c.x;
+        p[1] += c.y;
+        p[2] += c.z;
     }
     // Bilinear, wrapping lookup at texture coordinate (u,v).
     Vec3 sample(float u, float v) const;
@@ -123,9 +150,7 @@ struct Field {
     float& at(int x, int y) { return v[size_t(y) * w + x]; }
     float at(int x, int y) const { return v[size_t(y) * w + x]; }
     float wrapped(int x, int y) const { return at(((x % w) + w) % w, ((y % h) + h) % h); }
-    float clamped(int x, int y) const {
-        return at(x < 0 ? 0 : (x >= w ? w - 1 : x), y < 0 ? 0 : (y >= h ? h - 1 : y));
-    }
+    float clamped(int x, int y) const { return at(x < 0 ? 0 : (x >= w ? w - 1 : x), y < 0 ? 0 : (y >= h ? h - 1 : y)); }
 };
 
 // Tangent-space normal map from a height field: tangent along +x (+u),
@@ -144,8 +169,8 @@ bool saveWindowIconSource(const std::vector<const Image*>& images, const std::st
 // Renders UTF-8/ASCII text with FreeType into a coverage mask the size of the
 // image, centred horizontally on cx with its baseline at `baselineY` (pixels
 // from the TOP of the picture). Returns false if the font cannot be loaded.
-bool renderTextMask(const std::string& fontPath, const std::string& text, int pixelHeight,
-                    float cx, float baselineY, Field& mask, float tracking = 0.f);
+bool renderTextMask(const std::string& fontPath, const std::string& text, int pixelHeight, float cx, float baselineY,
+                    Field& mask, float tracking = 0.f);
 
 // ---------------------------------------------------------------- meshes
 struct Vertex {
@@ -157,7 +182,8 @@ struct Mesh {
     std::vector<Vertex> verts;
     std::vector<uint32_t> tris;  // counter-clockwise seen from outside, in game space
 
-    uint32_t add(const Vec3& p, const Vec3& n, float u, float v) {
+    uint32_t add(const Vec3& p, const Vec3& n, float u, float v)
+    {
         verts.push_back({p, n, {u, v}});
         return uint32_t(verts.size() - 1);
     }
@@ -200,15 +226,14 @@ struct Material {
     const Image* normalMap = nullptr;
     const Image* glow = nullptr;  // added unlit
     float specular = 0.3f, shininess = 32.f;
-    Vec3 rim{0, 0, 0};      // colour of a soft edge light
-    Vec3 emissive{0, 0, 0}; // added where the diffuse map is very bright (engine glow)
+    Vec3 rim{0, 0, 0};       // colour of a soft edge light
+    Vec3 emissive{0, 0, 0};  // added where the diffuse map is very bright (engine glow)
 };
 // Renders the mesh over `target` (anti-aliased by supersampling). Coverage
 // goes into alpha too, so over a transparent picture the colours come out
 // premultiplied by it.
 void renderMesh(Image& target, const Mesh& mesh, const Material& mat, const Camera& cam,
-                const std::vector<Light>& lights, const Vec3& ambient, const Placement& where,
-                int supersample);
+                const std::vector<Light>& lights, const Vec3& ambient, const Placement& where, int supersample);
 
 // ---------------------------------------------------------------- assets
 struct Textures {
@@ -220,8 +245,7 @@ struct Models {
 
 void buildTextures(Textures& t);
 void buildModels(Models& m);
-bool buildScreens(const Textures& t, const Models& m, const std::string& fontPath,
-                  const std::string& textureDir);
+bool buildScreens(const Textures& t, const Models& m, const std::string& fontPath, const std::string& textureDir);
 // The desktop icon: the game's ship on a round patch of space, as PNGs with
 // transparent corners in <dir>/<N>x<N>/apps/<name>.png for each size N. With
 // a windowIconSource, the sizes up to windowIconMax also go into that C++

@@ -9,7 +9,8 @@
 
 namespace ag {
 
-uint32_t hash3(int x, int y, uint32_t seed) {
+uint32_t hash3(int x, int y, uint32_t seed)
+{
     uint32_t h = seed * 0x9E3779B1u;
     h ^= uint32_t(x) * 0x85EBCA77u;
     h = (h << 13) | (h >> 19);
@@ -21,7 +22,8 @@ uint32_t hash3(int x, int y, uint32_t seed) {
     return h;
 }
 
-void parallelRows(int rows, const std::function<void(int)>& fn) {
+void parallelRows(int rows, const std::function<void(int)>& fn)
+{
     unsigned n = std::min(4u, std::max(1u, std::thread::hardware_concurrency()));
     std::atomic<int> next{0};
     auto worker = [&] {
@@ -37,7 +39,8 @@ static inline int wrapi(int i, int p) { return ((i % p) + p) % p; }
 
 struct GradientTable {
     float gx[256], gy[256];
-    GradientTable() {
+    GradientTable()
+    {
         for (int i = 0; i < 256; ++i) {
             float a = (float(i) + 0.5f) * (2.f * kPi / 256.f);
             gx[i] = std::cos(a);
@@ -46,13 +49,15 @@ struct GradientTable {
     }
 };
 
-static inline float grad(int ix, int iy, int period, uint32_t seed, float dx, float dy) {
+static inline float grad(int ix, int iy, int period, uint32_t seed, float dx, float dy)
+{
     static const GradientTable table;
     uint32_t h = hash3(wrapi(ix, period), wrapi(iy, period), seed) & 255u;
     return table.gx[h] * dx + table.gy[h] * dy;
 }
 
-float pnoise(float x, float y, int period, uint32_t seed) {
+float pnoise(float x, float y, int period, uint32_t seed)
+{
     float fx = std::floor(x), fy = std::floor(y);
     int ix = int(fx), iy = int(fy);
     float dx = x - fx, dy = y - fy;
@@ -65,7 +70,8 @@ float pnoise(float x, float y, int period, uint32_t seed) {
     return 1.41f * lerp(lerp(n00, n10, u), lerp(n01, n11, u), v);
 }
 
-float fbm(float u, float v, int basePeriod, int octaves, uint32_t seed, float gain) {
+float fbm(float u, float v, int basePeriod, int octaves, uint32_t seed, float gain)
+{
     float sum = 0, amp = 1, norm = 0;
     int p = basePeriod;
     for (int o = 0; o < octaves; ++o) {
@@ -77,7 +83,8 @@ float fbm(float u, float v, int basePeriod, int octaves, uint32_t seed, float ga
     return sum / norm;
 }
 
-void worley(float u, float v, int cells, uint32_t seed, float& f1, float& f2, uint32_t& id) {
+void worley(float u, float v, int cells, uint32_t seed, float& f1, float& f2, uint32_t& id)
+{
     float x = u * cells, y = v * cells;
     int cx = int(std::floor(x)), cy = int(std::floor(y));
     f1 = f2 = 1e9f;
@@ -99,7 +106,8 @@ void worley(float u, float v, int cells, uint32_t seed, float& f1, float& f2, ui
         }
 }
 
-Vec3 Image::sample(float u, float v) const {
+Vec3 Image::sample(float u, float v) const
+{
     float x = u * w - 0.5f, y = v * h - 0.5f;
     float fx = std::floor(x), fy = std::floor(y);
     int x0 = wrapi(int(fx), w), y0 = wrapi(int(fy), h);
@@ -110,17 +118,22 @@ Vec3 Image::sample(float u, float v) const {
     return lerp(a, b, ty);
 }
 
-Image normalMapFromHeight(const Field& hf, float strength, bool wrap) {
+Image normalMapFromHeight(const Field& hf, float strength, bool wrap)
+{
     Image out(hf.w, hf.h);
     parallelRows(hf.h, [&](int y) {
         for (int x = 0; x < hf.w; ++x) {
             float l, r, d, u;
             if (wrap) {
-                l = hf.wrapped(x - 1, y); r = hf.wrapped(x + 1, y);
-                d = hf.wrapped(x, y - 1); u = hf.wrapped(x, y + 1);
+                l = hf.wrapped(x - 1, y);
+                r = hf.wrapped(x + 1, y);
+                d = hf.wrapped(x, y - 1);
+                u = hf.wrapped(x, y + 1);
             } else {
-                l = hf.clamped(x - 1, y); r = hf.clamped(x + 1, y);
-                d = hf.clamped(x, y - 1); u = hf.clamped(x, y + 1);
+                l = hf.clamped(x - 1, y);
+                r = hf.clamped(x + 1, y);
+                d = hf.clamped(x, y - 1);
+                u = hf.clamped(x, y + 1);
             }
             Vec3 n = normalize(Vec3(-(r - l) * 0.5f * strength, -(u - d) * 0.5f * strength, 1.f));
             out.set(x, y, n * 0.5f + Vec3(0.5f, 0.5f, 0.5f));
@@ -129,11 +142,14 @@ Image normalMapFromHeight(const Field& hf, float strength, bool wrap) {
     return out;
 }
 
-static void blurLine(const float* src, float* dst, int n, int stride, int r, bool wrap) {
+static void blurLine(const float* src, float* dst, int n, int stride, int r, bool wrap)
+{
     float inv = 1.f / float(2 * r + 1);
     auto s = [&](int i) {
-        if (wrap) i = wrapi(i, n);
-        else i = std::clamp(i, 0, n - 1);
+        if (wrap)
+            i = wrapi(i, n);
+        else
+            i = std::clamp(i, 0, n - 1);
         return src[size_t(i) * stride];
     };
     float acc = 0;
@@ -144,7 +160,8 @@ static void blurLine(const float* src, float* dst, int n, int stride, int r, boo
     }
 }
 
-void blurField(Field& f, int radius, int passes, bool wrap) {
+void blurField(Field& f, int radius, int passes, bool wrap)
+{
     if (radius <= 0) return;
     Field tmp(f.w, f.h);
     for (int p = 0; p < passes; ++p) {
@@ -155,7 +172,8 @@ void blurField(Field& f, int radius, int passes, bool wrap) {
 
 static inline BYTE toByte(float v) { return BYTE(std::lround(clamp01(v) * 255.f)); }
 
-bool saveJpeg(const Image& img, const std::string& path) {
+bool saveJpeg(const Image& img, const std::string& path)
+{
     FIBITMAP* bmp = FreeImage_Allocate(img.w, img.h, 24);
     if (!bmp) return false;
     for (int y = 0; y < img.h; ++y) {
@@ -174,7 +192,8 @@ bool saveJpeg(const Image& img, const std::string& path) {
     return ok == TRUE;
 }
 
-bool savePng32(const Image& img, const std::string& path) {
+bool savePng32(const Image& img, const std::string& path)
+{
     FIBITMAP* bmp = FreeImage_Allocate(img.w, img.h, 32);
     if (!bmp) return false;
     for (int y = 0; y < img.h; ++y) {
@@ -192,12 +211,14 @@ bool savePng32(const Image& img, const std::string& path) {
     return ok == TRUE;
 }
 
-bool saveWindowIconSource(const std::vector<const Image*>& images, const std::string& path) {
+bool saveWindowIconSource(const std::vector<const Image*>& images, const std::string& path)
+{
     FILE* f = std::fopen(path.c_str(), "w");
     if (!f) return false;
-    std::fprintf(f, "// Written by talvix_assetgen --icons: the window icon, the desktop icon's\n"
-                    "// pictures as RGBA rows from the top.\n"
-                    "#include \"platform/WindowIcon.h\"\n\nnamespace {\n");
+    std::fprintf(f,
+                 "// Written by talvix_assetgen --icons: the window icon, the desktop icon's\n"
+                 "// pictures as RGBA rows from the top.\n"
+                 "#include \"platform/WindowIcon.h\"\n\nnamespace {\n");
     for (size_t i = 0; i < images.size(); ++i) {
         const Image& img = *images[i];
         std::fprintf(f, "const unsigned char pixels%zu[] = {", i);

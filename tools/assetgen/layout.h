@@ -31,7 +31,8 @@ inline constexpr Rect gunmetal{0.88f, 0.59f, 0.99f, 0.73f};
 }  // namespace shipAtlas
 
 // Point on the unit sphere: theta around y (0 at +x, pi/2 at -z), phi latitude.
-inline Vec3 onSphere(float theta, float phi) {
+inline Vec3 onSphere(float theta, float phi)
+{
     return {std::cos(phi) * std::cos(theta), std::sin(phi), -std::cos(phi) * std::sin(theta)};
 }
 

@@ -26,12 +26,12 @@ struct ModelFile {
     const char* what;
 };
 
-
 // talvix_assetgen --icons <dir> <name> [<source>]: the desktop icon in the
 // sizes desktops use, as <dir>/<N>x<N>/apps/<name>.png (the hicolor theme's
 // layout); the sizes a window's title bar and task switcher show (up to 64)
 // also into <source> when given.
-int writeIcons(const std::string& dir, const std::string& name, const std::string& windowIconSource) {
+int writeIcons(const std::string& dir, const std::string& name, const std::string& windowIconSource)
+{
     FreeImage_Initialise(FALSE);
     ag::Models models;
     ag::buildModels(models);
@@ -45,11 +45,13 @@ int writeIcons(const std::string& dir, const std::string& name, const std::strin
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     if ((argc == 4 || argc == 5) && std::string(argv[1]) == "--icons")
         return writeIcons(argv[2], argv[3], argc == 5 ? argv[4] : "");
     if (argc < 2 || argc > 3) {
-        std::fprintf(stderr, "usage: %s <output dir> [font.ttf]\n       %s --icons <dir> <name> [<window icon source>]\n",
+        std::fprintf(stderr,
+                     "usage: %s <output dir> [font.ttf]\n       %s --icons <dir> <name> [<window icon source>]\n",
                      argv[0], argv[0]);
         return 2;
     }
@@ -89,8 +91,8 @@ int main(int argc, char** argv) {
         ag::checkMesh(*f.mesh, mirrored, badWinding);
         size_t tris = f.mesh->triangleCount();
         if (tris > f.budget || mirrored || badWinding) {
-            std::fprintf(stderr, "talvix_assetgen: %s: %zu triangles (budget %zu), %d mirrored, %d mis-wound\n",
-                         f.name, tris, f.budget, mirrored, badWinding);
+            std::fprintf(stderr, "talvix_assetgen: %s: %zu triangles (budget %zu), %d mirrored, %d mis-wound\n", f.name,
+                         tris, f.budget, mirrored, badWinding);
             ok = false;
         }
         ok &= ag::writeObj(*f.mesh, objects + "/" + f.name, f.what);
@@ -99,10 +101,10 @@ int main(int argc, char** argv) {
     ag::Textures tex;
     ag::buildTextures(tex);
     const std::pair<const char*, const ag::Image*> jpegs[] = {
-        {"meteor.jpg", &tex.meteor},       {"meteor_NRM.jpg", &tex.meteorNrm},
-        {"floor_11.jpg", &tex.floor11},    {"floor_11_NRM.jpg", &tex.floor11Nrm},
-        {"talvix2.jpg", &tex.ship},        {"talvix2_NRM.jpg", &tex.shipNrm},
-        {"floor_07.jpg", &tex.floor07},    {"floor_07_NRM.jpg", &tex.floor07Nrm},
+        {"meteor.jpg", &tex.meteor},    {"meteor_NRM.jpg", &tex.meteorNrm},
+        {"floor_11.jpg", &tex.floor11}, {"floor_11_NRM.jpg", &tex.floor11Nrm},
+        {"talvix2.jpg", &tex.ship},     {"talvix2_NRM.jpg", &tex.shipNrm},
+        {"floor_07.jpg", &tex.floor07}, {"floor_07_NRM.jpg", &tex.floor07Nrm},
         {"glowMap.jpg", &tex.glow},
     };
     for (auto& [name, img] : jpegs) ok &= ag::saveJpeg(*img, textures + "/" + name);

@@ -18,7 +18,8 @@ bool samePoint(const Vec3& a, const Vec3& b) { return length(a - b) < 1e-6f; }
 // A parametric patch: s and t run over [0,1], dP/ds x dP/dt must point
 // outwards. Texture coordinates follow s and t inside `uv`. Collapsed corners
 // (poles, pointed noses) drop their degenerate triangle.
-Mesh gridSurface(int ns, int nt, const SurfFn& P, Rect uv, const SurfFn& normal = nullptr) {
+Mesh gridSurface(int ns, int nt, const SurfFn& P, Rect uv, const SurfFn& normal = nullptr)
+{
     Mesh m;
     for (int j = 0; j <= nt; ++j)
         for (int i = 0; i <= ns; ++i) {
@@ -42,7 +43,8 @@ Mesh gridSurface(int ns, int nt, const SurfFn& P, Rect uv, const SurfFn& normal 
 
 // Flat polygon (convex, points in any order around it) facing `n`, textured by
 // projection: u along `T`, v along n x T, then u = u0 + dot(p,T)*scale etc.
-void planarPolygon(Mesh& m, std::vector<Vec3> pts, Vec3 n, Vec3 T, float su, float sv, float uo, float vo) {
+void planarPolygon(Mesh& m, std::vector<Vec3> pts, Vec3 n, Vec3 T, float su, float sv, float uo, float vo)
+{
     n = normalize(n);
     T = normalize(T - n * dot(n, T));
     Vec3 B = cross(n, T);
@@ -66,14 +68,17 @@ void planarPolygon(Mesh& m, std::vector<Vec3> pts, Vec3 n, Vec3 T, float su, flo
 // Projection-mapped quad into an atlas rectangle: the quad's points are
 // projected on (T, n x T) and the box [lo, hi] of those coordinates is fitted
 // into `r`.
-void atlasQuad(Mesh& m, const std::vector<Vec3>& pts, Vec3 n, Vec3 T, Vec2 lo, Vec2 hi, Rect r) {
+void atlasQuad(Mesh& m, const std::vector<Vec3>& pts, Vec3 n, Vec3 T, Vec2 lo, Vec2 hi, Rect r)
+{
     if (lo.x == hi.x) {  // fit the face's own extent
         Vec3 nn = normalize(n), TT = normalize(T - nn * dot(nn, T)), BB = cross(nn, TT);
         lo = {1e30f, 1e30f};
         hi = {-1e30f, -1e30f};
         for (auto& p : pts) {
-            lo.x = std::min(lo.x, dot(p, TT)); hi.x = std::max(hi.x, dot(p, TT));
-            lo.y = std::min(lo.y, dot(p, BB)); hi.y = std::max(hi.y, dot(p, BB));
+            lo.x = std::min(lo.x, dot(p, TT));
+            hi.x = std::max(hi.x, dot(p, TT));
+            lo.y = std::min(lo.y, dot(p, BB));
+            hi.y = std::max(hi.y, dot(p, BB));
         }
     }
     float su = (r.u1 - r.u0) / (hi.x - lo.x), sv = (r.v1 - r.v0) / (hi.y - lo.y);
@@ -83,16 +88,16 @@ void atlasQuad(Mesh& m, const std::vector<Vec3>& pts, Vec3 n, Vec3 T, Vec2 lo, V
 // ---------------------------------------------------------------- ship
 // Cross-section of the hull: unit outline, counter-clockwise seen from the
 // tail (+z), starting at the keel.
-const Vec2 kHullSection[] = {{0, -1},   {0.55f, -0.9f}, {0.92f, -0.42f}, {1, 0},      {0.86f, 0.45f},
-                             {0.45f, 0.88f}, {0, 1},  {-0.45f, 0.88f}, {-0.86f, 0.45f}, {-1, 0},
-                             {-0.92f, -0.42f}, {-0.55f, -0.9f}};
+const Vec2 kHullSection[] = {{0, -1}, {0.55f, -0.9f},  {0.92f, -0.42f}, {1, 0},  {0.86f, 0.45f},   {0.45f, 0.88f},
+                             {0, 1},  {-0.45f, 0.88f}, {-0.86f, 0.45f}, {-1, 0}, {-0.92f, -0.42f}, {-0.55f, -0.9f}};
 constexpr int kHullSides = 12;
 
 struct Ring {
     float z, halfWidth, top, bottom, y;
 };
 
-Vec3 hullPoint(const Ring& r, float s) {
+Vec3 hullPoint(const Ring& r, float s)
+{
     float f = s * kHullSides;
     int i = int(std::floor(f)) % kHullSides;
     float t = f - std::floor(f);
@@ -104,27 +109,29 @@ Vec3 hullPoint(const Ring& r, float s) {
 
 // Tube lofted through rings; s runs around (counter-clockwise seen from +z,
 // so dP/ds x dP/dt points out while t runs towards +z).
-Mesh loft(const std::vector<Ring>& rings, int sides, const std::function<Vec3(const Ring&, float)>& section,
-          Rect uv) {
+Mesh loft(const std::vector<Ring>& rings, int sides, const std::function<Vec3(const Ring&, float)>& section, Rect uv)
+{
     int nt = int(rings.size()) - 1;
-    return gridSurface(sides, nt,
-                       [&](float s, float t) {
-                           int j = int(std::lround(t * nt));
-                           return section(rings[size_t(j)], s);
-                       },
-                       uv);
+    return gridSurface(
+        sides, nt,
+        [&](float s, float t) {
+            int j = int(std::lround(t * nt));
+            return section(rings[size_t(j)], s);
+        },
+        uv);
 }
 
-Vec3 roundPoint(const Ring& r, float s) {
+Vec3 roundPoint(const Ring& r, float s)
+{
     float a = -kPi / 2 + 2 * kPi * s;  // seam underneath
     return {r.halfWidth * std::cos(a), r.y + r.top * std::sin(a), r.z};
 }
 
-Mesh buildEngine(float x, float y) {
+Mesh buildEngine(float x, float y)
+{
     using namespace shipAtlas;
-    std::vector<Ring> rings = {{0.02f, 0.13f, 0.13f, 0, 0}, {0.16f, 0.2f, 0.2f, 0, 0},
-                               {0.9f, 0.22f, 0.22f, 0, 0},  {1.62f, 0.22f, 0.22f, 0, 0},
-                               {1.84f, 0.2f, 0.2f, 0, 0},   {2.0f, 0.17f, 0.17f, 0, 0}};
+    std::vector<Ring> rings = {{0.02f, 0.13f, 0.13f, 0, 0}, {0.16f, 0.2f, 0.2f, 0, 0}, {0.9f, 0.22f, 0.22f, 0, 0},
+                               {1.62f, 0.22f, 0.22f, 0, 0}, {1.84f, 0.2f, 0.2f, 0, 0}, {2.0f, 0.17f, 0.17f, 0, 0}};
     Mesh m = loft(rings, 12, roundPoint, engine);
     m.autoNormals(50.f);
     // Exhaust at the back, intake at the front.
@@ -142,7 +149,8 @@ Mesh buildEngine(float x, float y) {
 }
 
 // A thin slab between an outline on top and the same outline `thick` lower.
-Mesh slab(const std::vector<Vec3>& top, float thick, Rect topRect, Rect bottomRect, Vec2 lo, Vec2 hi) {
+Mesh slab(const std::vector<Vec3>& top, float thick, Rect topRect, Rect bottomRect, Vec2 lo, Vec2 hi)
+{
     using namespace shipAtlas;
     Mesh m;
     Vec3 down(0, -thick, 0);
@@ -170,7 +178,8 @@ Mesh slab(const std::vector<Vec3>& top, float thick, Rect topRect, Rect bottomRe
 
 // Vertical fin: an outline in the y/z plane at x, `thick` wide, leaning
 // outwards by `cant` (radians).
-Mesh fin(float x, const std::vector<Vec2>& outlineZY, float thick, float cant) {
+Mesh fin(float x, const std::vector<Vec2>& outlineZY, float thick, float cant)
+{
     using namespace shipAtlas;
     Mesh m;
     float side = x < 0 ? -1.f : 1.f;
@@ -202,16 +211,16 @@ Mesh fin(float x, const std::vector<Vec2>& outlineZY, float thick, float cant) {
     return m;
 }
 
-Mesh buildShip() {
+Mesh buildShip()
+{
     using namespace shipAtlas;
     Mesh ship;
     // Fuselage, nose (-z) to tail.
-    std::vector<Ring> rings = {
-        {-2.00f, 0.00f, 0.00f, 0.00f, -0.06f}, {-1.80f, 0.11f, 0.07f, 0.06f, -0.05f},
-        {-1.45f, 0.23f, 0.15f, 0.12f, -0.04f}, {-1.00f, 0.34f, 0.22f, 0.17f, -0.02f},
-        {-0.45f, 0.44f, 0.27f, 0.20f, 0.00f},  {0.15f, 0.50f, 0.30f, 0.22f, 0.00f},
-        {0.85f, 0.48f, 0.28f, 0.22f, 0.00f},   {1.35f, 0.40f, 0.23f, 0.19f, 0.00f},
-        {1.78f, 0.27f, 0.16f, 0.14f, 0.01f}};
+    std::vector<Ring> rings = {{-2.00f, 0.00f, 0.00f, 0.00f, -0.06f}, {-1.80f, 0.11f, 0.07f, 0.06f, -0.05f},
+                               {-1.45f, 0.23f, 0.15f, 0.12f, -0.04f}, {-1.00f, 0.34f, 0.22f, 0.17f, -0.02f},
+                               {-0.45f, 0.44f, 0.27f, 0.20f, 0.00f},  {0.15f, 0.50f, 0.30f, 0.22f, 0.00f},
+                               {0.85f, 0.48f, 0.28f, 0.22f, 0.00f},   {1.35f, 0.40f, 0.23f, 0.19f, 0.00f},
+                               {1.78f, 0.27f, 0.16f, 0.14f, 0.01f}};
     Mesh body = loft(rings, kHullSides, hullPoint, fuselage);
     body.autoNormals(38.f);
     ship.append(body);
@@ -249,8 +258,10 @@ Mesh buildShip() {
         Mesh w = slab(top, 0.07f, wingTop, wingBottom, {-1.5f, -0.5f}, {1.5f, 1.35f});
         ship.append(w);
         // Wingtip cannon.
-        std::vector<Ring> gun = {{-0.55f, 0.0f, 0.0f, 0, 0}, {-0.45f, 0.03f, 0.03f, 0, 0},
-                                 {0.2f, 0.045f, 0.045f, 0, 0}, {0.7f, 0.07f, 0.07f, 0, 0},
+        std::vector<Ring> gun = {{-0.55f, 0.0f, 0.0f, 0, 0},
+                                 {-0.45f, 0.03f, 0.03f, 0, 0},
+                                 {0.2f, 0.045f, 0.045f, 0, 0},
+                                 {0.7f, 0.07f, 0.07f, 0, 0},
                                  {1.3f, 0.07f, 0.07f, 0, 0}};
         Mesh g = loft(gun, 8, roundPoint, gunmetal);
         g.autoNormals(50.f);
@@ -270,14 +281,15 @@ Mesh buildShip() {
 }
 
 // ---------------------------------------------------------------- meteor
-Mesh icosphere(int subdivisions) {
+Mesh icosphere(int subdivisions)
+{
     const float g = (1.f + std::sqrt(5.f)) / 2.f;
-    std::vector<Vec3> p = {{-1, g, 0}, {1, g, 0}, {-1, -g, 0}, {1, -g, 0}, {0, -1, g}, {0, 1, g},
-                           {0, -1, -g}, {0, 1, -g}, {g, 0, -1}, {g, 0, 1}, {-g, 0, -1}, {-g, 0, 1}};
+    std::vector<Vec3> p = {{-1, g, 0},  {1, g, 0},  {-1, -g, 0}, {1, -g, 0}, {0, -1, g},  {0, 1, g},
+                           {0, -1, -g}, {0, 1, -g}, {g, 0, -1},  {g, 0, 1},  {-g, 0, -1}, {-g, 0, 1}};
     for (auto& v : p) v = normalize(v);
-    std::vector<uint32_t> f = {0, 11, 5, 0, 5, 1, 0, 1, 7, 0, 7, 10, 0, 10, 11, 1, 5, 9, 5, 11, 4,
-                               11, 10, 2, 10, 7, 6, 7, 1, 8, 3, 9, 4, 3, 4, 2, 3, 2, 6, 3, 6, 8,
-                               3, 8, 9, 4, 9, 5, 2, 4, 11, 6, 2, 10, 8, 6, 7, 9, 8, 1};
+    std::vector<uint32_t> f = {0, 11, 5,  0, 5,  1, 0, 1, 7, 0, 7,  10, 0, 10, 11, 1, 5, 9, 5, 11,
+                               4, 11, 10, 2, 10, 7, 6, 7, 1, 8, 3,  9,  4, 3,  4,  2, 3, 2, 6, 3,
+                               6, 8,  3,  8, 9,  4, 9, 5, 2, 4, 11, 6,  2, 10, 8,  6, 7, 9, 8, 1};
     for (int s = 0; s < subdivisions; ++s) {
         std::vector<uint32_t> nf;
         std::vector<std::pair<uint64_t, uint32_t>> cache;
@@ -304,16 +316,24 @@ Mesh icosphere(int subdivisions) {
 
 // Per-face box projection: each face takes the axis its normal leans to most,
 // with a right-handed frame for each of the six directions.
-void boxProject(Mesh& m, float tile) {
+void boxProject(Mesh& m, float tile)
+{
     Mesh out;
     for (size_t t = 0; t < m.triangleCount(); ++t) {
         Vertex v[3] = {m.verts[m.tris[t * 3]], m.verts[m.tris[t * 3 + 1]], m.verts[m.tris[t * 3 + 2]]};
         Vec3 n = cross(v[1].p - v[0].p, v[2].p - v[0].p);
         Vec3 a(std::fabs(n.x), std::fabs(n.y), std::fabs(n.z));
         Vec3 T, B;
-        if (a.x >= a.y && a.x >= a.z) { T = n.x > 0 ? Vec3(0, 0, -1) : Vec3(0, 0, 1); B = {0, 1, 0}; }
-        else if (a.y >= a.z) { T = {1, 0, 0}; B = n.y > 0 ? Vec3(0, 0, -1) : Vec3(0, 0, 1); }
-        else { T = n.z > 0 ? Vec3(1, 0, 0) : Vec3(-1, 0, 0); B = {0, 1, 0}; }
+        if (a.x >= a.y && a.x >= a.z) {
+            T = n.x > 0 ? Vec3(0, 0, -1) : Vec3(0, 0, 1);
+            B = {0, 1, 0};
+        } else if (a.y >= a.z) {
+            T = {1, 0, 0};
+            B = n.y > 0 ? Vec3(0, 0, -1) : Vec3(0, 0, 1);
+        } else {
+            T = n.z > 0 ? Vec3(1, 0, 0) : Vec3(-1, 0, 0);
+            B = {0, 1, 0};
+        }
         uint32_t ids[3];
         for (int k = 0; k < 3; ++k)
             ids[k] = out.add(v[k].p, v[k].n, dot(v[k].p, T) / tile + 0.5f, dot(v[k].p, B) / tile + 0.5f);
@@ -322,12 +342,16 @@ void boxProject(Mesh& m, float tile) {
     m = out;
 }
 
-Mesh buildMeteor() {
+Mesh buildMeteor()
+{
     Mesh m = icosphere(1);  // 80 faces
     Rng rng(0x5EED0001);
     // A handful of lumps and dents, a squashed overall shape and two flat
     // fractures make every side different.
-    struct Lump { Vec3 d; float amp, sharp; };
+    struct Lump {
+        Vec3 d;
+        float amp, sharp;
+    };
     std::vector<Lump> lumps;
     for (int i = 0; i < 7; ++i) {
         Vec3 d = normalize(Vec3(rng.range(-1, 1), rng.range(-1, 1), rng.range(-1, 1)));
@@ -362,7 +386,8 @@ const Vec3 kBodyCentre(0, -2.6f, -0.9f), kBodyRadii(6.0f, 4.3f, 7.4f);
 const Vec3 kHeadCentre(0, 3.7f, 2.9f), kHeadRadii(3.9f, 3.7f, 3.8f);
 const Vec3 kBeakCentre(0, 2.6f, 6.8f), kBeakRadii(2.0f, 0.95f, 2.4f);
 
-Vec3 bodyPoint(float theta, float phi) {
+Vec3 bodyPoint(float theta, float phi)
+{
     Vec3 d = onSphere(theta, phi);
     Vec3 p = kBodyCentre + d.mul(kBodyRadii);
     // Tail: the back end sweeps up into a point.
@@ -377,7 +402,8 @@ Vec3 bodyPoint(float theta, float phi) {
     return p;
 }
 Vec3 headPoint(float theta, float phi) { return kHeadCentre + onSphere(theta, phi).mul(kHeadRadii); }
-Vec3 beakPoint(float theta, float phi) {
+Vec3 beakPoint(float theta, float phi)
+{
     Vec3 d = onSphere(theta, phi);
     Vec3 p = kBeakCentre + d.mul(kBeakRadii);
     // Wider towards the tip, slightly upturned.
@@ -390,15 +416,18 @@ Vec3 beakPoint(float theta, float phi) {
 
 namespace {
 
-Mesh duckPart(int ns, int nt, Vec3 (*fn)(float, float), Rect band) {
+Mesh duckPart(int ns, int nt, Vec3 (*fn)(float, float), Rect band)
+{
     using namespace duckShape;
     // Seam at the back (theta = pi/2 faces -z), the face in the middle of the band.
-    Mesh m = gridSurface(ns, nt, [&](float s, float t) { return fn(thetaOf(s), phiOf(t)); }, band);
+    Mesh m = gridSurface(
+        ns, nt, [&](float s, float t) { return fn(thetaOf(s), phiOf(t)); }, band);
     m.autoNormals(80.f);
     return m;
 }
 
-Mesh buildDuck() {
+Mesh buildDuck()
+{
     using namespace duckShape;
     Mesh m;
     m.append(duckPart(14, 9, bodyPoint, body));
@@ -408,13 +437,15 @@ Mesh buildDuck() {
 }
 
 // ---------------------------------------------------------------- simple ones
-Mesh buildSphere() {
+Mesh buildSphere()
+{
     auto P = [](float s, float t) { return onSphere(2 * kPi * s, lerp(-kPi / 2, kPi / 2, t)) * 10.f; };
     auto N = [](float s, float t) { return onSphere(2 * kPi * s, lerp(-kPi / 2, kPi / 2, t)); };
     return gridSurface(10, 7, P, {0, 0, 1, 1}, N);
 }
 
-Mesh buildPlane() {
+Mesh buildPlane()
+{
     Mesh m;
     planarPolygon(m, {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}}, {0, 0, 1}, {1, 0, 0}, 0.5f, 0.5f, 0.5f, 0.5f);
     return m;
@@ -426,7 +457,8 @@ constexpr float kCorridorNear = 30.f + 1200.f, kCorridorFar = -1900.f + 1200.f;
 constexpr int kCorridorSegments = 16;
 constexpr float kWallTile = 26.f, kFloorTile = 22.f;
 
-Mesh buildSides() {
+Mesh buildSides()
+{
     // Placed at y -17: local y -1 is the floor (world -18), 25 is world +8.
     Mesh m;
     for (int i = 0; i < kCorridorSegments; ++i) {
@@ -444,7 +476,8 @@ Mesh buildSides() {
     return m;
 }
 
-Mesh buildGround() {
+Mesh buildGround()
+{
     // Placed at y -12: local y -6 is world -18.
     Mesh m;
     for (int i = 0; i < kCorridorSegments; ++i) {
@@ -458,7 +491,8 @@ Mesh buildGround() {
 
 }  // namespace
 
-void buildModels(Models& m) {
+void buildModels(Models& m)
+{
     m.ship = buildShip();
     m.meteor = buildMeteor();
     m.duck = buildDuck();

@@ -13,7 +13,8 @@ struct Mat3 {
     Vec3 operator*(const Vec3& v) const { return c0 * v.x + c1 * v.y + c2 * v.z; }
 };
 
-Mat3 rotation(float yawDeg, float pitchDeg, float rollDeg) {
+Mat3 rotation(float yawDeg, float pitchDeg, float rollDeg)
+{
     float y = yawDeg * kPi / 180.f, p = pitchDeg * kPi / 180.f, r = rollDeg * kPi / 180.f;
     auto rotY = [](float a) { return Mat3{{std::cos(a), 0, -std::sin(a)}, {0, 1, 0}, {std::sin(a), 0, std::cos(a)}}; };
     auto rotX = [](float a) { return Mat3{{1, 0, 0}, {0, std::cos(a), std::sin(a)}, {0, -std::sin(a), std::cos(a)}}; };
@@ -31,8 +32,8 @@ struct ScreenVert {
 }  // namespace
 
 void renderMesh(Image& target, const Mesh& mesh, const Material& mat, const Camera& cam,
-                const std::vector<Light>& lights, const Vec3& ambient, const Placement& where,
-                int S) {
+                const std::vector<Light>& lights, const Vec3& ambient, const Placement& where, int S)
+{
     const Mat3 R = rotation(where.yawDeg, where.pitchDeg, where.rollDeg);
     const Vec3 f = normalize(cam.target - cam.eye);
     const Vec3 r = normalize(cross(f, cam.up));
@@ -50,8 +51,10 @@ void renderMesh(Image& target, const Mesh& mesh, const Material& mat, const Came
         float z = std::max(dot(d, f), 1e-3f);
         float sx = dot(d, r) / z / t / aspect, sy = dot(d, u) / z / t;
         sv[i] = {(sx * 0.5f + 0.5f) * W, (sy * 0.5f + 0.5f) * H, 1.f / z, w, R * v.n, v.uv};
-        minX = std::min(minX, sv[i].x); maxX = std::max(maxX, sv[i].x);
-        minY = std::min(minY, sv[i].y); maxY = std::max(maxY, sv[i].y);
+        minX = std::min(minX, sv[i].x);
+        maxX = std::max(maxX, sv[i].x);
+        minY = std::min(minY, sv[i].y);
+        maxY = std::max(maxY, sv[i].y);
     }
     // Work only inside the mesh's screen rectangle.
     int x0 = std::max(0, int(std::floor(minX)) / S * S), y0 = std::max(0, int(std::floor(minY)) / S * S);
@@ -115,8 +118,8 @@ void renderMesh(Image& target, const Mesh& mesh, const Material& mat, const Came
                 }
                 float rim = std::pow(1.f - std::max(0.f, dot(N, V)), 3.f);
                 float lum = 0.3f * base.x + 0.59f * base.y + 0.11f * base.z;
-                Vec3 c = base.mul(diff) + shine + mat.rim * rim +
-                         base.mul(mat.emissive) * smoothstep(0.75f, 0.95f, lum);
+                Vec3 c =
+                    base.mul(diff) + shine + mat.rim * rim + base.mul(mat.emissive) * smoothstep(0.75f, 0.95f, lum);
                 if (mat.glow) c += mat.glow->sample(uu, vv);
                 colour[idx] = c;
                 covered[idx] = 1;
@@ -131,7 +134,10 @@ void renderMesh(Image& target, const Mesh& mesh, const Material& mat, const Came
             for (int sy = 0; sy < S; ++sy)
                 for (int sx = 0; sx < S; ++sx) {
                     size_t idx = size_t(ty * S + sy - y0) * bw + (tx * S + sx - x0);
-                    if (covered[idx]) { sum += colour[idx]; ++n; }
+                    if (covered[idx]) {
+                        sum += colour[idx];
+                        ++n;
+                    }
                 }
             if (!n) continue;
             float a = n * inv;

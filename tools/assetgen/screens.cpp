@@ -18,7 +18,8 @@ struct Palette {
     uint32_t seed;
 };
 
-void drawStar(Image& img, float x, float y, float radius, const Vec3& col, bool flare) {
+void drawStar(Image& img, float x, float y, float radius, const Vec3& col, bool flare)
+{
     int r = int(std::ceil(radius * 4.f)) + (flare ? int(radius * 14) : 0);
     for (int j = -r; j <= r; ++j)
         for (int i = -r; i <= r; ++i) {
@@ -36,7 +37,8 @@ void drawStar(Image& img, float x, float y, float radius, const Vec3& col, bool 
         }
 }
 
-void spaceBackground(Image& img, const Palette& pal, float nebulaX, float nebulaY) {
+void spaceBackground(Image& img, const Palette& pal, float nebulaX, float nebulaY)
+{
     img = Image(kW, kH);
     const float aspect = float(kW) / kH;
     // The nebula is soft, so it is worked out on a half-resolution grid and
@@ -91,13 +93,17 @@ struct TextStyle {
 };
 
 bool drawText(Image& img, const std::string& font, const std::string& text, float cx, float baselineFromTop,
-              const TextStyle& st) {
+              const TextStyle& st)
+{
     Field mask(img.w, img.h);
     if (!renderTextMask(font, text, st.size, cx, baselineFromTop, mask, st.tracking)) return false;
     int yLo = img.h, yHi = -1;
     for (int y = 0; y < img.h; ++y)
         for (int x = 0; x < img.w; ++x)
-            if (mask.at(x, y) > 0) { yLo = std::min(yLo, y); yHi = std::max(yHi, y); }
+            if (mask.at(x, y) > 0) {
+                yLo = std::min(yLo, y);
+                yHi = std::max(yHi, y);
+            }
     if (yHi < 0) return true;
     Field glow = mask;
     blurField(glow, int(st.glowRadius / 2), 3, false);
@@ -124,16 +130,19 @@ bool drawText(Image& img, const std::string& font, const std::string& text, floa
     return true;
 }
 
-void clampImage(Image& img) {
+void clampImage(Image& img)
+{
     for (size_t i = 0; i < img.px.size(); ++i) img.px[i] = clamp01(img.px[i]);
 }
 
-std::vector<Light> sceneLights() {
+std::vector<Light> sceneLights()
+{
     return {{{0.6f, 0.8f, 0.45f}, {1.05f, 0.98f, 0.9f}}, {{-0.8f, -0.2f, -0.3f}, {0.25f, 0.3f, 0.55f}}};
 }
 
 // A point `dist` ahead of the camera at screen position (sx, sy), both -1..1.
-Vec3 inView(const Camera& cam, float dist, float sx, float sy) {
+Vec3 inView(const Camera& cam, float dist, float sx, float sy)
+{
     Vec3 f = normalize(cam.target - cam.eye), r = normalize(cross(f, cam.up)), u = cross(r, f);
     float t = std::tan(cam.fovyDeg * kPi / 360.f) * dist;
     return cam.eye + f * dist + r * (sx * t * float(kW) / kH) + u * (sy * t);
@@ -143,8 +152,9 @@ struct Rock {
     float dist, sx, sy, scale;
 };
 
-void drawRocks(Image& img, const Textures& tex, const Models& models, const Camera& cam,
-               const std::vector<Rock>& rocks, uint32_t seed, const Vec3& ambient) {
+void drawRocks(Image& img, const Textures& tex, const Models& models, const Camera& cam, const std::vector<Rock>& rocks,
+               uint32_t seed, const Vec3& ambient)
+{
     Material rock;
     rock.diffuse = &tex.meteor;
     rock.normalMap = &tex.meteorNrm;
@@ -162,7 +172,8 @@ void drawRocks(Image& img, const Textures& tex, const Models& models, const Came
     }
 }
 
-Material shipMaterial(const Textures& tex) {
+Material shipMaterial(const Textures& tex)
+{
     Material m;
     m.diffuse = &tex.ship;
     m.normalMap = &tex.shipNrm;
@@ -174,18 +185,28 @@ Material shipMaterial(const Textures& tex) {
 
 }  // namespace
 
-bool buildScreens(const Textures& tex, const Models& models, const std::string& font, const std::string& dir) {
+bool buildScreens(const Textures& tex, const Models& models, const std::string& font, const std::string& dir)
+{
     bool ok = true;
     // ---- title
     {
         Image img;
-        spaceBackground(img, {{0.01f, 0.01f, 0.04f}, {0.03f, 0.02f, 0.08f}, {0.45f, 0.12f, 0.55f},
-                              {0.95f, 0.45f, 0.7f}, {0.1f, 0.45f, 0.65f}, 101},
+        spaceBackground(img,
+                        {{0.01f, 0.01f, 0.04f},
+                         {0.03f, 0.02f, 0.08f},
+                         {0.45f, 0.12f, 0.55f},
+                         {0.95f, 0.45f, 0.7f},
+                         {0.1f, 0.45f, 0.65f},
+                         101},
                         0.7f, 0.55f);
         Camera cam{{3.7f, 1.9f, -5.6f}, {0.2f, 0.95f, 0.f}, {0, 1, 0}, 38.f};
         drawRocks(img, tex, models, cam,
-                  {{60.f, 0.5f, 0.08f, 0.26f}, {45.f, -0.66f, 0.14f, 0.2f}, {30.f, -0.84f, -0.5f, 0.16f},
-                   {22.f, 0.86f, -0.2f, 0.13f}, {14.f, 0.7f, -0.72f, 0.06f}, {90.f, 0.12f, 0.3f, 0.3f},
+                  {{60.f, 0.5f, 0.08f, 0.26f},
+                   {45.f, -0.66f, 0.14f, 0.2f},
+                   {30.f, -0.84f, -0.5f, 0.16f},
+                   {22.f, 0.86f, -0.2f, 0.13f},
+                   {14.f, 0.7f, -0.72f, 0.06f},
+                   {90.f, 0.12f, 0.3f, 0.3f},
                    {120.f, -0.35f, 0.25f, 0.35f}},
                   201, {0.05f, 0.04f, 0.07f});
         Placement p;
@@ -193,12 +214,13 @@ bool buildScreens(const Textures& tex, const Models& models, const std::string& 
         p.rollDeg = -12.f;
         p.pitchDeg = 6.f;
         renderMesh(img, models.ship, shipMaterial(tex), cam, sceneLights(), {0.12f, 0.12f, 0.16f}, p, 3);
-        TextStyle title{190, {0.95f, 0.97f, 1.0f}, {0.35f, 0.55f, 0.85f}, {0.02f, 0.03f, 0.08f},
-                        {0.15f, 0.55f, 1.0f}, 26.f, 14.f};
+        TextStyle title{
+            190, {0.95f, 0.97f, 1.0f}, {0.35f, 0.55f, 0.85f}, {0.02f, 0.03f, 0.08f}, {0.15f, 0.55f, 1.0f}, 26.f, 14.f};
         ok &= drawText(img, font, "TALVIX", kW / 2.f, 215.f, title);
         // How to play, on both blink phases, under the blinking line.
         TextStyle keys{20, {1, 1, 1}, {0.8f, 0.9f, 1.0f}, {0.02f, 0.02f, 0.06f}, {0.3f, 0.5f, 1.0f}, 8.f, 1.f};
-        ok &= drawText(img, font, "W A S D STEER  \u00b7  UP FASTER  \u00b7  DOWN SLOWER  \u00b7  F6 PAUSE  \u00b7  ESC QUIT",
+        ok &= drawText(img, font,
+                       "W A S D STEER  \u00b7  UP FASTER  \u00b7  DOWN SLOWER  \u00b7  F6 PAUSE  \u00b7  ESC QUIT",
                        kW / 2.f, 750.f, keys);
         Image noText = img;
         clampImage(noText);
@@ -211,8 +233,13 @@ bool buildScreens(const Textures& tex, const Models& models, const std::string& 
     // ---- won
     {
         Image img;
-        spaceBackground(img, {{0.01f, 0.02f, 0.05f}, {0.02f, 0.05f, 0.08f}, {0.1f, 0.4f, 0.5f},
-                              {0.6f, 0.9f, 0.8f}, {0.5f, 0.35f, 0.1f}, 303},
+        spaceBackground(img,
+                        {{0.01f, 0.02f, 0.05f},
+                         {0.02f, 0.05f, 0.08f},
+                         {0.1f, 0.4f, 0.5f},
+                         {0.6f, 0.9f, 0.8f},
+                         {0.5f, 0.35f, 0.1f},
+                         303},
                         0.5f, 0.6f);
         // A sunrise ahead: the way out.
         for (int y = 0; y < kH; ++y)
@@ -226,11 +253,11 @@ bool buildScreens(const Textures& tex, const Models& models, const std::string& 
         p.rollDeg = 14.f;
         p.pitchDeg = -4.f;
         p.position = {0.4f, -0.3f, 0.f};
-        renderMesh(img, models.ship, shipMaterial(tex), cam, {{{0.1f, 0.4f, -1.f}, {1.1f, 1.0f, 0.85f}},
-                                                              {{-0.5f, 0.6f, 0.7f}, {0.35f, 0.4f, 0.5f}}},
+        renderMesh(img, models.ship, shipMaterial(tex), cam,
+                   {{{0.1f, 0.4f, -1.f}, {1.1f, 1.0f, 0.85f}}, {{-0.5f, 0.6f, 0.7f}, {0.35f, 0.4f, 0.5f}}},
                    {0.12f, 0.12f, 0.15f}, p, 3);
-        TextStyle big{104, {1.0f, 0.95f, 0.6f}, {0.95f, 0.6f, 0.1f}, {0.05f, 0.03f, 0.0f}, {1.0f, 0.6f, 0.1f},
-                      24.f, 6.f};
+        TextStyle big{104, {1.0f, 0.95f, 0.6f}, {0.95f, 0.6f, 0.1f}, {0.05f, 0.03f, 0.0f}, {1.0f, 0.6f, 0.1f}, 24.f,
+                      6.f};
         ok &= drawText(img, font, "YOU MADE IT!", kW / 2.f, 190.f, big);
         TextStyle small{36, {1, 1, 1}, {0.85f, 0.95f, 1.0f}, {0.02f, 0.02f, 0.05f}, {0.2f, 0.8f, 0.7f}, 12.f, 3.f};
         ok &= drawText(img, font, "THE CORRIDOR IS BEHIND YOU", kW / 2.f, 262.f, small);
@@ -240,17 +267,27 @@ bool buildScreens(const Textures& tex, const Models& models, const std::string& 
     // ---- lost
     {
         Image img;
-        spaceBackground(img, {{0.03f, 0.005f, 0.01f}, {0.06f, 0.01f, 0.02f}, {0.55f, 0.08f, 0.05f},
-                              {1.0f, 0.5f, 0.2f}, {0.35f, 0.05f, 0.3f}, 404},
+        spaceBackground(img,
+                        {{0.03f, 0.005f, 0.01f},
+                         {0.06f, 0.01f, 0.02f},
+                         {0.55f, 0.08f, 0.05f},
+                         {1.0f, 0.5f, 0.2f},
+                         {0.35f, 0.05f, 0.3f},
+                         404},
                         0.45f, 0.45f);
         Camera cam{{0.f, 0.f, 10.f}, {0.f, 0.f, 0.f}, {0, 1, 0}, 45.f};
         drawRocks(img, tex, models, cam,
-                  {{16.f, -0.72f, -0.55f, 0.2f}, {22.f, 0.76f, 0.6f, 0.2f}, {11.f, 0.62f, -0.7f, 0.07f},
-                   {34.f, -0.62f, 0.64f, 0.24f}, {44.f, 0.25f, -0.8f, 0.25f}, {28.f, -0.9f, 0.08f, 0.14f},
-                   {60.f, 0.88f, -0.12f, 0.3f}, {90.f, 0.1f, 0.7f, 0.3f}},
+                  {{16.f, -0.72f, -0.55f, 0.2f},
+                   {22.f, 0.76f, 0.6f, 0.2f},
+                   {11.f, 0.62f, -0.7f, 0.07f},
+                   {34.f, -0.62f, 0.64f, 0.24f},
+                   {44.f, 0.25f, -0.8f, 0.25f},
+                   {28.f, -0.9f, 0.08f, 0.14f},
+                   {60.f, 0.88f, -0.12f, 0.3f},
+                   {90.f, 0.1f, 0.7f, 0.3f}},
                   405, {0.08f, 0.03f, 0.03f});
-        TextStyle big{118, {1.0f, 0.85f, 0.75f}, {0.85f, 0.1f, 0.05f}, {0.06f, 0.0f, 0.0f}, {1.0f, 0.15f, 0.05f},
-                      28.f, 8.f};
+        TextStyle big{118, {1.0f, 0.85f, 0.75f}, {0.85f, 0.1f, 0.05f}, {0.06f, 0.0f, 0.0f}, {1.0f, 0.15f, 0.05f}, 28.f,
+                      8.f};
         ok &= drawText(img, font, "GAME OVER", kW / 2.f, 420.f, big);
         TextStyle small{36, {1, 1, 1}, {1.0f, 0.85f, 0.8f}, {0.05f, 0.0f, 0.0f}, {0.9f, 0.2f, 0.1f}, 12.f, 3.f};
         ok &= drawText(img, font, "YOUR SHIP WAS DESTROYED", kW / 2.f, 495.f, small);
@@ -261,7 +298,8 @@ bool buildScreens(const Textures& tex, const Models& models, const std::string& 
 }
 
 bool buildIcons(const Textures& tex, const Models& models, const std::string& dir, const std::string& name,
-                const std::vector<int>& sizes, const std::string& windowIconSource, int windowIconMax) {
+                const std::vector<int>& sizes, const std::string& windowIconSource, int windowIconMax)
+{
     Vec3 lo, hi;
     models.ship.boundsOf(lo, hi);
     const Vec3 centre = (lo + hi) * 0.5f;
@@ -293,7 +331,10 @@ bool buildIcons(const Textures& tex, const Models& models, const std::string& di
                 Vec3 c = lerp(Vec3(0.16f, 0.12f, 0.38f), Vec3(0.02f, 0.02f, 0.08f), t * t) +
                          Vec3(0.2f, 0.6f, 1.0f) * smoothstep(r - 2.5f * rim, r - 0.5f * rim, d);
                 float* q = img.at(x, y);
-                q[0] = c.x * a; q[1] = c.y * a; q[2] = c.z * a; q[3] = a;
+                q[0] = c.x * a;
+                q[1] = c.y * a;
+                q[2] = c.z * a;
+                q[3] = a;
             }
         Rng rng(606);
         for (int i = 0; i < (n >= 48 ? 14 : 0); ++i) {  // too coarse at the smallest size
@@ -309,11 +350,16 @@ bool buildIcons(const Textures& tex, const Models& models, const std::string& di
         const std::string folder = dir + "/" + std::to_string(n) + "x" + std::to_string(n) + "/apps";
         std::error_code ec;
         std::filesystem::create_directories(folder, ec);
-        ok &= savePng32(img, folder + "/" + name + ".png");
+        std::string file = folder;
+        file += "/";
+        file += name;
+        file += ".png";
+        ok &= savePng32(img, file);
         if (n <= windowIconMax) windowIcon.push_back(std::move(img));
     }
     if (!windowIconSource.empty()) {
         std::vector<const Image*> images;
+        images.reserve(windowIcon.size());
         for (const Image& img : windowIcon) images.push_back(&img);
         ok &= saveWindowIconSource(images, windowIconSource);
     }

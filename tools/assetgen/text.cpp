@@ -12,7 +12,8 @@ namespace ag {
 namespace {
 // The code points of UTF-8 text; a byte that does not start a well-formed
 // sequence stands for itself.
-std::vector<FT_ULong> codePoints(const std::string& text) {
+std::vector<FT_ULong> codePoints(const std::string& text)
+{
     std::vector<FT_ULong> out;
     for (size_t i = 0; i < text.size();) {
         const unsigned char c = text[i];
@@ -36,8 +37,9 @@ std::vector<FT_ULong> codePoints(const std::string& text) {
 }
 }  // namespace
 
-bool renderTextMask(const std::string& fontPath, const std::string& text, int pixelHeight,
-                    float cx, float baselineY, Field& mask, float tracking) {
+bool renderTextMask(const std::string& fontPath, const std::string& text, int pixelHeight, float cx, float baselineY,
+                    Field& mask, float tracking)
+{
     FT_Library lib;
     if (FT_Init_FreeType(&lib)) return false;
     FT_Face face;

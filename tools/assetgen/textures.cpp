@@ -12,7 +12,8 @@ namespace {
 constexpr int kTile = 512;
 
 // Shortest distance between two coordinates on a [0,1) torus.
-float wrapDist(float a, float b) {
+float wrapDist(float a, float b)
+{
     float d = std::fabs(a - b);
     return std::min(d, 1.f - d);
 }
@@ -21,8 +22,8 @@ Vec3 mix(const Vec3& a, const Vec3& b, float t) { return lerp(a, b, t); }
 Vec3 rgb(int r, int g, int b) { return {r / 255.f, g / 255.f, b / 255.f}; }
 
 // Fills colour and height by calling paint(u, v, colour, height) per texel centre.
-void paint(Image& img, Field& height, int w, int h,
-           const std::function<void(float, float, Vec3&, float&)>& fn) {
+void paint(Image& img, Field& height, int w, int h, const std::function<void(float, float, Vec3&, float&)>& fn)
+{
     img = Image(w, h);
     height = Field(w, h);
     parallelRows(h, [&](int y) {
@@ -41,7 +42,8 @@ struct Crater {
     float u, v, r, depth;
 };
 
-void buildMeteor(Textures& t) {
+void buildMeteor(Textures& t)
+{
     Rng rng(0xC0FFEE01);
     std::vector<Crater> craters;
     for (int i = 0; i < 22; ++i) {
@@ -91,7 +93,8 @@ constexpr float kHighChannel0 = 0.84f, kHighChannel1 = 0.90f;
 
 float distToBand(float v, float a, float b) { return v < a ? a - v : (v > b ? v - b : 0.f); }
 
-void buildFloor11(Textures& t) {
+void buildFloor11(Textures& t)
+{
     Rng rng(0xF1004011);
     float tint[8];
     for (float& x : tint) x = rng.range(-0.06f, 0.06f);
@@ -214,7 +217,8 @@ void buildFloor11(Textures& t) {
 }
 
 // ---------------------------------------------------------------- energy glass
-void buildFloor07(Textures& t) {
+void buildFloor07(Textures& t)
+{
     Field hf;
     paint(t.floor07, hf, kTile, kTile, [&](float u, float v, Vec3& c, float& h) {
         float wu = u + 0.08f * fbm(u, v, 3, 4, 31), wv = v + 0.08f * fbm(u, v, 3, 4, 32);
@@ -238,10 +242,11 @@ void buildFloor07(Textures& t) {
 // ---------------------------------------------------------------- ship
 constexpr int kShip = 1024;
 
-void paintShip(float u, float v, Vec3& c, float& h) {
+void paintShip(float u, float v, Vec3& c, float& h)
+{
     using namespace shipAtlas;
-    const Vec3 white = rgb(214, 218, 224), red = rgb(178, 28, 24), dark = rgb(52, 56, 64),
-               gun = rgb(70, 74, 82), yellow = rgb(230, 180, 30);
+    const Vec3 white = rgb(214, 218, 224), red = rgb(178, 28, 24), dark = rgb(52, 56, 64), gun = rgb(70, 74, 82),
+               yellow = rgb(230, 180, 30);
     c = gun;
     h = 0;
     auto line = [](float x, float at, float w) { return 1.f - smoothstep(w * 0.5f, w, std::fabs(x - at)); };
@@ -344,7 +349,8 @@ void paintShip(float u, float v, Vec3& c, float& h) {
     }
 }
 
-void buildShipTexture(Textures& t) {
+void buildShipTexture(Textures& t)
+{
     Field hf;
     paint(t.ship, hf, kShip, kShip, [](float u, float v, Vec3& c, float& h) {
         // 2x2 supersampling keeps the thin panel lines clean.
@@ -367,7 +373,8 @@ void buildShipTexture(Textures& t) {
 // ---------------------------------------------------------------- duck
 constexpr int kDuck = 512;
 
-void buildDuckTexture(Textures& t) {
+void buildDuckTexture(Textures& t)
+{
     using namespace duckShape;
     t.duck = Image(kDuck, kDuck);
     const Vec3 yellow = rgb(255, 212, 26), orange = rgb(255, 118, 14), black = rgb(16, 14, 18);
@@ -392,8 +399,8 @@ void buildDuckTexture(Textures& t) {
                 Vec3 d = onSphere(thetaOf(head.s(u)), phiOf(head.t(v)));
                 for (const Vec3& e : {eyeL, eyeR}) {
                     float ang = std::acos(clampf(dot(d, e), -1.f, 1.f));
-                    if (ang < 0.26f) c = rgb(250, 250, 250);                  // white of the eye
-                    if (ang < 0.19f) c = black;                               // pupil
+                    if (ang < 0.26f) c = rgb(250, 250, 250);  // white of the eye
+                    if (ang < 0.19f) c = black;               // pupil
                     Vec3 glint = normalize(e + Vec3(0.05f, 0.1f, 0.02f));
                     if (std::acos(clampf(dot(d, glint), -1.f, 1.f)) < 0.05f) c = rgb(255, 255, 255);
                 }
@@ -409,7 +416,10 @@ void buildDuckTexture(Textures& t) {
                 if (std::fabs(ph) < 0.1f) c = rgb(170, 60, 10);  // the mouth line
             }
             float* px = t.duck.at(x, y);
-            px[0] = c.x; px[1] = c.y; px[2] = c.z; px[3] = 1.f;
+            px[0] = c.x;
+            px[1] = c.y;
+            px[2] = c.z;
+            px[3] = 1.f;
         }
     // FreeImage stores a picture whose alpha is all opaque as plain RGB. The
     // top row only meets the beak's tip (a single vertex), so letting it be a
@@ -419,7 +429,8 @@ void buildDuckTexture(Textures& t) {
 
 }  // namespace
 
-void buildTextures(Textures& t) {
+void buildTextures(Textures& t)
+{
     buildMeteor(t);
     buildFloor11(t);
     buildFloor07(t);

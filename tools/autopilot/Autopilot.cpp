@@ -47,10 +47,7 @@ struct Value {
     float cost = 0;
 };
 
-bool better(const Value& a, const Value& b)
-{
-    return a.depth > b.depth || (a.depth == b.depth && a.cost < b.cost);
-}
+bool better(const Value& a, const Value& b) { return a.depth > b.depth || (a.depth == b.depth && a.cost < b.cost); }
 
 // A first move: its path's value, and whether a longer frame than planned
 // would still carry the ship clear along it.
@@ -76,8 +73,7 @@ bool holds(const Box& b, float x, float y, float z)
 // Whether a frame's move from (x, y) to (x2, y2) meets a box at one of the
 // game's sub-steps, each tested where the ship is then: the keys are held for
 // the whole frame, so the ship goes in a straight line, subSteps equal moves.
-bool moveMeets(const std::vector<const Box*>& boxes, const Slice& s, int subSteps, float x, float y, float x2,
-               float y2)
+bool moveMeets(const std::vector<const Box*>& boxes, const Slice& s, int subSteps, float x, float y, float x2, float y2)
 {
     for (int m = 1; m <= subSteps; ++m) {
         const bool last = m == subSteps;
@@ -123,8 +119,7 @@ FlightDecision::Tap Autopilot::speedTap(float forwardSpeed) const
     if (forwardSpeed < target - speedTolerance) {
         // Below top speed only happens once (-2.6); Up brings it straight back to -2.5.
         const bool targetIsTop = target - speedTolerance <= topSpeed;
-        return targetIsTop && forwardSpeed <= topSpeed ? FlightDecision::Tap::Up
-                                                       : FlightDecision::Tap::Down;
+        return targetIsTop && forwardSpeed <= topSpeed ? FlightDecision::Tap::Up : FlightDecision::Tap::Down;
     }
     return FlightDecision::Tap::None;
 }
@@ -179,9 +174,8 @@ FlightDecision Autopilot::decide(Vec3 position, const std::vector<Vec3>& centres
     std::vector<Box> boxes;
     for (const Vec3& c : centres) {
         if (c == parkingPoint) continue;  // out of play
-        const Box b{c.x - reachX - lateralMargin, c.x + reachX + lateralMargin,
-                    c.y - reachY - lateralMargin, c.y + reachY + lateralMargin,
-                    c.z - reachFar - depthMargin, c.z + reachNear + depthMargin};
+        const Box b{c.x - reachX - lateralMargin, c.x + reachX + lateralMargin, c.y - reachY - lateralMargin,
+                    c.y + reachY + lateralMargin, c.z - reachFar - depthMargin, c.z + reachNear + depthMargin};
         if (b.z1 + comfortDepth < z || b.z0 - comfortDepth > position.z) continue;
         boxes.push_back(b);
     }
@@ -193,7 +187,9 @@ FlightDecision Autopilot::decide(Vec3 position, const std::vector<Vec3>& centres
     if (ix0 > ix1 || iy0 > iy1) return decision;
     const int nx = ix1 - ix0 + 1;
     const int ny = iy1 - iy0 + 1;
-    const auto cell = [nx](int i, int k) { return static_cast<std::size_t>(k * nx + i); };
+    const auto cell = [nx](int i, int k) {
+        return static_cast<std::size_t>(k) * static_cast<std::size_t>(nx) + static_cast<std::size_t>(i);
+    };
 
     // The boxes near each step (they make a position costly) and those its
     // tested positions can meet.
@@ -240,8 +236,8 @@ FlightDecision Autopilot::decide(Vec3 position, const std::vector<Vec3>& centres
                     continue;
                 }
 
-                float penalty = centreWeight * (std::fabs(x) / maxX +
-                                                std::fabs(y - corridorMidY) / (maxY - corridorMidY));
+                float penalty =
+                    centreWeight * (std::fabs(x) / maxX + std::fabs(y - corridorMidY) / (maxY - corridorMidY));
                 for (const Box* b : near) {
                     const float gap = std::max(gapOutside(x, b->x0, b->x1), gapOutside(y, b->y0, b->y1));
                     if (gap < comfort) penalty += dangerWeight * (comfort - gap) / comfort;
@@ -291,8 +287,7 @@ FlightDecision Autopilot::decide(Vec3 position, const std::vector<Vec3>& centres
     // also prefers a move that a longer frame would not end in a rock.
     const int si = std::clamp(-ix0, 0, nx - 1);
     const int sk = std::clamp(-iy0, 0, ny - 1);
-    static const int order[9][2] = {{0, 0},  {-1, 0}, {1, 0},  {0, -1}, {0, 1},
-                                    {-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
+    static const int order[9][2] = {{0, 0}, {-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
     FirstMove best;
     best.clearIfLonger = false;
     int bestDi = 0, bestDk = 0;

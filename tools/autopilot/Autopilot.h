@@ -28,21 +28,21 @@
 struct FlightDecision {
     enum class Tap { None, Up, Down };
 
-    bool holdW = false;  // up (+y)
-    bool holdA = false;  // left (-x)
-    bool holdS = false;  // down (-y)
-    bool holdD = false;  // right (+x)
-    Tap tap = Tap::None; // Up makes the ship faster, Down slower
+    bool holdW = false;   // up (+y)
+    bool holdA = false;   // left (-x)
+    bool holdS = false;   // down (-y)
+    bool holdD = false;   // right (+x)
+    Tap tap = Tap::None;  // Up makes the ship faster, Down slower
 };
 
 class Autopilot {
 public:
     struct Options {
         float targetSpeed = topSpeed;  // forwardSpeed to hold, in [topSpeed, 0]
-        float lateralMargin = 0.05f; // extra reach of every hit box in x and y, model units
-        float depthMargin = 0.1f;    // extra reach along z, model units
-        float horizon = 90.0f;       // look-ahead along -z, model units
-        int maxFrames = 80;          // at most this many frames are planned
+        float lateralMargin = 0.05f;   // extra reach of every hit box in x and y, model units
+        float depthMargin = 0.1f;      // extra reach along z, model units
+        float horizon = 90.0f;         // look-ahead along -z, model units
+        int maxFrames = 80;            // at most this many frames are planned
     };
 
     Autopilot();
@@ -52,8 +52,7 @@ public:
     // has flown a frame). centres: the meteor field's centres, parked ones included.
     // frameTime: the time the next frames are expected to take, in seconds (> 0);
     // the game advances at most its quarter second of it.
-    FlightDecision decide(Vec3 position, const std::vector<Vec3>& centres, float forwardSpeed,
-                          double frameTime) const;
+    FlightDecision decide(Vec3 position, const std::vector<Vec3>& centres, float forwardSpeed, double frameTime) const;
 
     // The speed key that brings forwardSpeed towards the target, one tap per frame.
     FlightDecision::Tap speedTap(float forwardSpeed) const;
