@@ -14,7 +14,7 @@ default_runs=3000000
 source scripts/fuzz-common.bash
 
 fuzz_build "fuzz_config$variant" tests/fuzz/fuzz_config.cpp config/GameSettings.cpp core/Console.cpp \
-  core/FileCheck.cpp
+  core/ConsoleQueue.cpp core/FileCheck.cpp -- -pthread
 
 # A few well-formed files to start from; the fuzzer keeps what it learns in a
 # fresh corpus each run, so runs do not depend on one another.
