@@ -53,12 +53,15 @@ prepare() {
     git archive "$rev" | tar -x -C "$src"
   fi
   echo "building $name ($( [ -z "$rev" ] && echo "working tree" || git rev-parse --short "$rev")) ..." >&2
-  # A folder configured from other sources (the working tree, or the sources
-  # of an earlier commit's folder) starts afresh.
-  if [ -f "$dir/build/CMakeCache.txt" ] &&
-    ! grep -qxF "CMAKE_HOME_DIRECTORY:INTERNAL=$src" "$dir/build/CMakeCache.txt"; then
+  # A folder built from other sources (the working tree, or another commit)
+  # starts afresh: a commit's files carry its date, so a build would take an
+  # older file for unchanged and keep what the other sources made.
+  local from
+  from=$([ -z "$rev" ] && echo "working tree" || git rev-parse "$rev^{commit}")
+  if [ "$(cat "$dir/built-from" 2>/dev/null)" != "$from" ]; then
     rm -rf "$dir/build"
   fi
+  echo "$from" >"$dir/built-from"
   cmake -S "$src" -B "$dir/build" -DCMAKE_BUILD_TYPE="$build_type" -DTALVIX_TESTS=OFF "${extra_args[@]}" >/dev/null
   cmake --build "$dir/build" -j"$(nproc)" --target talvix_bench >/dev/null
 }
