@@ -81,18 +81,8 @@ protected:
     // no longer running; returns the meteors parked, in the order they were hit.
     std::vector<int> straightFlight(double seconds, int maxFrames)
     {
-        const Autopilot throttle;
-        std::vector<int> hits;
-        for (int frame = 0; frame < maxFrames && game().state() == GameState::Running; ++frame) {
-            FlightDecision speedOnly;
-            speedOnly.tap = throttle.speedTap(game().world().ship().forwardSpeed);
-            keys_->apply(speedOnly);
-            const std::vector<Vec3> before = game().world().field().centres;
-            step(seconds);
-            for (std::size_t i = 0; i < before.size(); ++i)
-                if (game().world().field().centres[i] != before[i]) hits.push_back(static_cast<int>(i));
-        }
-        return hits;
+        return replay::straightFlight(
+            game(), *keys_, [this](double s) { step(s); }, seconds, maxFrames);
     }
 
     void tap(Key key)

@@ -5,6 +5,8 @@
 // renderer; the GL ones draw only the frames whose pictures they check.
 
 #include "game/Gameplay.h"
+#include "tools/autopilot/Autopilot.h"
+#include "tools/autopilot/FlightKeys.h"
 
 #include <cmath>
 #include <cstdint>
@@ -18,6 +20,27 @@ namespace replay {
 // less than the 5-unit depth of a hit box.
 constexpr double frameTime = 1.0 / 60.0;
 constexpr float finishLineZ = -1600.0f;
+
+// Flies straight on at top speed, `step(seconds)` playing each frame, until
+// the game is no longer running or after maxFrames frames; returns the meteors
+// parked, in the order they were hit. The game is the rules alone or the
+// rules with their renderer.
+template <class PlayedGame, class Step>
+std::vector<int> straightFlight(const PlayedGame& game, FlightKeys& keys, Step step, double seconds, int maxFrames)
+{
+    const Autopilot throttle;
+    std::vector<int> hits;
+    for (int frame = 0; frame < maxFrames && game.state() == GameState::Running; ++frame) {
+        FlightDecision speedOnly;
+        speedOnly.tap = throttle.speedTap(game.world().ship().forwardSpeed);
+        keys.apply(speedOnly);
+        const std::vector<Vec3> before = game.world().field().centres;
+        step(seconds);
+        for (std::size_t i = 0; i < before.size(); ++i)
+            if (game.world().field().centres[i] != before[i]) hits.push_back(static_cast<int>(i));
+    }
+    return hits;
+}
 
 // The hit box rule, stated again here so the replay checks the game against it.
 inline bool inHitBox(Vec3 centre, Vec3 probe)
