@@ -471,17 +471,19 @@ private:
     Clock::time_point swapStart_, pollStart_, endStart_;
 };
 
-// The floor, in the same window and context, right after the flight: the
-// passes' clears and state changes with nothing drawn, and the swap.
-void measureFloor(Platform& platform, Game& game, const Options& opt, PassClock& passClock, FrameLog& log)
+// `count` frames of one phase, each drawn by draw(i), swapped and polled, and
+// booked with their parts: the floor's and the flat frames' shared loop.
+template <class Draw>
+void measureFrames(Platform& platform, const Options& opt, PassClock& passClock, FrameLog& log, const char* phase,
+                   int count, Draw draw)
 {
-    for (int i = 0; i < opt.floorFrames; ++i) {
+    for (int i = 0; i < count; ++i) {
         FrameRecord r;
-        r.phase = "floor";
+        r.phase = phase;
         const auto start = Clock::now();
         r.startS = platform.time();
         if (opt.passTimes) passClock.startFrame(r);
-        game.drawFloorFrame();
+        draw(i);
         r.drawMs = msSince(start);
         const auto swapStart = Clock::now();
         platform.swapBuffers();
@@ -494,6 +496,13 @@ void measureFloor(Platform& platform, Game& game, const Options& opt, PassClock&
     }
 }
 
+// The floor, in the same window and context, right after the flight: the
+// passes' clears and state changes with nothing drawn, and the swap.
+void measureFloor(Platform& platform, Game& game, const Options& opt, PassClock& passClock, FrameLog& log)
+{
+    measureFrames(platform, opt, passClock, log, "floor", opt.floorFrames, [&game](int) { game.drawFloorFrame(); });
+}
+
 // The flat frames, in the same window and context after the floor: the kept
 // views of the flight in turn, each drawn with every fragment one colour.
 // The first draw builds the flat programs and is not counted.
@@ -504,23 +513,9 @@ void measureFlat(Platform& platform, Game& game, const Options& opt, PassClock& 
     game.drawFlatFrame(run.views.front()->view);
     platform.swapBuffers();
     platform.pollEvents();
-    for (int i = 0; i < opt.floorFrames; ++i) {
-        FrameRecord r;
-        r.phase = "flat";
-        const auto start = Clock::now();
-        r.startS = platform.time();
-        if (opt.passTimes) passClock.startFrame(r);
+    measureFrames(platform, opt, passClock, log, "flat", opt.floorFrames, [&game, &run](int i) {
         game.drawFlatFrame(run.views[static_cast<std::size_t>(i) % run.views.size()]->view);
-        r.drawMs = msSince(start);
-        const auto swapStart = Clock::now();
-        platform.swapBuffers();
-        r.swapMs = msSince(swapStart);
-        const auto pollStart = Clock::now();
-        platform.pollEvents();
-        r.pollMs = msSince(pollStart);
-        r.totalMs = msSince(start);
-        log.add(r);
-    }
+    });
 }
 
 // The figures. The first running frame builds the shader variants of the
