@@ -48,14 +48,14 @@ DrawItem screenItem(Renderer& renderer, const char* diffuse, const char* normals
 
 Game::Game(const GameSettings& settings) : Game(settings, settings.windowSize()) {}
 
-Game::Game(const GameSettings& settings, PixelSize window) : configured_(settings.windowSize())
+Game::Game(const GameSettings& settings, PixelSize window, RenderScaleChoice scale) : configured_(settings.windowSize())
 {
     GameSettings drawn = settings;
     if (!window.empty()) {
         drawn.width = window.width;
         drawn.height = window.height;
     }
-    renderer_ = std::make_unique<Renderer>(drawn, startupTextures, "blinphong.vert", "blinphong.frag");
+    renderer_ = std::make_unique<Renderer>(drawn, startupTextures, "blinphong.vert", "blinphong.frag", scale);
     Renderer& r = *renderer_;
 
     auto look = [&r](const char* model, float scale, const char* diffuse, const char* normals,
@@ -119,6 +119,7 @@ bool Game::frameIfChanged(double frameTime)
     const FrameView& view = play_->frameView();
     if (view.kind == FrameView::Kind::Screen && view.screen.diffuse == shownScreen_) {
         drawn_ = DrawCounts{};
+        drewRunning_ = false;
         return false;
     }
     draw();
@@ -130,6 +131,14 @@ void Game::draw()
     const FrameView& view = play_->frameView();
     drawn_ = renderer_->draw(view, FrameContent::Everything, passProbe_ ? &passProbe_ : nullptr);
     shownScreen_ = view.kind == FrameView::Kind::Screen ? view.screen.diffuse : nullptr;
+    drewRunning_ = view.kind == FrameView::Kind::Running;
+}
+
+void Game::frameTook(double seconds)
+{
+    // A paused game waits for events between its frames: only a frame that
+    // drew the moving game says what a frame costs.
+    if (drewRunning_ && !still()) renderer_->frameTook(seconds);
 }
 
 DrawCounts Game::drawView(const FrameView& view) const { return renderer_->draw(view); }

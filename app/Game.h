@@ -10,6 +10,7 @@
 // of the game (render/FramePasses).
 
 #include "config/GameSettings.h"
+#include "config/RenderScale.h"
 #include "core/FrameView.h"
 #include "game/Gameplay.h"
 #include "render/FramePasses.h"
@@ -32,9 +33,10 @@ public:
     // Builds the renderer (targets, textures, the passes' programs, meshes),
     // then the game drawn with them, in start-up order. The picture is drawn
     // at `window`, the framebuffer the window system gave (by default the
-    // size the settings asked for).
+    // size the settings asked for); its 3D scene as finely as `scale` says
+    // (by default steered to the refresh rate the settings ask for).
     explicit Game(const GameSettings& settings);
-    Game(const GameSettings& settings, PixelSize window);
+    Game(const GameSettings& settings, PixelSize window, RenderScaleChoice scale = RenderScaleChoice{});
     // Releases every GL object; the context must still be current.
     ~Game();
     Game(const Game&) = delete;
@@ -55,6 +57,10 @@ public:
     void draw();
     // After the swap and event polling: closes the frame's draw counts.
     void endFrame() { play_->endFrame(drawn_); }
+    // The last frame took `seconds` from its start to this one's, measured
+    // (whatever step the game is told): a running frame's time steers the
+    // quality the scene is drawn at.
+    void frameTook(double seconds);
     // The window's framebuffer is now `window`: the targets are made again at
     // that size (the shadow map and the glow keep their ratios to it), the
     // picture fills it and the camera's aspect follows. An empty size
@@ -84,6 +90,7 @@ public:
     const FrameStats& frameStats() const { return play_->frameStats(); }
     const FrameView& frameView() const { return play_->frameView(); }
     const Renderer& renderer() const { return *renderer_; }
+    Renderer& renderer() { return *renderer_; }  // for tests and the benchmark: the scale pinned or steered
     const InstancedMesh& fieldMesh() const { return *fieldMesh_; }  // the field's model, drawn once per meteor
     const FrameTimings& lastTimings() const { return timings_; }
 
@@ -102,4 +109,5 @@ private:
     PassProbe passProbe_;
     DrawCounts drawn_;
     const Texture* shownScreen_ = nullptr;  // the whole-window picture last drawn, if the last frame drew one
+    bool drewRunning_ = false;              // the last frame drew the running game
 };

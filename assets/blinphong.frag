@@ -47,7 +47,8 @@ const vec3 ambient = vec3(0.16, 0.17, 0.22);
 const float glowWeights[5] = float[](0.227027, 0.1945946, 0.1216216, 0.054054, 0.016216);
 
 // The glow input around this fragment: the Gaussian along the pass's direction
-// in the filter passes; elsewhere only the centre tap, unweighted.
+// in the filter passes; elsewhere only the centre tap, unweighted (when
+// scaling up, the centre tap is the scene's picture under this pixel).
 vec3 glowTaps(bool filtering)
 {
     vec2 size = vec2(float(ViewPortWidth), float(ViewPortHeight));
@@ -169,6 +170,7 @@ void main()
     if (pass == PASS_GLOW_SOURCE) colour = isGlowing == 1 ? vec4(glowSource, 1.0) : vec4(0.0, 0.0, 0.0, 1.0);
     if (filtering) colour = vec4(glow * (pass == PASS_GLOW_FILTER3 ? 1.15 : 1.0), 1.0);
     if (pass == PASS_SCREEN_IMAGE) colour = vec4(base.rgb, 1.0);                // a whole-window picture
+    if (pass == PASS_UPSCALE) colour = vec4(glow, 1.0);                         // the scene's picture, filtered
     if (spheres) colour = vec4(sphereColour, pass == PASS_INDICATOR_BLENDED ? 0.45 + 0.5 * rim : 1.0);
     fragShader = colour;
 #ifdef FLAT_COLOUR

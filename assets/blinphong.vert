@@ -3,6 +3,7 @@
 // Talvix: one vertex stage for every pass:
 //  0 shadow depth from the light   1 lit scene      2 glow source
 //  3-5 glow filter steps            6 screen picture 7/8 lives spheres
+//  9 the scene scaled up to the window
 // The game builds one program per pass with PASS_FIXED defined as the pass,
 // so each keeps only its own work; without it, the uniform "pass" selects.
 // The passes' names (PASS_SCENE, ...) are defined by the game, from its table
@@ -38,10 +39,11 @@ flat out vec3 vEye;     // camera position in world space, the same for the whol
 void main()
 {
     vUv = uv;
-    // The screen plane and the filter passes cover the viewport: the plane's
-    // corners are (+-1, +-1, 0), so its position is already clip space.
+    // The screen plane, the filter passes and the scaling up cover the
+    // viewport: the plane's corners are (+-1, +-1, 0), so its position is
+    // already clip space.
     if (pass == PASS_GLOW_FILTER1 || pass == PASS_GLOW_FILTER2 || pass == PASS_GLOW_FILTER3 ||
-        pass == PASS_SCREEN_IMAGE) {
+        pass == PASS_SCREEN_IMAGE || pass == PASS_UPSCALE) {
         vWorldPos = position;
         vNormal = vec3(0.0, 0.0, 1.0);
         vTangent = vec3(0.0);

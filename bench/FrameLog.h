@@ -26,6 +26,7 @@ struct FrameRecord {
     float shipZ = 0;
     int lives = 0;
     float forwardSpeed = 0;
+    double renderScale = 1;  // the scene's resolution / the window's, this frame
     // With --pass-times: each pass waited for and timed, in the order of passNames.
     std::array<double, passNames.size()> passMs{};
 };

@@ -29,8 +29,10 @@
 
 #include "app/Game.h"
 #include "config/GameSettings.h"
+#include "config/RenderScale.h"
 #include "platform/Platform.h"
 #include "render/Gl.h"
+#include "render/Renderer.h"
 #include "scene/Ship.h"
 #include "world/MeteorField.h"
 #include "world/World.h"
@@ -110,13 +112,15 @@ struct Options {
     double maxSeconds = 300;
     double fixedStep = 0;  // > 0: the game is told this step instead of the measured one
     int maxFrames = 0;     // > 0: stop the flight after this many frames
-    int samples = 16;      // the GLFW_SAMPLES hint; the game asks for 16
+    int samples = 16;      // the picture's multisampling asked of GL; the game asks for 16
     bool passTimes = false;
     bool duck = true;
     float duckAtZ = -1500;  // where the duck sequence is typed: late, so most of the flight is meteors
     std::vector<Snapshot> snapshots;
     std::vector<Key> keys;  // pressed once, in order, when the ship passes keysAtZ
     float keysAtZ = 0;
+    RenderScaleChoice renderScale;  // steered unless pinned, as in the game
+    int qualityStep = -1;           // >= 0: every frame at this step of the quality table
 };
 
 // A function key by name, F2 .. F12, or a digit key; Other for anything else.
@@ -171,6 +175,12 @@ bool parse(int argc, char** argv, Options& o)
             o.samples = std::atoi(argv[++i]);
         } else if (a == "--fixed-step" && hasValue) {
             o.fixedStep = std::atof(argv[++i]);
+        } else if (a == "--render-scale" && hasValue) {
+            const std::optional<RenderScaleChoice> choice = parseRenderScale(argv[++i]);
+            if (!choice) return false;
+            o.renderScale = *choice;
+        } else if (a == "--quality-step" && hasValue) {
+            o.qualityStep = std::atoi(argv[++i]);  // in the game's own window, as steering would draw it
         } else if (a == "--key" && hasValue) {
             if (!parseKeys(argv[++i], o)) return false;
         } else if (a == "--snapshot" && hasValue) {
@@ -298,7 +308,7 @@ struct Run {
     FrameLog log;
     std::vector<std::unique_ptr<KeptView>> views;  // for the flat frames
     std::string outcome = "time limit";
-    int samples = 0;                // of the window's framebuffer, as GL reports them
+    int samples = 0;                // of the picture, as GL gives them
     bool dodges = false;            // the autopilot flew
     double windowReadyMs = 0;       // since main: window, context and GL entry points
     double gameBuildMs = 0;         // the game's objects
@@ -308,6 +318,7 @@ struct Run {
     // the work a frame costs, which a busy machine delays but does not add to.
     double flightCpuMs = 0;
     int flightCpuFrames = 0;
+    double finalScale = 1;  // the render scale the flight ended at, which the floor and flat frames keep
 };
 
 // The flight: the game's own frame loop, the player's keys pressed by the
@@ -437,6 +448,7 @@ private:
         r_.shipZ = game_.world().shipPosition().z;
         r_.lives = game_.world().ship().lives;
         r_.forwardSpeed = game_.world().ship().forwardSpeed;
+        r_.renderScale = game_.renderer().quality().scale;
         // Kept only while the views' meshes live: the duck swap replaces the field's.
         if (state_ == GameState::Running) {
             if (runningCount_ == 0) cpuAtFirstRunning_ = processCpuMs();
@@ -571,12 +583,23 @@ void printFigures(const Options& opt, const GameSettings& settings, const Run& r
                 flight.median > 0 ? 1000.0 / flight.median : 0);
     std::printf("  processor time per frame  %.3f ms (all threads, user and system, %d frames)\n",
                 run.flightCpuFrames > 0 ? run.flightCpuMs / run.flightCpuFrames : 0, run.flightCpuFrames);
+    const auto scales = log.values("running", &FrameRecord::renderScale, 1);
+    int scaleChanges = 0;
+    for (std::size_t i = 1; i < scales.size(); ++i) scaleChanges += scales[i] != scales[i - 1] ? 1 : 0;
+    const Summary scale = summarise(scales);
+    std::printf("  render scale (%s): min %.3f  median %.3f  max %.3f, %d changes; floor and flat frames at %.3f\n",
+                opt.qualityStep >= 0        ? "one step"
+                : opt.renderScale.automatic ? "steered"
+                                            : "pinned",
+                scales.empty() ? 0 : *std::min_element(scales.begin(), scales.end()), scale.median, scale.max,
+                scaleChanges, run.finalScale);
     std::printf("  median / floor: %.2f\n", floor.median > 0 ? flight.median / floor.median : 0);
     std::printf("  median / flat: %.2f\n", flat.median > 0 ? flight.median / flat.median : 0);
 
     std::printf("targets:\n");
-    std::printf("  median >= 60 fps          %s (%.1f fps)\n", verdict(flight.median <= 1000.0 / 60.0),
-                flight.median > 0 ? 1000.0 / flight.median : 0);
+    const bool steered = opt.renderScale.automatic && opt.qualityStep < 0;
+    std::printf("  median >= 60 fps%s %s (%.1f fps)\n", steered ? " (steered)" : "          ",
+                verdict(flight.median <= 1000.0 / 60.0), flight.median > 0 ? 1000.0 / flight.median : 0);
     std::printf("  median <= 3 x floor       %s (%.2f ms <= %.2f ms)\n", verdict(flight.median <= 3 * floor.median),
                 flight.median, 3 * floor.median);
     if (flat.count > 0)
@@ -599,7 +622,7 @@ int main(int argc, char** argv)
     if (!parse(argc, argv, opt)) {
         std::fprintf(stderr,
                      "usage: talvix_bench [--culling-off] [--straight-on] [--duck-at Z | --no-duck] [--csv FILE] "
-                     "[--floor-frames N] [--max-seconds S]\n"
+                     "[--floor-frames N] [--max-seconds S] [--render-scale auto|S | --quality-step N]\n"
                      "                    [--max-frames N] [--fixed-step S] [--samples N] [--pass-times] [--key "
                      "Z:KEY[,KEY...]]\n"
                      "                    [--snapshot Z|start|end|key+N:FILE]...\n");
@@ -610,21 +633,24 @@ int main(int argc, char** argv)
     auto platform = Platform::start();
     if (!platform) return -1;
     const GameSettings settings = readGameSettings("config.cfg");
-    WindowRequest window = WindowRequest::forGame(settings);
-    window.samples = opt.samples;
+    GameSettings asked = settings;
+    asked.pictureSamples = opt.samples;
+    WindowRequest window = WindowRequest::forGame(asked, opt.renderScale);
     if (!platform->openWindow(window) || !platform->glewReady()) return -1;
 
     Run run;
     run.windowReadyMs = msSince(mainEntry);
-    glGetIntegerv(GL_SAMPLES, &run.samples);
     {
         const auto buildStart = Clock::now();
-        auto game = std::make_unique<Game>(settings, platform->framebufferSize());
+        auto game = std::make_unique<Game>(asked, platform->framebufferSize(), opt.renderScale);
         run.gameBuildMs = msSince(buildStart);
+        run.samples = game->renderer().pictureSamples();
+        if (opt.qualityStep >= 0) game->renderer().pinQuality(static_cast<std::size_t>(opt.qualityStep));
         PassClock passClock;
         if (opt.passTimes) game->setPassProbe([&passClock](const char* pass) { passClock.passDone(pass); });
 
         Flight(*platform, *game, settings, opt, passClock, run).fly();
+        run.finalScale = game->renderer().quality().scale;
         measureFloor(*platform, *game, opt, passClock, run.log);
         measureFlat(*platform, *game, opt, passClock, run, run.log);
         run.views.clear();

@@ -1,6 +1,8 @@
 #include "config/CommandLine.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <optional>
 
 // Set by the build from the project's version.
 #ifndef TALVIX_VERSION
@@ -11,14 +13,35 @@ namespace fs = std::filesystem;
 
 namespace commandline {
 
+namespace {
+const std::string renderScaleOption = "--render-scale";
+}
+
 Request parse(const std::vector<std::string>& arguments)
 {
     Request request;
-    for (const std::string& argument : arguments) {
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        // "--render-scale S" or "--render-scale=S".
+        const bool joined = argument.rfind(renderScaleOption + "=", 0) == 0;
+        if (argument == renderScaleOption || joined) {
+            const bool hasValue = joined || i + 1 < arguments.size();
+            const std::string value = joined     ? argument.substr(renderScaleOption.size() + 1)
+                                      : hasValue ? arguments[++i]
+                                                 : std::string();
+            const std::optional<RenderScaleChoice> choice = hasValue ? parseRenderScale(value) : std::nullopt;
+            if (!choice) {
+                std::string refused = renderScaleOption;
+                if (hasValue) refused.append(" ").append(value);
+                return {Action::Refuse, refused, {}};
+            }
+            request.renderScale = *choice;
+            continue;
+        }
         Action asked = Action::Refuse;
         if (argument == "-h" || argument == "--help") asked = Action::Help;
         if (argument == "-v" || argument == "--version") asked = Action::Version;
-        if (asked == Action::Refuse) return {Action::Refuse, argument};
+        if (asked == Action::Refuse) return {Action::Refuse, argument, {}};
         if (request.action == Action::Play) request.action = asked;
     }
     return request;
@@ -28,14 +51,28 @@ std::string versionLine() { return std::string("talvix ") + TALVIX_VERSION; }
 
 std::string refusedLine(const std::string& argument)
 {
+    if (argument.rfind(renderScaleOption, 0) == 0) {
+        char floor[16];
+        std::snprintf(floor, sizeof floor, "%g", static_cast<double>(renderScaleFloor));
+        return "talvix: " + renderScaleOption + " takes auto or a number from " + floor + " to 1, not '" +
+               (argument.size() > renderScaleOption.size() ? argument.substr(renderScaleOption.size() + 1)
+                                                           : std::string()) +
+               "' (talvix --help lists what the game understands)";
+    }
     return "talvix: unknown argument '" + argument + "' (talvix --help lists what the game understands)";
 }
 
 std::string usage(const fs::path& userSettings, const std::vector<fs::path>& dataFolders)
 {
     std::string text =
-        "Usage: talvix [-h | --help | -v | --version]\n"
+        "Usage: talvix [--render-scale auto|S] [-h | --help | -v | --version]\n"
         "Fly your ship down the corridor through the meteor field to the finish line.\n"
+        "\n"
+        "  --render-scale auto|S  how finely the 3D scene is drawn: auto (the default)\n"
+        "                 lowers its resolution while the machine cannot hold the\n"
+        "                 refresh rate of config.cfg and raises it again when it can;\n"
+        "                 S from 0.5 to 1 pins it to that fraction of the window\n"
+        "                 (1: always the full picture). The screens are always sharp.\n"
         "\n"
         "Keys:\n"
         "  Space          start\n"

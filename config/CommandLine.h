@@ -1,6 +1,9 @@
 #pragma once
-// The game's command line: no argument plays; -h/--help and -v/--version print
-// and end without a window; any other argument is refused.
+// The game's command line: no argument plays; --render-scale auto|S says how
+// finely the 3D scene is drawn; -h/--help and -v/--version print and end
+// without a window; any other argument is refused.
+
+#include "config/RenderScale.h"
 
 #include <filesystem>
 #include <string>
@@ -12,7 +15,8 @@ enum class Action { Play, Help, Version, Refuse };
 
 struct Request {
     Action action = Action::Play;
-    std::string refused;  // the first argument not understood, for Action::Refuse
+    std::string refused;            // the first argument not understood, for Action::Refuse
+    RenderScaleChoice renderScale;  // the last --render-scale given, else steered
 };
 
 // An argument the game does not know wins over -h/--help and -v/--version
@@ -26,7 +30,8 @@ constexpr int refusedExitCode = 2;
 // "talvix <version>", the version of the build.
 std::string versionLine();
 
-// The line for a refused argument, naming it and pointing at --help.
+// The line for a refused argument, naming it and pointing at --help (a
+// --render-scale whose value is refused is named with its value).
 std::string refusedLine(const std::string& argument);
 
 // The usage: the keys, where the settings and the data are read (the

@@ -27,6 +27,7 @@ struct GameSettings {
     std::int32_t refreshRate = 60;      // Hz, a window hint
     std::int32_t offscreenDivisor = 4;  // glow targets are width/4 x height/4 (integer division)
     float shadowMapScale = 0.5f;        // shadow map is width/0.5 x height/0.5
+    std::int32_t pictureSamples = 16;   // multisampling of the full picture, asked of GL (which may give fewer)
     bool fullscreen = false;
 
     PixelSize windowSize() const { return {width, height}; }

@@ -16,6 +16,7 @@
 // (which also wants the headers of Xrandr, an extension the game never calls).
 extern "C" Window glfwGetX11Window(GLFWwindow* window);
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -77,13 +78,20 @@ int onDisplayError(Display* display, XErrorEvent* error)
 
 }  // namespace
 
-WindowRequest WindowRequest::forGame(const GameSettings& settings)
+WindowRequest WindowRequest::forGame(const GameSettings& settings, RenderScaleChoice scale)
 {
     WindowRequest request;
     request.width = settings.width;
     request.height = settings.height;
     request.refreshRate = settings.refreshRate;
     request.fullscreen = settings.fullscreen;
+    // With the scale pinned to 1 the window multisamples the picture itself,
+    // as ever. Otherwise the window has no samples of its own: the renderer
+    // multisamples the full picture in a target of its own, which it can
+    // also draw smaller and scale up; a multisampled window would cost its
+    // samples again for every pixel scaled up and at every swap.
+    const bool windowSamples = !scale.automatic && scale.scale >= 1.0f;
+    request.samples = windowSamples ? settings.pictureSamples : 0;
     // Resized by the player, the window keeps a pixel in every reduced target.
     request.smallestSide = smallestWindowSide(settings);
     request.windowClass = "Talvix";  // the launcher's StartupWMClass
@@ -130,6 +138,7 @@ bool Platform::openWindow(const WindowRequest& request)
     glfwSetWindowIconifyCallback(window_, onIconify);
     glfwSetWindowRefreshCallback(window_, onRefresh);
     glfwSetWindowSizeLimits(window_, request.smallestSide, request.smallestSide, GLFW_DONT_CARE, GLFW_DONT_CARE);
+    smallestSide_ = std::max(request.smallestSide, 1);
     if (GLFWmonitor* monitor = glfwGetPrimaryMonitor())
         if (const GLFWvidmode* mode = glfwGetVideoMode(monitor))
             if (mode->refreshRate > 0) refreshInterval_ = 1.0 / mode->refreshRate;
@@ -205,7 +214,12 @@ bool Platform::takeRefresh()
     return refresh;
 }
 
-bool Platform::minimised() const { return iconified_ || framebuffer_.empty(); }
+bool Platform::minimised() const
+{
+    // The smallest side is only a hint: without a window manager the window
+    // can be squeezed below it, where the glow targets would have no pixel.
+    return iconified_ || framebuffer_.width < smallestSide_ || framebuffer_.height < smallestSide_;
+}
 
 bool Platform::closeRequested() const { return glfwWindowShouldClose(window_); }
 
@@ -280,6 +294,7 @@ void runFrames(Platform& platform, Game& game, const FrameHooks& hooks)
         if (platform.takeRefresh()) game.pictureLost();
         const double now = platform.time();
         double step = now - previous;
+        game.frameTook(step);  // measured, whatever step the hooks tell the game
         if (hooks.beginFrame) {
             const std::optional<double> told = hooks.beginFrame(now, step);
             if (!told) break;

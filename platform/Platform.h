@@ -5,6 +5,7 @@
 // soak and the GL tests all open their window here.
 
 #include "config/GameSettings.h"
+#include "config/RenderScale.h"
 #include "game/Key.h"
 
 #include <functional>
@@ -33,8 +34,10 @@ struct WindowRequest {
     std::string windowClass;
     std::string windowInstance;
 
-    // The game's own window: size, refresh rate and full screen from the settings.
-    static WindowRequest forGame(const GameSettings& settings);
+    // The game's own window: size, refresh rate and full screen from the
+    // settings; multisampled itself only when the scene is pinned to the
+    // full picture (else the renderer multisamples it).
+    static WindowRequest forGame(const GameSettings& settings, RenderScaleChoice scale = RenderScaleChoice{});
 };
 
 class Platform {
@@ -77,7 +80,9 @@ public:
     // True once after the window system asked for the window to be drawn
     // again (uncovered without a compositor keeping its picture).
     bool takeRefresh();
-    // Minimised (iconified), or a framebuffer without a pixel: nothing to draw.
+    // Minimised (iconified), or a framebuffer smaller than the window's
+    // smallest side (none at all, or squeezed below the size limit where no
+    // window manager holds it): nothing to draw until it grows again.
     bool minimised() const;
     // Seconds between two refreshes of the primary monitor (1/60 s where the
     // window system does not tell its rate).
@@ -108,6 +113,7 @@ private:
     void watchDisplay();  // (re)installs the game's handlers of X errors
 
     GLFWwindow* window_ = nullptr;
+    int smallestSide_ = 1;  // the window request's
     bool glewReady_ = false;
     PixelSize framebuffer_;
     bool resized_ = false;

@@ -75,14 +75,14 @@ int main(int argc, char** argv)
         console::line(sizeProblem);
         return -1;
     }
-    if (!platform->openWindow(WindowRequest::forGame(settings))) {
+    if (!platform->openWindow(WindowRequest::forGame(settings, request.renderScale))) {
         // Without GL functions the platform has said what is missing.
         return platform->window() ? -1 : cannotStart("cannot open the window");
     }
     platform->setIcon(windowIconImages, windowIconImageCount);
     {
         // Drawn at the size the window system gave, which need not be the one asked for.
-        auto game = std::make_unique<Game>(settings, platform->framebufferSize());
+        auto game = std::make_unique<Game>(settings, platform->framebufferSize(), request.renderScale);
         play(*platform, *game);
     }  // every GL object is released here, while the context exists
     return 0;

@@ -17,7 +17,7 @@ GLuint nameOf(const Texture* texture) { return texture ? texture->get() : 0; }
 struct Frame {
     const RenderTargets& targets;
     const PassPrograms& programs;
-    const GameSettings& settings;
+    const FrameSizes& sizes;
     const FrameView& view;
     bool drawsObjects;
     const PassProbe* afterPass;
@@ -93,9 +93,7 @@ void setFrameUniforms(const Frame& f)
 // no depth buffer, so later draws always win.
 void glowSourcePass(Frame& f)
 {
-    const int width = f.settings.reducedWidth();
-    const int height = f.settings.reducedHeight();
-    glViewport(0, 0, width, height);
+    glViewport(0, 0, f.sizes.reduced.width, f.sizes.reduced.height);
     f.setPass(PassId::GlowSource);
     setFrameUniforms(f);
 
@@ -121,8 +119,8 @@ void glowSourcePass(Frame& f)
 // Three filter steps over the reduced targets; the viewport stays reduced.
 void filterPasses(Frame& f)
 {
-    const int width = f.settings.reducedWidth();
-    const int height = f.settings.reducedHeight();
+    const int width = f.sizes.reduced.width;
+    const int height = f.sizes.reduced.height;
     const RenderTargets& t = f.targets;
     struct Step {
         const RenderTarget& input;
@@ -148,9 +146,7 @@ void filterPasses(Frame& f)
 
 void shadowPass(Frame& f)
 {
-    const int width = f.settings.shadowWidth();
-    const int height = f.settings.shadowHeight();
-    glViewport(0, 0, width, height);
+    glViewport(0, 0, f.sizes.shadow.width, f.sizes.shadow.height);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(0.5f, 0.5f);
     glCullFace(GL_FRONT);
@@ -168,16 +164,19 @@ void shadowPass(Frame& f)
     for (const DrawItem& item : f.view.overlay) f.draw(item);
 }
 
+// Into the window, or into the scene's own target when it is drawn at
+// another resolution.
 void scenePass(Frame& f)
 {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, f.settings.width, f.settings.height);
+    const PixelSize scene = f.sizes.scene;
+    glBindFramebuffer(GL_FRAMEBUFFER, f.sizes.direct ? 0 : f.targets.scene.framebuffer.get());
+    glViewport(0, 0, scene.width, scene.height);
     glCullFace(GL_BACK);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     f.setPass(PassId::Scene);
     setFrameUniforms(f);
-    f.setViewportSize(f.settings.width, f.settings.height);
+    f.setViewportSize(scene.width, scene.height);
 
     glActiveTexture(GL_TEXTURE0 + shadowUnit);
     glBindTexture(GL_TEXTURE_2D, f.targets.shadowMap.texture.get());
@@ -203,6 +202,47 @@ void scenePass(Frame& f)
         for (const DrawItem& item : f.view.overlay) f.draw(item);
 }
 
+// A scene not drawn into the window fills it: its samples resolved straight
+// into the window when it has the window's size; else resolved into its
+// picture, which one full-window draw scales up with linear filtering
+// (filled whatever the wireframe switch, without blending or depth; on this
+// rasteriser a draw costs no more than a scaling blit). It leaves the frame's
+// state as it found it; the frame's counts leave it out, as it draws no
+// object of the game.
+void upscalePass(Frame& f)
+{
+    const FrameSizes& sizes = f.sizes;
+    if (sizes.direct) return;
+    const SceneTarget& scene = f.targets.scene;
+    const PixelSize from = sizes.scene, to = sizes.window;
+    const bool windowSamples = sizes.windowSamples > 0;
+    if (scene.multisampled()) {
+        const bool straight = from == to && !windowSamples;
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, scene.framebuffer.get());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, straight ? 0 : scene.picture.framebuffer.get());
+        glBlitFramebuffer(0, 0, from.width, from.height, 0, 0, from.width, from.height, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+        if (straight) {
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            return;
+        }
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, to.width, to.height);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    f.setPass(PassId::Upscale);
+    f.setViewportSize(to.width, to.height);
+    glActiveTexture(GL_TEXTURE0 + glowInputUnit);
+    glBindTexture(GL_TEXTURE_2D, scene.picture.texture.get());
+    const DrawItem& quad = f.view.screenQuad;
+    if (f.drawsObjects && quad.mesh) drawItem(*f.program, quad);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glPolygonMode(GL_FRONT_AND_BACK, f.view.switches.wireframe ? GL_LINE : GL_FILL);
+}
+
 // Everything up to the spheres writes alpha 1, so blending is off until
 // then: the picture is the same, and a software rasteriser skips reading back
 // the target. The frame leaves blending on, as the rest of the game expects,
@@ -210,7 +250,8 @@ void scenePass(Frame& f)
 DrawCounts runningFrame(Frame& f)
 {
     // The steps in the order of frameSteps, whose names the probe hears.
-    constexpr void (*steps[])(Frame&) = {clearReducedTargets, glowSourcePass, filterPasses, shadowPass, scenePass};
+    constexpr void (*steps[])(Frame&) = {clearReducedTargets, glowSourcePass, filterPasses,
+                                         shadowPass,          scenePass,      upscalePass};
     static_assert(std::size(steps) == frameSteps.size(), "a step for every name in frameSteps");
 
     glPolygonMode(GL_FRONT_AND_BACK, f.view.switches.wireframe ? GL_LINE : GL_FILL);
@@ -230,7 +271,7 @@ DrawCounts screenFrame(Frame& f)
 {
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glViewport(0, 0, f.settings.width, f.settings.height);
+    glViewport(0, 0, f.sizes.window.width, f.sizes.window.height);
     f.setPass(PassId::ScreenImage);
     if (f.drawsObjects && f.view.screen.mesh) f.draw(f.view.screen);
     return f.counts;
@@ -238,11 +279,11 @@ DrawCounts screenFrame(Frame& f)
 
 }  // namespace
 
-DrawCounts drawFrame(const RenderTargets& targets, const PassPrograms& programs, const GameSettings& settings,
-                     const FrameView& view, FrameContent content, const PassProbe* afterPass)
+DrawCounts drawFrame(const RenderTargets& targets, const PassPrograms& programs, const FrameView& view,
+                     FrameContent content, const PassProbe* afterPass)
 {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    Frame f{targets, programs, settings, view, content == FrameContent::Everything, afterPass, {}};
+    Frame f{targets, programs, targets.sizes, view, content == FrameContent::Everything, afterPass, {}};
     return view.kind == FrameView::Kind::Running ? runningFrame(f) : screenFrame(f);
 }
 

@@ -17,6 +17,7 @@ VertexArray newVertexArray() { return generated<VertexArray>(glGenVertexArrays);
 TextureName newTexture() { return generated<TextureName>(glGenTextures); }
 Sampler newSampler() { return generated<Sampler>(glGenSamplers); }
 Framebuffer newFramebuffer() { return generated<Framebuffer>(glGenFramebuffers); }
+Renderbuffer newRenderbuffer() { return generated<Renderbuffer>(glGenRenderbuffers); }
 
 Buffer createBuffer(GLenum target, const void* data, std::size_t bytes, GLenum usage)
 {

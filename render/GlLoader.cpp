@@ -32,6 +32,9 @@ std::vector<EntryPoint> entryPoints()
         TALVIX_ENTRY(glLinkProgram), TALVIX_ENTRY(glSamplerParameteri), TALVIX_ENTRY(glShaderSource),
         TALVIX_ENTRY(glUniform1i), TALVIX_ENTRY(glUniform4f), TALVIX_ENTRY(glUniformMatrix4fv),
         TALVIX_ENTRY(glUseProgram), TALVIX_ENTRY(glVertexAttribDivisor), TALVIX_ENTRY(glVertexAttribPointer),
+        TALVIX_ENTRY(glBindRenderbuffer), TALVIX_ENTRY(glBlitFramebuffer), TALVIX_ENTRY(glDeleteRenderbuffers),
+        TALVIX_ENTRY(glFramebufferRenderbuffer), TALVIX_ENTRY(glGenRenderbuffers),
+        TALVIX_ENTRY(glRenderbufferStorage), TALVIX_ENTRY(glRenderbufferStorageMultisample),
     };
     // clang-format on
 }

@@ -44,6 +44,7 @@ inline void deleteVertexArray(GLuint n) { glDeleteVertexArrays(1, &n); }
 inline void deleteTexture(GLuint n) { glDeleteTextures(1, &n); }
 inline void deleteSampler(GLuint n) { glDeleteSamplers(1, &n); }
 inline void deleteFramebuffer(GLuint n) { glDeleteFramebuffers(1, &n); }
+inline void deleteRenderbuffer(GLuint n) { glDeleteRenderbuffers(1, &n); }
 inline void deleteShader(GLuint n) { glDeleteShader(n); }
 // A program still current is let go first, so it is deleted at once rather
 // than when it stops being current.
@@ -61,6 +62,7 @@ using VertexArray = Name<detail::deleteVertexArray>;
 using TextureName = Name<detail::deleteTexture>;
 using Sampler = Name<detail::deleteSampler>;
 using Framebuffer = Name<detail::deleteFramebuffer>;
+using Renderbuffer = Name<detail::deleteRenderbuffer>;
 using ShaderName = Name<detail::deleteShader>;
 using ProgramName = Name<detail::deleteProgram>;
 
@@ -70,5 +72,6 @@ VertexArray newVertexArray();
 TextureName newTexture();
 Sampler newSampler();
 Framebuffer newFramebuffer();
+Renderbuffer newRenderbuffer();
 
 }  // namespace gl

@@ -1,8 +1,8 @@
 #include "render/RenderTargets.h"
 
-#include "config/GameSettings.h"
 #include "core/Console.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -66,11 +66,72 @@ bool RenderTarget::createShadowMap(int width, int height)
     return reportCompleteness();
 }
 
-void RenderTargets::create(const GameSettings& settings)
+bool SceneTarget::create(PixelSize size, int sampleCount)
 {
-    shadowMap.createShadowMap(settings.shadowWidth(), settings.shadowHeight());
-    glowTarget.createColour(settings.reducedWidth(), settings.reducedHeight());
-    filterTarget2.createColour(settings.reducedWidth(), settings.reducedHeight());
-    filterTarget3.createColour(settings.reducedWidth(), settings.reducedHeight());
-    filterTarget1.createColour(settings.reducedWidth(), settings.reducedHeight());
+    release();
+    samples = sampleCount;
+    bool complete = picture.createColour(size.width, size.height);
+
+    framebuffer = gl::newFramebuffer();
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer.get());
+    if (multisampled()) {
+        colourSamples = gl::newRenderbuffer();
+        glBindRenderbuffer(GL_RENDERBUFFER, colourSamples.get());
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, size.width, size.height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colourSamples.get());
+    } else {
+        glFramebufferTexture(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, picture.texture.get(), 0);
+    }
+    depth = gl::newRenderbuffer();
+    glBindRenderbuffer(GL_RENDERBUFFER, depth.get());
+    // The window's depth is 24 bits: the scene's keeps the same precision.
+    if (multisampled())
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, size.width, size.height);
+    else
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.width, size.height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth.get());
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    const GLenum drawBuffers[] = {GL_COLOR_ATTACHMENT0};
+    glDrawBuffers(1, drawBuffers);
+    complete = reportCompleteness() && complete;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return complete;
+}
+
+void RenderTargets::create(const FrameSizes& frameSizes)
+{
+    sizes = frameSizes;
+    shadowMap.createShadowMap(sizes.shadow.width, sizes.shadow.height);
+    glowTarget.createColour(sizes.reduced.width, sizes.reduced.height);
+    filterTarget2.createColour(sizes.reduced.width, sizes.reduced.height);
+    filterTarget3.createColour(sizes.reduced.width, sizes.reduced.height);
+    filterTarget1.createColour(sizes.reduced.width, sizes.reduced.height);
+    if (sizes.direct)
+        scene.release();
+    else
+        scene.create(sizes.scene, sizes.sceneSamples);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+int largestTargetSide()
+{
+    GLint texture = 0, renderbuffer = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &texture);
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbuffer);
+    return std::max(1, std::min(texture, renderbuffer));
+}
+
+int windowSamples()
+{
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    GLint samples = 0;
+    glGetIntegerv(GL_SAMPLES, &samples);
+    return samples;
+}
+
+int largestSampleCount()
+{
+    GLint samples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &samples);
+    return std::max(0, samples);
 }

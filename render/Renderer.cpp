@@ -2,13 +2,28 @@
 
 #include "render/Gl.h"
 
+#include <algorithm>
+
+namespace {
+// The frame time steered to: the refresh interval the settings ask for.
+double refreshInterval(const GameSettings& settings)
+{
+    return settings.refreshRate > 0 ? 1.0 / settings.refreshRate : 1.0 / 60;
+}
+}  // namespace
+
 Renderer::Renderer(const GameSettings& settings, const std::vector<TextureRequest>& firstTextures,
-                   const std::string& vertexFile, const std::string& fragmentFile) :
+                   const std::string& vertexFile, const std::string& fragmentFile, RenderScaleChoice scale) :
     settings_(settings),
+    quality_(scale.automatic ? qualitySteps[fullQuality] : pinnedStep(scale.scale)),
+    steering_(scale.automatic ? std::make_unique<QualitySteering>(refreshInterval(settings)) : nullptr),
+    largestSide_(largestTargetSide()),
+    windowSamples_(windowSamples()),
+    pictureSamples_(windowSamples_ > 0 ? windowSamples_ : std::min(settings.pictureSamples, largestSampleCount())),
     vertexFile_(vertexFile),
     fragmentFile_(fragmentFile)
 {
-    targets_.create(settings_);
+    makeTargets();
 
     // The state a frame starts from; a running frame that changes any of it
     // (blending, the culled face, the polygon mode) puts it back before it ends.
@@ -33,17 +48,49 @@ const Texture& Renderer::texture(const std::string& file, MinFilter minFilter)
     return *held;
 }
 
+void Renderer::makeTargets()
+{
+    const FrameSizes sizes =
+        frameSizes(settings_.windowSize(), quality_, settings_, largestSide_, windowSamples_, pictureSamples_);
+    if (sizes == targets_.sizes && targets_.shadowMap.framebuffer) return;
+    targets_.create(sizes);  // each target gives its old framebuffer and texture back
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
 void Renderer::resize(PixelSize window)
 {
     settings_.width = window.width;
     settings_.height = window.height;
-    targets_.create(settings_);  // each target gives its old framebuffer and texture back
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    makeTargets();
+}
+
+void Renderer::setScale(RenderScaleChoice scale)
+{
+    quality_ = scale.automatic ? qualitySteps[fullQuality] : pinnedStep(scale.scale);
+    steering_ = scale.automatic ? std::make_unique<QualitySteering>(refreshInterval(settings_)) : nullptr;
+    makeTargets();
+}
+
+void Renderer::pinQuality(std::size_t step)
+{
+    steering_.reset();
+    quality_ = qualitySteps[std::min(step, lowestQuality)];
+    makeTargets();
+}
+
+void Renderer::frameTook(double seconds)
+{
+    if (!steering_) return;
+    const std::size_t before = steering_->step();
+    const std::size_t step = steering_->frameTook(seconds);
+    if (step == before) return;
+    quality_ = qualitySteps[step];
+    makeTargets();
 }
 
 DrawCounts Renderer::draw(const FrameView& view, FrameContent content, const PassProbe* afterPass) const
 {
-    return drawFrame(targets_, *programs_, settings_, view, content, afterPass);
+    return drawFrame(targets_, *programs_, view, content, afterPass);
 }
 
 DrawCounts Renderer::drawFlat(const FrameView& view, const PassProbe* afterPass)
@@ -52,5 +99,5 @@ DrawCounts Renderer::drawFlat(const FrameView& view, const PassProbe* afterPass)
     // the streams at the locations the vertex stage fixes.
     if (!flatPrograms_)
         flatPrograms_ = std::make_unique<PassPrograms>(vertexFile_, fragmentFile_, "#define FLAT_COLOUR");
-    return drawFrame(targets_, *flatPrograms_, settings_, view, FrameContent::Everything, afterPass);
+    return drawFrame(targets_, *flatPrograms_, view, FrameContent::Everything, afterPass);
 }

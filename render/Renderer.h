@@ -6,9 +6,12 @@
 // drawn with and hands it a FrameView to draw; it knows no game object.
 
 #include "config/GameSettings.h"
+#include "config/RenderScale.h"
 #include "render/FramePasses.h"
 #include "render/ModelMeshes.h"
 #include "render/PassPrograms.h"
+#include "render/Quality.h"
+#include "render/QualitySteering.h"
 #include "render/RenderTargets.h"
 #include "render/Texture.h"
 
@@ -30,9 +33,12 @@ public:
     // faces culled, depth test, a black clear colour), loads `firstTextures`
     // in their order, then builds the programs from the two shader files.
     // The order is the start-up's: the texture pixel budget goes to the
-    // first asked, and a bad file's lines come in a fixed order.
+    // first asked, and a bad file's lines come in a fixed order. The
+    // settings' size is the window's framebuffer; `scale` says how finely the
+    // running frame's 3D scene is drawn (steered from frameTook, or pinned).
     Renderer(const GameSettings& settings, const std::vector<TextureRequest>& firstTextures,
-             const std::string& vertexFile, const std::string& fragmentFile);
+             const std::string& vertexFile, const std::string& fragmentFile,
+             RenderScaleChoice scale = RenderScaleChoice{});
     // The GL context must still be current.
     ~Renderer();
     Renderer(const Renderer&) = delete;
@@ -52,6 +58,22 @@ public:
     // follow it.
     void resize(PixelSize window);
 
+    // A running frame took `seconds`, start to start (measured, whatever
+    // step the game was told): with a steered scale, the next frames may be
+    // drawn at another quality step, their targets made anew.
+    void frameTook(double seconds);
+    // From now on the scene is drawn as `scale` says: steered afresh from the
+    // full picture, or pinned.
+    void setScale(RenderScaleChoice scale);
+    // For measuring: every frame at that step of qualitySteps (the last for any beyond it).
+    void pinQuality(std::size_t step);
+    // The step running frames are drawn at now, and their targets' sizes.
+    const QualityStep& quality() const { return quality_; }
+    const FrameSizes& sizes() const { return targets_.sizes; }
+    bool steered() const { return steering_ != nullptr; }
+    // The full picture's multisampling: the window's own, or its target's.
+    int pictureSamples() const { return pictureSamples_; }
+
     // Draws the view into the window and tells what it drew; changes nothing
     // but GL's own state.
     DrawCounts draw(const FrameView& view, FrameContent content = FrameContent::Everything,
@@ -70,7 +92,13 @@ public:
     std::size_t textureCount() const { return textures_.size(); }
 
 private:
+    void makeTargets();
+
     GameSettings settings_;
+    QualityStep quality_;
+    std::unique_ptr<QualitySteering> steering_;  // none when the scale is pinned
+    int largestSide_ = 0, windowSamples_ = 0;    // what this GL gives, asked once
+    int pictureSamples_ = 0;                     // the full picture's: the window's own, else the settings' within GL's
     RenderTargets targets_;
     // Released in reverse: the meshes and the programs before the textures.
     std::map<std::pair<std::string, MinFilter>, std::unique_ptr<Texture>> textures_;

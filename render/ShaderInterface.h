@@ -31,6 +31,7 @@
 //   GlowFilter1..3    three filter steps over the reduced targets
 //   IndicatorBlended  the lives spheres, see-through
 //   IndicatorOpaque   the lives spheres with transparency switched off
+//   Upscale           a scene drawn below the window's resolution, scaled up to the window
 #define TALVIX_PASSES(PASS)                                                                                            \
     PASS(ScreenImage, 6, PASS_SCREEN_IMAGE)                                                                            \
     PASS(ShadowDepth, 0, PASS_SHADOW_DEPTH)                                                                            \
@@ -40,7 +41,8 @@
     PASS(GlowFilter2, 4, PASS_GLOW_FILTER2)                                                                            \
     PASS(GlowFilter3, 5, PASS_GLOW_FILTER3)                                                                            \
     PASS(IndicatorBlended, 7, PASS_INDICATOR_BLENDED)                                                                  \
-    PASS(IndicatorOpaque, 8, PASS_INDICATOR_OPAQUE)
+    PASS(IndicatorOpaque, 8, PASS_INDICATOR_OPAQUE)                                                                    \
+    PASS(Upscale, 9, PASS_UPSCALE)
 
 enum class PassId : int {
 // An enumerator's name cannot be parenthesised.

@@ -34,16 +34,20 @@ mkdir -p "$out"
 cmake --build "$build" -j"$(nproc)" --target talvix_bench >/dev/null
 cd "$build/run"
 step=0.0166666667
+# The full picture, whatever this machine could hold: the scale pinned to 1
+# (a build from before the render scale has no such option and always draws it).
+scale=()
+if grep -q -a -- --render-scale talvix_bench; then scale=(--render-scale 1); fi
 switch_frames=200  # the ship passes z -300 at frame 190 of the fixed step
-"$root/scripts/with-display.sh" ./talvix_bench --fixed-step $step --floor-frames 0 --max-seconds 600 \
+"$root/scripts/with-display.sh" ./talvix_bench "${scale[@]}" --fixed-step $step --floor-frames 0 --max-seconds 600 \
   --snapshot "start:$out/start.png" --snapshot "-100:$out/run-100.png" --snapshot "-400:$out/run-400.png" \
   --snapshot "-800:$out/run-800.png" --duck-at -900 --snapshot "-950:$out/duck-950.png" \
   --snapshot "-1200:$out/duck-1200.png" --snapshot "end:$out/won.png" >"$out/autopilot.txt" 2>&1 </dev/null
-"$root/scripts/with-display.sh" ./talvix_bench --fixed-step $step --floor-frames 0 --max-seconds 600 --straight-on \
+"$root/scripts/with-display.sh" ./talvix_bench "${scale[@]}" --fixed-step $step --floor-frames 0 --max-seconds 600 --straight-on \
   --no-duck --snapshot "-60:$out/lost-60.png" --snapshot "end:$out/lost.png" >"$out/straight.txt" 2>&1 </dev/null
 for keys in F3 F4 F5 F5,F5 F6 F7 F8 F9 F10 F10,1,1,1 F11; do
   name=switch-${keys//,/}
-  "$root/scripts/with-display.sh" ./talvix_bench --fixed-step $step --floor-frames 0 --max-seconds 600 --no-duck \
+  "$root/scripts/with-display.sh" ./talvix_bench "${scale[@]}" --fixed-step $step --floor-frames 0 --max-seconds 600 --no-duck \
     --key "-300:$keys" --snapshot "key+4:$out/$name.png" --max-frames "$switch_frames" \
     >"$out/$name.txt" 2>&1 </dev/null
   [ -f "$out/$name.png" ] || { echo "no picture for $keys: see $out/$name.txt" >&2; exit 1; }

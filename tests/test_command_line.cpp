@@ -48,6 +48,59 @@ TEST(CommandLine, EachCallAsksForOneThing)
     }
 }
 
+// The render scale: steered unless pinned; a value the game cannot draw at
+// is refused with the option and its value named.
+TEST(CommandLine, RenderScale)
+{
+    const struct {
+        std::vector<std::string> arguments;
+        Action action;
+        bool automatic;
+        float scale;
+        std::string refused;
+    } cases[] = {
+        {{}, Action::Play, true, 1.0f, ""},
+        {{"--render-scale", "auto"}, Action::Play, true, 1.0f, ""},
+        {{"--render-scale", "0.75"}, Action::Play, false, 0.75f, ""},
+        {{"--render-scale=1"}, Action::Play, false, 1.0f, ""},
+        {{"--render-scale", "0.5"}, Action::Play, false, 0.5f, ""},
+        {{"--render-scale", "0.6", "--render-scale", "auto"}, Action::Play, true, 1.0f, ""},  // the last wins
+        {{"--render-scale", "0.6", "--help"}, Action::Help, false, 0.6f, ""},
+        // Outside the floor .. 1, not a plain decimal, or no value at all.
+        {{"--render-scale", "0.49"}, Action::Refuse, true, 1.0f, "--render-scale 0.49"},
+        {{"--render-scale", "1.01"}, Action::Refuse, true, 1.0f, "--render-scale 1.01"},
+        {{"--render-scale", "0"}, Action::Refuse, true, 1.0f, "--render-scale 0"},
+        {{"--render-scale", "-1"}, Action::Refuse, true, 1.0f, "--render-scale -1"},
+        {{"--render-scale", "nan"}, Action::Refuse, true, 1.0f, "--render-scale nan"},
+        {{"--render-scale", "1e0"}, Action::Refuse, true, 1.0f, "--render-scale 1e0"},
+        {{"--render-scale", " 0.7"}, Action::Refuse, true, 1.0f, "--render-scale  0.7"},
+        {{"--render-scale", "0.7x"}, Action::Refuse, true, 1.0f, "--render-scale 0.7x"},
+        {{"--render-scale", "Auto"}, Action::Refuse, true, 1.0f, "--render-scale Auto"},
+        {{"--render-scale", ""}, Action::Refuse, true, 1.0f, "--render-scale "},
+        {{"--render-scale=0.7.1"}, Action::Refuse, true, 1.0f, "--render-scale 0.7.1"},
+        {{"--render-scale"}, Action::Refuse, true, 1.0f, "--render-scale"},
+    };
+    for (const auto& c : cases) {
+        std::string call;
+        for (const std::string& a : c.arguments) call += " '" + a + "'";
+        SCOPED_TRACE("talvix" + call);
+        const commandline::Request request = commandline::parse(c.arguments);
+        EXPECT_EQ(request.action, c.action);
+        EXPECT_EQ(request.refused, c.refused);
+        if (c.action == Action::Refuse) continue;
+        EXPECT_EQ(request.renderScale.automatic, c.automatic);
+        if (!c.automatic) {
+            EXPECT_FLOAT_EQ(request.renderScale.scale, c.scale);
+        }
+    }
+    EXPECT_EQ(commandline::refusedLine("--render-scale 2"),
+              "talvix: --render-scale takes auto or a number from 0.5 to 1, not '2' (talvix --help lists what the "
+              "game understands)");
+    EXPECT_EQ(commandline::refusedLine("--render-scale"),
+              "talvix: --render-scale takes auto or a number from 0.5 to 1, not '' (talvix --help lists what the "
+              "game understands)");
+}
+
 TEST(CommandLine, RefusedLineNamesTheArgumentAndPointsAtHelp)
 {
     const std::string line = commandline::refusedLine("--fulscreen");

@@ -89,6 +89,7 @@ TEST_F(PassProgramsTest, EachPassReadsOnlyItsOwnTexturesAndSharesTheStreamLocati
         {PassId::ScreenImage, {{"diffuseTexture", 0}}},
         {PassId::IndicatorBlended, spheres},
         {PassId::IndicatorOpaque, spheres},
+        {PassId::Upscale, glowInput},
     };
     // Where the vertex arrays put each stream.
     const std::map<std::string, GLint> streams = {

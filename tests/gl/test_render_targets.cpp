@@ -5,6 +5,7 @@
 
 #include "config/GameSettings.h"
 #include "core/Console.h"
+#include "render/Quality.h"
 #include "render/RenderTargets.h"
 
 #include <cstdio>
@@ -35,12 +36,11 @@ GLenum statusOf(GLuint framebuffer)
     return glCheckFramebufferStatus(GL_FRAMEBUFFER);
 }
 
-GameSettings settingsFor(int width, int height)
+// The targets' sizes for a window at a step, on a GL whose largest side is `largest`.
+FrameSizes sizesFor(int width, int height, const QualityStep& step = qualitySteps[fullQuality], int largest = 16384,
+                    int samples = 4)
 {
-    GameSettings s;
-    s.width = width;
-    s.height = height;
-    return s;
+    return frameSizes({width, height}, step, GameSettings{}, largest, samples, samples);
 }
 
 class RenderTargetsTest : public GlTest {
@@ -65,7 +65,7 @@ TEST_F(RenderTargetsTest, SizesFollowTheWindow)
         SCOPED_TRACE(::testing::Message() << c.width << "x" << c.height);
         console::Capture capture;
         RenderTargets targets;
-        targets.create(settingsFor(c.width, c.height));
+        targets.create(sizesFor(c.width, c.height));
         EXPECT_EQ(capture.text(), "");
 
         EXPECT_EQ(textureSize(targets.shadowMap.texture.get()), c.shadow);
@@ -139,7 +139,7 @@ TEST_F(RenderTargetsTest, NarrowWindowReportsEachEmptyColourTarget)
 {
     console::Capture capture;
     RenderTargets targets;
-    targets.create(settingsFor(3, 600));  // colour targets 0 x 150, shadow map 6 x 1200
+    targets.create(sizesFor(3, 600));  // colour targets 0 x 150, shadow map 6 x 1200
 
     const GLenum status = statusOf(targets.glowTarget.framebuffer.get());
     ASSERT_NE(status, GLenum(GL_FRAMEBUFFER_COMPLETE));
@@ -150,4 +150,61 @@ TEST_F(RenderTargetsTest, NarrowWindowReportsEachEmptyColourTarget)
     EXPECT_EQ(capture.text(), expected);
     EXPECT_EQ(statusOf(targets.shadowMap.framebuffer.get()), GLenum(GL_FRAMEBUFFER_COMPLETE));
     testgl::drainErrors();
+}
+
+// A multisampled window is drawn into directly at the full picture: no scene target.
+TEST_F(RenderTargetsTest, AMultisampledWindowIsDrawnDirectlyAtTheFullPicture)
+{
+    RenderTargets targets;
+    targets.create(sizesFor(800, 600));
+    EXPECT_TRUE(targets.sizes.direct);
+    EXPECT_FALSE(targets.scene.framebuffer);
+    targets.create(sizesFor(800, 600, qualitySteps[lowestQuality]));
+    EXPECT_FALSE(targets.sizes.direct);
+    EXPECT_TRUE(targets.scene.framebuffer);
+    EXPECT_EQ(testgl::drainErrors(), 0);
+}
+
+// Below the window's resolution the scene has a target of its own, and the
+// glow and the shadow map follow the scene; the shadow map never asks GL for
+// more than it gives, however large the window.
+TEST_F(RenderTargetsTest, ScaledSceneAndCappedShadowMap)
+{
+    struct Case {
+        PixelSize window;
+        QualityStep step;
+        int largest;
+        Size scene, reduced, shadow;
+        int samples;
+    };
+    const QualityStep half = qualitySteps[lowestQuality];
+    const std::vector<Case> cases = {
+        {{800, 600}, half, 16384, {400, 300}, {100, 75}, {800, 600}, 0},
+        {{800, 600}, pinnedStep(0.75f), 16384, {600, 450}, {150, 112}, {1200, 900}, 4},
+        {{1920, 1080}, half, 16384, {960, 540}, {240, 135}, {1920, 1080}, 0},
+        // Twice the window is more than GL takes: held at its largest side.
+        {{1200, 500}, qualitySteps[fullQuality], 2048, {1200, 500}, {300, 125}, {2048, 1000}, 4},
+        // A window smaller than the divisor keeps the glow a pixel.
+        {{6, 6}, half, 16384, {4, 4}, {1, 1}, {8, 8}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.window.width << "x" << c.window.height << " at " << c.step.name);
+        // The game's window: not multisampled itself, its picture multisampled 4 times.
+        const FrameSizes sizes = frameSizes(c.window, c.step, GameSettings{}, c.largest, 0, 4);
+        EXPECT_FALSE(sizes.direct);
+        EXPECT_EQ((Size{sizes.scene.width, sizes.scene.height}), c.scene);
+        EXPECT_EQ((Size{sizes.reduced.width, sizes.reduced.height}), c.reduced);
+        EXPECT_EQ((Size{sizes.shadow.width, sizes.shadow.height}), c.shadow);
+        EXPECT_EQ(sizes.sceneSamples, c.samples);
+        console::Capture capture;
+        RenderTargets targets;
+        targets.create(sizes);
+        EXPECT_EQ(capture.text(), "");
+        EXPECT_EQ(textureSize(targets.shadowMap.texture.get()), c.shadow);
+        EXPECT_EQ(statusOf(targets.scene.framebuffer.get()), GLenum(GL_FRAMEBUFFER_COMPLETE));
+        EXPECT_EQ(statusOf(targets.scene.picture.framebuffer.get()), GLenum(GL_FRAMEBUFFER_COMPLETE));
+        EXPECT_EQ(textureSize(targets.scene.picture.texture.get()), c.scene);
+        EXPECT_EQ(targets.scene.multisampled(), c.samples > 0);
+        EXPECT_EQ(testgl::drainErrors(), 0);
+    }
 }

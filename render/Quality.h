@@ -1,0 +1,68 @@
+#pragma once
+// The quality steps the 3D scene can be drawn at, best first, and the sizes
+// of a running frame's targets at each. Only the running frame's 3D passes
+// change with the step; the start, won and lost screens are always drawn at
+// the window's full resolution.
+
+#include "config/GameSettings.h"
+#include "config/RenderScale.h"
+
+#include <array>
+#include <cstddef>
+
+struct QualityStep {
+    const char* name;
+    float scale;         // the scene's resolution as a fraction of the window's
+    bool multisampled;   // the scene is drawn with the picture's multisampling
+    bool full;           // the game's full picture: the window's resolution, multisampled
+    float relativeCost;  // processor time of a frame at this step / at the full picture, measured
+};
+
+// Every step, best first; the first is the game's full picture, the same
+// pixels as a window without a render scale. (What each costs and saves is
+// measured at 800 x 600 on the benchmark; the numbers are ratios of its
+// processor time per frame.)
+inline constexpr std::array<QualityStep, 7> qualitySteps = {{
+    {"full", 1.0f, true, true, 1.00f},
+    {"0.85", 0.85f, true, false, 0.80f},
+    {"0.85 single", 0.85f, false, false, 0.58f},
+    {"0.75 single", 0.75f, false, false, 0.47f},
+    {"0.65 single", 0.65f, false, false, 0.39f},
+    {"0.575 single", 0.575f, false, false, 0.34f},
+    {"0.5 single", 0.5f, false, false, 0.30f},
+}};
+inline constexpr std::size_t fullQuality = 0;
+inline constexpr std::size_t lowestQuality = qualitySteps.size() - 1;
+static_assert(qualitySteps[lowestQuality].scale == renderScaleFloor, "the last step is the floor");
+
+// The step a pinned scale is drawn at: the full picture at 1; below it the
+// scene at that fraction with the picture's multisampling.
+QualityStep pinnedStep(float scale);
+
+// The sizes of one running frame's targets, in pixels.
+struct FrameSizes {
+    PixelSize window;       // the framebuffer the frame ends in
+    PixelSize scene;        // the 3D scene (the window's own size when drawn directly)
+    PixelSize reduced;      // the glow chain: the scene / offscreenDivisor
+    PixelSize shadow;       // the shadow map: the scene / shadowMapScale, within GL's largest
+    int sceneSamples = 0;   // multisampling of an off-screen scene target (0: none)
+    bool direct = true;     // the scene is the window's framebuffer itself
+    int windowSamples = 0;  // the window's own multisampling
+
+    bool operator==(const FrameSizes& o) const
+    {
+        return window == o.window && scene == o.scene && reduced == o.reduced && shadow == o.shadow &&
+               sceneSamples == o.sceneSamples && direct == o.direct && windowSamples == o.windowSamples;
+    }
+    bool operator!=(const FrameSizes& o) const { return !(*this == o); }
+};
+
+// The sizes at `step` for a window of `window` pixels. `largestSide` is the
+// largest texture or renderbuffer side GL takes: the shadow map, twice the
+// scene, is held within it. `windowSamples`: the window's own multisampling;
+// a multisampled window is drawn into directly at the full step.
+// `pictureSamples`: the multisampling of the picture at the steps that have
+// it (the window's own where it has some). The scene keeps at least
+// offscreenDivisor pixels a side, so every glow target keeps one.
+FrameSizes frameSizes(PixelSize window, const QualityStep& step, const GameSettings& settings, int largestSide,
+                      int windowSamples, int pictureSamples);

@@ -1,0 +1,70 @@
+#include "render/QualitySteering.h"
+
+#include <algorithm>
+
+QualitySteering::QualitySteering(double targetSeconds, std::size_t lowest) :
+    target_(targetSeconds),
+    lowest_(std::min(lowest, lowestQuality)),
+    retryAfter_(qualitySteps.size(), 0.0),
+    retryWait_(qualitySteps.size(), firstRetryWait)
+{
+    batch_.reserve(batchFrames);
+}
+
+std::size_t QualitySteering::frameTook(double seconds)
+{
+    if (!(seconds > 0) || seconds >= stallSeconds) return step_;  // a stall, or no time at all: not judged
+    if (skip_ > 0) {
+        --skip_;  // the first frame at a new step also made its targets
+        return step_;
+    }
+    clock_ += seconds;
+    batch_.push_back(seconds);
+    if (batch_.size() < static_cast<std::size_t>(batchFrames)) return step_;
+    std::nth_element(batch_.begin(), batch_.begin() + batchFrames / 2, batch_.end());
+    const double median = batch_[batchFrames / 2];
+    batch_.clear();
+    judge(median);
+    return step_;
+}
+
+void QualitySteering::judge(double median)
+{
+    const double cost = qualitySteps[step_].relativeCost;
+    const auto predicted = [&](std::size_t step) { return median * qualitySteps[step].relativeCost / cost; };
+
+    if (median > target_) {
+        room_ = 0;
+        if (++over_ < batchesToDrop || step_ == lowest_) return;
+        // Straight down to the best step predicted to fit, at least one.
+        std::size_t next = step_ + 1;
+        while (next < lowest_ && predicted(next) > target_) ++next;
+        // Leaving a step soon after rising to it: it is too dear here for now.
+        if (raisedAt_ >= 0 && step_ == raisedTo_ && clock_ - raisedAt_ < 4 * retryWait_[step_]) {
+            retryAfter_[step_] = clock_ + retryWait_[step_];
+            retryWait_[step_] *= 2;
+        }
+        moveTo(next);
+        return;
+    }
+    over_ = 0;
+    if (step_ == fullQuality) return;
+    const std::size_t better = step_ - 1;
+    if (predicted(better) <= raiseHeadroom * target_ && clock_ >= retryAfter_[better]) {
+        if (++room_ < batchesToRaise) return;
+        raisedAt_ = clock_;
+        raisedTo_ = better;
+        moveTo(better);
+    } else {
+        room_ = 0;
+    }
+}
+
+void QualitySteering::moveTo(std::size_t step)
+{
+    step_ = step;
+    over_ = 0;
+    room_ = 0;
+    batch_.clear();
+    skip_ = 1;
+}
