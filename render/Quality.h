@@ -18,18 +18,29 @@ struct QualityStep {
     float relativeCost;  // processor time of a frame at this step / at the full picture, measured
 };
 
-// Every step, best first; the first is the game's full picture, the same
-// pixels as a window without a render scale. (What each costs and saves is
-// measured at 800 x 600 on the benchmark; the numbers are ratios of its
-// processor time per frame.)
-inline constexpr std::array<QualityStep, 7> qualitySteps = {{
+// Every step, best first; the first is the game's full picture. Measured at
+// 800 x 600 on llvmpipe (2 cores), one held view of the corridor at z -10,
+// processor time per frame of all threads: talvix_bench --quality-step N
+// --straight-on --no-duck --key -10:F6 --fixed-step 0.0166667.
+//   step                     cpu ms  relative  what it gives up
+//   full                       71.4      1.00  nothing
+//   0.85, multisampled         58.9      0.82  texture detail, a little
+//   0.75, multisampled         48.9      0.69  texture detail
+//   0.85, single sample        38.5      0.54  smooth edges (the samples are a third of a frame)
+//   0.75                       32.4      0.45  and texture detail
+//   0.65                       26.2      0.37
+//   0.575                      20.7      0.29
+//   0.5                        18.7      0.26  the floor: the scene at a quarter of the pixels
+// The rest of a frame at the floor is the window's own: scaling up and presenting.
+inline constexpr std::array<QualityStep, 8> qualitySteps = {{
     {"full", 1.0f, true, true, 1.00f},
-    {"0.85", 0.85f, true, false, 0.80f},
-    {"0.85 single", 0.85f, false, false, 0.58f},
-    {"0.75 single", 0.75f, false, false, 0.47f},
-    {"0.65 single", 0.65f, false, false, 0.39f},
-    {"0.575 single", 0.575f, false, false, 0.34f},
-    {"0.5 single", 0.5f, false, false, 0.30f},
+    {"0.85, multisampled", 0.85f, true, false, 0.82f},
+    {"0.75, multisampled", 0.75f, true, false, 0.69f},
+    {"0.85", 0.85f, false, false, 0.54f},
+    {"0.75", 0.75f, false, false, 0.45f},
+    {"0.65", 0.65f, false, false, 0.37f},
+    {"0.575", 0.575f, false, false, 0.29f},
+    {"0.5", 0.5f, false, false, 0.26f},
 }};
 inline constexpr std::size_t fullQuality = 0;
 inline constexpr std::size_t lowestQuality = qualitySteps.size() - 1;
