@@ -5,7 +5,7 @@
 
 MeshData importFieldModel(const std::string& file)
 {
-    return importMeshData(file, plainImportFlags, MeteorField::modelScale, ModelRole::Meteor, false);
+    return importMeshData(file, fullImportFlags, MeteorField::modelScale, ModelRole::Meteor, true);
 }
 
 bool replaceFieldModel(InstancedMesh& mesh, const std::string& file, const ShaderProgram& layout,

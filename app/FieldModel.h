@@ -1,6 +1,6 @@
 #pragma once
 // The meteor field's model on the GPU: one instanced mesh for the whole
-// field, imported without tangents at the field's scale, and the swap that
+// field, imported with tangents at the field's scale, and the swap that
 // puts another model (the duck) in its place.
 
 #include "render/Mesh.h"
@@ -10,7 +10,7 @@
 
 class ShaderProgram;
 
-// Objects/<file> as the field draws its model: no tangents, at the field's
+// Objects/<file> as the field draws its model: with tangents, at the field's
 // scale. A file that cannot be read is reported and gives an empty mesh.
 MeshData importFieldModel(const std::string& file);
 

@@ -69,16 +69,10 @@ vec3 glowTaps(bool filtering)
 }
 
 // The surface normal in world space with the normal map applied (unless it is
-// switched off). Meshes without a tangent stream get their tangent frame from
-// screen-space derivatives of position and texture coordinates.
+// switched off). A mesh whose model gives no tangent keeps its own normal.
 vec3 shadingNormal(vec3 n, vec3 mapSample)
 {
-    vec3 dp1 = dFdx(vWorldPos);
-    vec3 dp2 = dFdy(vWorldPos);
-    vec2 duv1 = dFdx(vUv);
-    vec2 duv2 = dFdy(vUv);
-    vec3 derived = cross(dp2, n) * duv1.x + cross(n, dp1) * duv2.x;
-    vec3 t = dot(vTangent, vTangent) < 1e-8 ? derived : vTangent;
+    vec3 t = vTangent;
     t = t - n * dot(n, t);
     float tLength2 = dot(t, t);
     t *= inversesqrt(max(tLength2, 1e-30));

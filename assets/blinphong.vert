@@ -14,7 +14,7 @@
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec3 normal;
 layout(location = 2) in vec2 uv;
-layout(location = 3) in vec3 tangent;   // zero where the mesh has no tangent stream (meteor field, reloaded models)
+layout(location = 3) in vec3 tangent;   // zero where a model gives none (no texture coordinates)
 layout(location = 4) in mat4 modelMat;  // per instance, meteor field only (locations 4 to 7)
 
 #ifdef PASS_FIXED

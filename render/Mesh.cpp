@@ -54,7 +54,7 @@ void Mesh::drawInstanced(GLsizei instances) const
 }
 
 InstancedMesh::InstancedMesh(MeshData data, const ShaderProgram& program, const std::vector<Mat4>& initial) :
-    mesh_(std::move(data), program, false),
+    mesh_(std::move(data), program, true),
     instances_(gl::createBuffer(GL_ARRAY_BUFFER, initial, GL_STREAM_DRAW))
 {
     glBindVertexArray(mesh_.vertexArray_.get());

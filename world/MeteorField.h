@@ -26,7 +26,7 @@ extern const Vec3 parkingPoint;
 
 class MeteorField {
 public:
-    // The field's model, "meteor.obj" without tangents, and the scale every
+    // The field's model, "meteor.obj", and the scale every
     // model the field is drawn with is imported at.
     static constexpr const char* model = "meteor.obj";
     static constexpr float modelScale = 0.2f;

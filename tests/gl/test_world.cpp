@@ -315,7 +315,7 @@ TEST_F(WorldGl, SwappingTheModelReplacesTheGlObjects)
         const unsigned firstVisible = field->firstVisible;
         const std::vector<Mat4> placed(field->modelMatrices);
         const LiveNames withField = liveNames();
-        EXPECT_EQ(withField.buffers, empty.buffers + 5);
+        EXPECT_EQ(withField.buffers, empty.buffers + 6);  // positions, normals, uvs, tangents, indices, instances
         EXPECT_EQ(withField.vertexArrays, empty.vertexArrays + 1);
 
         for (int swap = 0; swap < 3; ++swap) {
