@@ -71,7 +71,7 @@ std::string usage(const fs::path& userSettings, const std::vector<fs::path>& dat
         "  --render-scale auto|S  how finely the 3D scene is drawn: auto (the default)\n"
         "                 lowers its resolution while the machine cannot hold the\n"
         "                 refresh rate of config.cfg and raises it again when it can;\n"
-        "                 S from 0.5 to 1 pins it to that fraction of the window\n"
+        "                 S from 0.35 to 1 pins it to that fraction of the window\n"
         "                 (1: always the full picture). The screens are always sharp.\n"
         "\n"
         "Keys:\n"

@@ -14,12 +14,15 @@ struct RenderScaleChoice {
     static RenderScaleChoice pinned(float s) { return {false, s}; }
 };
 
-// The smallest fraction: at 800 x 600 a scene of 400 x 300, whose glow
-// targets (a quarter of it) still hold the walls' glowing bands two texels
-// wide and whose text-free picture still shows every meteor's outline.
-// Below it the picture turns to mush before it gets cheap: the window's own
-// costs (scaling up, multisampling it, presenting it) stay.
-inline constexpr float renderScaleFloor = 0.5f;
+// The smallest fraction the scene is drawn at. Steering goes only as low as
+// keeps the scene floorLines lines high (but always down to half the
+// window): at 800 x 600 that is half, 400 x 300, where the picture is
+// visibly softer but every meteor keeps its outline and the walls' glowing
+// bands stay two texels wide in the glow's quarter-size targets; a window
+// 1080 lines high may go down to 0.35, still 378 lines. Pinned, any fraction
+// from the floor up.
+inline constexpr float renderScaleFloor = 0.35f;
+inline constexpr int floorLines = 300;
 
 // "auto", or a decimal fraction from renderScaleFloor to 1; nothing for
 // anything else.

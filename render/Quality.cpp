@@ -9,6 +9,16 @@ QualityStep pinnedStep(float scale)
     return {"pinned", scale, true, false, 1.0f};
 }
 
+std::size_t lowestStepFor(int height)
+{
+    std::size_t lowest = 0;
+    for (std::size_t step = 0; step < qualitySteps.size(); ++step) {
+        const float scale = qualitySteps[step].scale;
+        if (scale >= 0.5f || std::lround(static_cast<double>(height) * scale) >= floorLines) lowest = step;
+    }
+    return lowest;
+}
+
 FrameSizes frameSizes(PixelSize window, const QualityStep& step, const GameSettings& settings, int largestSide,
                       int windowSamples, int pictureSamples)
 {

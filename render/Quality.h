@@ -32,7 +32,7 @@ struct QualityStep {
 //   0.575                      20.7      0.29
 //   0.5                        18.7      0.26  the floor: the scene at a quarter of the pixels
 // The rest of a frame at the floor is the window's own: scaling up and presenting.
-inline constexpr std::array<QualityStep, 8> qualitySteps = {{
+inline constexpr std::array<QualityStep, 10> qualitySteps = {{
     {"full", 1.0f, true, true, 1.00f},
     {"0.85, multisampled", 0.85f, true, false, 0.82f},
     {"0.75, multisampled", 0.75f, true, false, 0.69f},
@@ -41,10 +41,17 @@ inline constexpr std::array<QualityStep, 8> qualitySteps = {{
     {"0.65", 0.65f, false, false, 0.37f},
     {"0.575", 0.575f, false, false, 0.29f},
     {"0.5", 0.5f, false, false, 0.26f},
+    {"0.43", 0.43f, false, false, 0.23f},
+    {"0.35", 0.35f, false, false, 0.20f},
 }};
 inline constexpr std::size_t fullQuality = 0;
 inline constexpr std::size_t lowestQuality = qualitySteps.size() - 1;
 static_assert(qualitySteps[lowestQuality].scale == renderScaleFloor, "the last step is the floor");
+
+// The lowest step steering may use in a window `height` lines high: the
+// deepest whose scene keeps floorLines lines, and never above the step at
+// half the window.
+std::size_t lowestStepFor(int height);
 
 // The step a pinned scale is drawn at: the full picture at 1; below it the
 // scene at that fraction with the picture's multisampling.

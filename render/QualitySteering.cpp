@@ -60,6 +60,13 @@ void QualitySteering::judge(double median)
     }
 }
 
+std::size_t QualitySteering::setLowest(std::size_t lowest)
+{
+    lowest_ = std::min(lowest, lowestQuality);
+    if (step_ > lowest_) moveTo(lowest_);
+    return step_;
+}
+
 void QualitySteering::moveTo(std::size_t step)
 {
     step_ = step;

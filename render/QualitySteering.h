@@ -34,6 +34,10 @@ public:
     // next frames are drawn at.
     std::size_t frameTook(double seconds);
 
+    // The worst step it may use from now on (the window changed size); a
+    // step below it moves up to it. Returns the step the next frames are drawn at.
+    std::size_t setLowest(std::size_t lowest);
+
     std::size_t step() const { return step_; }
     double targetSeconds() const { return target_; }
 

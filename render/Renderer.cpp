@@ -16,7 +16,9 @@ Renderer::Renderer(const GameSettings& settings, const std::vector<TextureReques
                    const std::string& vertexFile, const std::string& fragmentFile, RenderScaleChoice scale) :
     settings_(settings),
     quality_(scale.automatic ? qualitySteps[fullQuality] : pinnedStep(scale.scale)),
-    steering_(scale.automatic ? std::make_unique<QualitySteering>(refreshInterval(settings)) : nullptr),
+    steering_(scale.automatic
+                  ? std::make_unique<QualitySteering>(refreshInterval(settings), lowestStepFor(settings.height))
+                  : nullptr),
     largestSide_(largestTargetSide()),
     windowSamples_(windowSamples()),
     pictureSamples_(windowSamples_ > 0 ? windowSamples_ : std::min(settings.pictureSamples, largestSampleCount())),
@@ -61,13 +63,16 @@ void Renderer::resize(PixelSize window)
 {
     settings_.width = window.width;
     settings_.height = window.height;
+    if (steering_) quality_ = qualitySteps[steering_->setLowest(lowestStepFor(window.height))];
     makeTargets();
 }
 
 void Renderer::setScale(RenderScaleChoice scale)
 {
     quality_ = scale.automatic ? qualitySteps[fullQuality] : pinnedStep(scale.scale);
-    steering_ = scale.automatic ? std::make_unique<QualitySteering>(refreshInterval(settings_)) : nullptr;
+    steering_ = scale.automatic
+                    ? std::make_unique<QualitySteering>(refreshInterval(settings_), lowestStepFor(settings_.height))
+                    : nullptr;
     makeTargets();
 }
 

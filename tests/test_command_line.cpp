@@ -63,11 +63,11 @@ TEST(CommandLine, RenderScale)
         {{"--render-scale", "auto"}, Action::Play, true, 1.0f, ""},
         {{"--render-scale", "0.75"}, Action::Play, false, 0.75f, ""},
         {{"--render-scale=1"}, Action::Play, false, 1.0f, ""},
-        {{"--render-scale", "0.5"}, Action::Play, false, 0.5f, ""},
+        {{"--render-scale", "0.35"}, Action::Play, false, 0.35f, ""},
         {{"--render-scale", "0.6", "--render-scale", "auto"}, Action::Play, true, 1.0f, ""},  // the last wins
         {{"--render-scale", "0.6", "--help"}, Action::Help, false, 0.6f, ""},
         // Outside the floor .. 1, not a plain decimal, or no value at all.
-        {{"--render-scale", "0.49"}, Action::Refuse, true, 1.0f, "--render-scale 0.49"},
+        {{"--render-scale", "0.34"}, Action::Refuse, true, 1.0f, "--render-scale 0.34"},
         {{"--render-scale", "1.01"}, Action::Refuse, true, 1.0f, "--render-scale 1.01"},
         {{"--render-scale", "0"}, Action::Refuse, true, 1.0f, "--render-scale 0"},
         {{"--render-scale", "-1"}, Action::Refuse, true, 1.0f, "--render-scale -1"},
@@ -94,10 +94,10 @@ TEST(CommandLine, RenderScale)
         }
     }
     EXPECT_EQ(commandline::refusedLine("--render-scale 2"),
-              "talvix: --render-scale takes auto or a number from 0.5 to 1, not '2' (talvix --help lists what the "
+              "talvix: --render-scale takes auto or a number from 0.35 to 1, not '2' (talvix --help lists what the "
               "game understands)");
     EXPECT_EQ(commandline::refusedLine("--render-scale"),
-              "talvix: --render-scale takes auto or a number from 0.5 to 1, not '' (talvix --help lists what the "
+              "talvix: --render-scale takes auto or a number from 0.35 to 1, not '' (talvix --help lists what the "
               "game understands)");
 }
 

@@ -118,3 +118,22 @@ TEST(QualitySteering, NeverBelowTheLowestStepAllowed)
     EXPECT_EQ(f.finalStep, 2u);
     EXPECT_EQ(f.lowestSeen, 2u);
 }
+
+// Steering stops where the scene would drop below floorLines lines, but a
+// small window may always go down to half its size.
+TEST(QualitySteering, TheFloorKeepsTheSceneThreeHundredLinesHigh)
+{
+    struct Case {
+        int height;
+        float lowestScale;
+    };
+    for (const Case c : {Case{200, 0.5f}, Case{600, 0.5f}, Case{700, 0.43f}, Case{1024, 0.35f}, Case{1080, 0.35f}}) {
+        SCOPED_TRACE(c.height);
+        EXPECT_EQ(qualitySteps[lowestStepFor(c.height)].scale, c.lowestScale);
+    }
+    // A window made smaller raises a step below its floor at once.
+    QualitySteering steering(target, lowestStepFor(1080));
+    fly(steering, 30, machine(0.2));
+    ASSERT_EQ(steering.step(), lowestStepFor(1080));
+    EXPECT_EQ(steering.setLowest(lowestStepFor(600)), lowestStepFor(600));
+}

@@ -177,7 +177,7 @@ TEST_F(RenderTargetsTest, ScaledSceneAndCappedShadowMap)
         Size scene, reduced, shadow;
         int samples;
     };
-    const QualityStep half = qualitySteps[lowestQuality];
+    const QualityStep half = qualitySteps[lowestStepFor(600)];  // 0.5, single sample
     const std::vector<Case> cases = {
         {{800, 600}, half, 16384, {400, 300}, {100, 75}, {800, 600}, 0},
         {{800, 600}, pinnedStep(0.75f), 16384, {600, 450}, {150, 112}, {1200, 900}, 4},
