@@ -4,12 +4,13 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
-#include <cstdio>
+#include <csignal>
 #include <cstdlib>
 #include <mutex>
 #include <thread>
@@ -137,15 +138,42 @@ void keepStandardStreamsOpen()
     }
 }
 
+namespace {
+// Whether a player can answer the pause: standard input and output are one
+// terminal, and the game is its foreground job. A job in the background
+// would be stopped by its read and wait unseen (started with &, or put there
+// while it waits); with output in a file or pipe the prompt goes where the
+// player does not look.
+bool playerAtTerminal()
+{
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return false;
+    struct stat in {
+    }, out{};
+    if (fstat(STDIN_FILENO, &in) != 0 || fstat(STDOUT_FILENO, &out) != 0 || in.st_rdev != out.st_rdev) return false;
+    return tcgetpgrp(STDIN_FILENO) == getpgrp();
+}
+}  // namespace
+
 void pause()
 {
-    if (!isatty(0)) return;
+    if (!playerAtTerminal()) return;
     line("Press Enter to continue . . .");
     flush();
-    int c = 0;
-    do {
-        c = std::getchar();
-    } while (c != '\n' && c != EOF);
+    // Put in the background while it waits (Ctrl-Z, then bg), the game would
+    // be stopped by its next read; with SIGTTIN ignored the read fails instead
+    // and the game ends.
+    struct sigaction ignore {
+    }, earlier{};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGTTIN, &ignore, &earlier);
+    char c = 0;
+    for (;;) {
+        const ssize_t n = ::read(STDIN_FILENO, &c, 1);
+        if (n < 0 && errno == EINTR) continue;
+        if (n != 1 || c == '\n') break;
+    }
+    sigaction(SIGTTIN, &earlier, nullptr);
 }
 
 void setSink(Sink sink) { currentSink() = std::move(sink); }

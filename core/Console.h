@@ -38,8 +38,10 @@ int flush();
 // 1 and the console's lines would be written into it. Call first in main.
 void keepStandardStreamsOpen();
 
-// The pause before a fatal exit: asks for Enter and waits for it when
-// standard input is a terminal, returns at once otherwise.
+// The pause before a fatal exit: asks for Enter and waits for it only where
+// a player can answer, when standard input and output are one terminal and
+// the game is its foreground job; returns at once otherwise (also when the
+// game is put in the background while it waits).
 void pause();
 
 // Replaces the sink; an empty sink restores standard output.

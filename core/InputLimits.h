@@ -15,12 +15,13 @@ constexpr std::size_t configBytes = std::size_t{64} << 10;
 // Each GLSL source: our larger one, blinphong.frag, is 6.5 KB; 1 MiB is 150 times that.
 constexpr std::size_t shaderBytes = std::size_t{1} << 20;
 
-// One call into the GL driver's shader compiler or linker, in seconds: a size
-// limit bounds neither its depth nor its time (a few hundred bytes of
-// doubling macros or functions expand 65,536-fold). Our slowest compile or
-// link takes 10 ms with a cold shader cache (Mesa llvmpipe, 2 shared cores,
-// load 6); 10 s is a thousand times that, room for a sanitizer build on a
-// far slower machine, and still short enough for a player who waits.
+// One call into the GL driver's shader compiler or linker, in seconds of
+// processor time: a size limit bounds neither its depth nor its time (a few
+// hundred bytes of doubling macros or functions expand 65,536-fold). Our
+// slowest compile or link takes 10 ms with a cold shader cache (Mesa
+// llvmpipe, 2 shared cores, load 6); 10 s is a thousand times that, room for
+// a sanitizer build on a far slower machine, and still short enough for a
+// player who waits.
 constexpr int compileSeconds = 10;
 
 // A model file (.obj, and any file it names): our largest, talvix.obj, is 54 KB

@@ -1,7 +1,6 @@
 #include "render/CompileWatch.h"
 
 #include "core/Console.h"
-#include "core/InputLimits.h"
 
 #include <semaphore.h>
 #include <unistd.h>
@@ -24,7 +23,9 @@ struct Watcher {
     sem_t wake;  // posted when a watch starts, and by the crash handler
     std::mutex mutex;
     bool armed = false;
-    timespec until{};  // CLOCK_MONOTONIC
+    unsigned long long watchNumber = 0;  // tells one watch from the next
+    double startCpu = 0;                 // the process's processor time when the watch started, seconds
+    double limit = 0;                    // processor seconds the call may take
     std::string crashLine, lateLine;
     std::atomic<bool> crashed{false};
 };
@@ -36,6 +37,17 @@ Watcher* watcher = nullptr;
 char rawCrashLine[1024];
 std::size_t rawCrashLength = 0;
 
+// Processor time of every thread of the process, so a driver that hands the
+// work to a thread of its own is still counted; the game's other threads
+// stand idle while it compiles. Time the process spends stopped (Ctrl-Z, a
+// debugger) is not processor time.
+double processCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 [[noreturn]] void endWith(const std::string& line)
 {
     console::line(line);
@@ -43,21 +55,46 @@ std::size_t rawCrashLength = 0;
     _exit(255);
 }
 
+// Sleeps until the semaphore is posted or `seconds` of the clock on the wall have passed.
+void waitAtMost(sem_t& wake, double seconds)
+{
+    timespec until{};
+    clock_gettime(CLOCK_MONOTONIC, &until);
+    const auto whole = static_cast<time_t>(seconds);
+    until.tv_sec += whole;
+    until.tv_nsec += static_cast<long>((seconds - static_cast<double>(whole)) * 1e9);
+    if (until.tv_nsec >= 1000000000L) {
+        until.tv_sec += 1;
+        until.tv_nsec -= 1000000000L;
+    }
+    sem_clockwait(&wake, CLOCK_MONOTONIC, &until);
+}
+
 void watch(Watcher& w)
 {
+    // Between two looks at the processor time, the watch sleeps for as long
+    // as the call has left of it: one working thread cannot use that up any
+    // sooner, so the limit is seen when it is reached (later only when more
+    // threads work), and a call that was stopped or waited in the meantime
+    // gets its next look after what it still has left.
+    constexpr double shortestSleep = 0.01;
     for (;;) {
         bool armed = false;
-        timespec until{};
+        unsigned long long number = 0;
+        double left = 0;
         {
             std::lock_guard<std::mutex> lock(w.mutex);
             armed = w.armed;
-            until = w.until;
+            number = w.watchNumber;
+            left = w.limit - (processCpuSeconds() - w.startCpu);
         }
-        const int waited = armed ? sem_clockwait(&w.wake, CLOCK_MONOTONIC, &until) : sem_wait(&w.wake);
-        const bool late = waited != 0 && errno == ETIMEDOUT;
+        if (!armed)
+            sem_wait(&w.wake);
+        else if (left > 0)
+            waitAtMost(w.wake, std::max(left, shortestSleep));
         std::lock_guard<std::mutex> lock(w.mutex);
         if (w.crashed.load()) endWith(w.crashLine);
-        if (late && w.armed && w.until.tv_sec == until.tv_sec && w.until.tv_nsec == until.tv_nsec) endWith(w.lateLine);
+        if (w.armed && w.watchNumber == number && processCpuSeconds() - w.startCpu >= w.limit) endWith(w.lateLine);
     }
 }
 
@@ -85,7 +122,7 @@ thread_local Installed installed;
 
 }  // namespace
 
-CompileWatch::CompileWatch(const std::string& crashLine, const std::string& lateLine)
+CompileWatch::CompileWatch(const std::string& crashLine, const std::string& lateLine, double cpuSeconds)
 {
     static std::once_flag started;
     std::call_once(started, [] {
@@ -116,8 +153,9 @@ CompileWatch::CompileWatch(const std::string& crashLine, const std::string& late
         std::lock_guard<std::mutex> lock(watcher->mutex);
         watcher->crashLine = crashLine;
         watcher->lateLine = lateLine;
-        clock_gettime(CLOCK_MONOTONIC, &watcher->until);
-        watcher->until.tv_sec += limits::compileSeconds;
+        watcher->startCpu = processCpuSeconds();
+        watcher->limit = cpuSeconds;
+        ++watcher->watchNumber;
         watcher->armed = true;
     }
     sem_post(&watcher->wake);

@@ -100,6 +100,25 @@ private:
     std::map<std::string, std::string> refusals_;
 };
 
+// Why a mesh without a triangle has nothing to draw: what it holds instead.
+std::string nothingToDraw(const aiMesh& mesh)
+{
+    if (mesh.mNumFaces == 0) return "no faces, nothing to draw";
+    std::size_t points = 0, lines = 0;
+    for (unsigned i = 0; i < mesh.mNumFaces; ++i) {
+        if (mesh.mFaces[i].mNumIndices == 1) ++points;
+        if (mesh.mFaces[i].mNumIndices == 2) ++lines;
+    }
+    const auto count = [](std::size_t n, const char* one) {
+        return std::to_string(n) + " " + one + (n == 1 ? "" : "s");
+    };
+    std::string held;
+    if (points) held = count(points, "point");
+    if (points && lines) held += " and ";
+    if (lines) held += count(lines, "line");
+    return "no triangles, only " + held + ": nothing to draw";
+}
+
 // An import that failed draws nothing: every array the caller passed is emptied.
 bool failedImport(const std::string& file, std::vector<std::uint32_t>& indices, std::vector<float>& positions,
                   std::vector<float>& uvs, std::vector<float>& normals, std::vector<float>* tangents)
@@ -133,12 +152,19 @@ bool importMesh(const std::string& file, unsigned flags, float scale, ModelRole 
     // Only the first mesh is used; materials, nodes and other meshes are ignored.
     const aiMesh& mesh = *scene->mMeshes[0];
 
-    // Triangles only: a point or line face that survived triangulation is skipped.
+    // Triangles only: a point or line face that survived triangulation is
+    // skipped, and a mesh of nothing but those is refused.
     std::size_t triangles = 0;
     for (unsigned i = 0; i < mesh.mNumFaces; ++i)
         if (mesh.mFaces[i].mNumIndices == 3) ++triangles;
     const bool meteor = role == ModelRole::Meteor;
     const std::size_t allowed = meteor ? limits::meteorModelTriangles : limits::objectModelTriangles;
+    // Points and lines are not drawn: a model of nothing else is refused
+    // with a line rather than taken to draw nothing without a word.
+    if (triangles == 0) {
+        console::line(file + ": " + nothingToDraw(mesh));
+        return failedImport(file, indices, positions, uvs, normals, tangents);
+    }
     if (triangles > allowed) {
         console::line(file + ": " + std::to_string(triangles) + " triangles, over the limit of " +
                       std::to_string(allowed) + (meteor ? " for a meteor model" : " for a model"));

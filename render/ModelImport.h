@@ -19,11 +19,11 @@ enum class ModelRole {
 
 // Reads the first mesh of Objects/<file> into the arrays (resized, not cleared),
 // multiplying positions by scale. With tangents == nullptr no tangent stream is
-// written. A missing, unreadable or mesh-less file, or a mesh of more
-// triangles than its role allows, prints "<file>: Model couldn't be loaded!"
-// (after a line with the reason, when there is one) and leaves the arrays
-// empty; faces that are not triangles are skipped. Returns false on such a
-// failure.
+// written. A missing, unreadable or mesh-less file, a mesh without a
+// triangle (only points, lines or no faces), or one of more triangles than
+// its role allows, prints "<file>: Model couldn't be loaded!" (after a line
+// with the reason, when there is one) and leaves the arrays empty; faces
+// that are not triangles are skipped. Returns false on such a failure.
 bool importMesh(const std::string& file, unsigned flags, float scale, ModelRole role,
                 std::vector<std::uint32_t>& indices, std::vector<float>& positions, std::vector<float>& uvs,
                 std::vector<float>& normals, std::vector<float>* tangents);

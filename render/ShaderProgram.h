@@ -1,9 +1,10 @@
 #pragma once
 // One linked GLSL program from a vertex and a fragment source file. Any
 // failure prints its console line(s), waits for the player (Enter, only when
-// standard input is a terminal) and ends the process with exit code -1. A
-// compile or link that crashes the GL driver, or does not end, ends the
-// process with one line and -1 too (CompileWatch), without the wait.
+// the game is the foreground job of the terminal it writes to) and ends the
+// process with exit code -1. A compile or link that crashes the GL driver,
+// or does not end, ends the process with one line and -1 too
+// (CompileWatch), without the wait.
 //
 // Definitions, when given, go into both stages right after the #version and
 // #extension lines, followed by a #line, so the compiler's log still counts

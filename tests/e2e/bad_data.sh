@@ -113,7 +113,9 @@ sys.stdout.write(''.join('v %d %d 0\n' % (i, i % 2) for i in range(5002)) + ''.j
 # with: 16 macros, each doubling the sum before, give 65,536 terms from 365
 # bytes (its compiler recurses until its stack runs out); 16 functions,
 # each calling the one before twice, 65,536 inlined copies from 924 bytes
-# (its linker works on them for minutes).
+# (its linker works on them for minutes). The link's limit is processor
+# time, so on a loaded machine it ends later on the clock: 27 s at load 7.6
+# on 2 cores, against the row's bound of 60.
 macro_doubling() { python3 -c "
 import sys
 sys.stdout.write('#version 330 core\n#define A0 1.0\n' + ''.join('#define A%d A%d+A%d\n' % (i, i - 1, i - 1) for i in range(1, 17))
@@ -123,6 +125,11 @@ import sys
 sys.stdout.write('#version 330 core\nfloat f0(float x) { return x * 1.0001; }\n'
                  + ''.join('float f%d(float x) { return f%d(x) + f%d(x + 1.0); }\n' % (i, i - 1, i - 1) for i in range(1, 17))
                  + 'void main() { gl_Position = vec4(f16(1.0)); }\n')" >"$1"; }
+# Models with nothing to draw: three corners as points, as a polyline of two
+# lines, and with no face at all.
+points_only()   { printf 'v 0 0 0\nv 1 0 0\nv 0 1 0\np 1 2 3\n' >"$1"; }
+lines_only()    { printf 'v 0 0 0\nv 1 0 0\nv 0 1 0\nl 1 2 3\n' >"$1"; }
+vertices_only() { printf 'v 0 0 0\nv 1 0 0\nv 0 1 0\n' >"$1"; }
 # The good model with classic Mac line ends only.
 cr_only() { tr '\n' '\r' <"$1.good" >"$1"; }
 
@@ -167,7 +174,7 @@ config.cfg          | thousands_width  | none   | SIZE:1 | 255 | 30 | -
 blinphong.vert      | directory        | none   | NODATA;fail to open file: blinphong.vert | 255 | 30 | -
 blinphong.frag      | fifo             | none   | NODATA;fail to open file: blinphong.frag | 255 | 30 | -
 blinphong.vert      | macro_doubling   | none   | blinphong.vert: Failed to compile shader: the GL driver crashed compiling it | 255 | 30 | -
-blinphong.vert      | function_doubling | none  | Failed to link shader program (blinphong.vert, blinphong.frag): not linked after 10 s | 255 | 40 | -
+blinphong.vert      | function_doubling | none  | Failed to link shader program (blinphong.vert, blinphong.frag): not linked after 10 s | 255 | 60 | -
 -                   | closed_stdout    | stdout | - | 0 | 60 | -
 -                   | gl_1_0           | none   | OpenGL 3.3 functions missing: *;2>Error: * | 255 | 30 | -
 -                   | closed_console   | closed | - | 0 | 60 | -
@@ -187,7 +194,11 @@ Objects/meteor.obj  | long_face        | play   | MODEL:a line longer than 4096 
 Objects/meteor.obj  | usemtl_pairs     | play   | MODEL:11000 object, group and material lines, over the limit of 64 | 0 | 60 | +60
 Objects/meteor.obj  | triangles_5000   | play   | MODEL:5000 triangles, over the limit of 1024 for a meteor model | 0 | 60 | -
 Objects/meteor.obj  | cr_only          | play   | - | 0 | 60 | -
+Objects/meteor.obj  | points_only      | play   | MODEL:no triangles, only 3 points: nothing to draw | 0 | 60 | -
+Objects/meteor.obj  | lines_only       | play   | MODEL:no triangles, only 2 lines: nothing to draw | 0 | 60 | -
+Objects/meteor.obj  | vertices_only    | play   | MODEL:no faces, nothing to draw | 0 | 60 | -
 Objects/duck.obj    | missing          | duck   | - > KONAMI!;duck.obj: Model couldn't be loaded! | 0 | 60 | -
+Objects/duck.obj    | points_only      | duck   | - > KONAMI!;duck.obj: no triangles, only 3 points: nothing to draw;duck.obj: Model couldn't be loaded! | 0 | 60 | -
 Textures/meteor.jpg | missing          | play   | no dib;meteor.jpg: Texture couldn't be loaded! | 0 | 60 | -
 Textures/meteor.jpg | empty            | play   | no dib;meteor.jpg: Texture couldn't be loaded! | 0 | 60 | -
 Textures/meteor.jpg | garbage          | play   | no dib;meteor.jpg: Texture couldn't be loaded! | 0 | 60 | -

@@ -76,4 +76,17 @@ timeout 30 ./talvix >out.txt 2>err.txt </dev/null
 rc=$?
 [ "$rc" -eq 255 ] || fail "broken shader: exit code $rc, expected 255"
 grep -qx 'blinphong.frag: Failed to compile shader ' out.txt || fail "broken shader: no compile message"
+
+# The same from a terminal where nobody can answer the pause: started in the
+# background (talvix &), and in the foreground with its output in a file.
+# Either ends at once with its lines in the file and no prompt, exit -1;
+# neither is stopped by a read of the terminal nor waits on it.
+for how in 'set -m; ./talvix >out.txt 2>err.txt & wait $!; echo "rc=$?" >rc.txt' \
+           './talvix >out.txt 2>err.txt; echo "rc=$?" >rc.txt'; do
+  rm -f out.txt rc.txt
+  timeout 30 script -qec "$how" /dev/null </dev/null >/dev/null
+  [ "$(cat rc.txt 2>/dev/null)" = rc=255 ] || fail "on a terminal, '$how': $(cat rc.txt 2>/dev/null || echo 'no exit within 30 s')"
+  grep -qx 'blinphong.frag: Failed to compile shader ' out.txt || fail "on a terminal, '$how': no compile message"
+  ! grep -q 'Press Enter' out.txt || fail "on a terminal, '$how': the prompt went into the file"
+done
 echo "PASS"

@@ -39,6 +39,8 @@ const char* twoMeshObj =
     "o first\nv 0 0 1\nv 1 0 1\nv 0 1 1\nusemtl red\nf 1 2 3\n"
     "o second\nv 5 5 5\nv 6 5 5\nv 5 6 5\nv 6 6 5\nusemtl blue\nf 4 5 6\nf 5 7 6\n";
 const char* twoMeshMtl = "newmtl red\nKd 1 0 0\nnewmtl blue\nKd 0 0 1\n";
+// A triangle among a point and a line: only the triangle is drawn.
+const char* mixedObj = "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 1 1 0\np 4\nf 1 2 3\nl 1 4\n";
 
 const char* streamsVertex =
     "#version 330\nin vec3 position;\nin vec3 normal;\nin vec2 uv;\nin vec3 tangent;\n"
@@ -124,6 +126,7 @@ protected:
         writeFile("Objects/quadcrlf.obj", crlf);
         writeFile("Objects/two.obj", twoMeshObj);
         writeFile("Objects/two.mtl", twoMeshMtl);
+        writeFile("Objects/mixed.obj", mixedObj);
         writeFile("streams.vert", streamsVertex);
         writeFile("partial.vert", partialVertex);
         writeFile("colour.frag", fragment);
@@ -190,6 +193,7 @@ TEST_F(ModelImportTest, ShapesOfTheMesh)
         {"quadcr.obj", 6, {{0, 0, 0}, {0, 1, 0}, {1, 0, 0}, {1, 1, 0}}},
         {"quadcrlf.obj", 6, {{0, 0, 0}, {0, 1, 0}, {1, 0, 0}, {1, 1, 0}}},
         {"two.obj", 3, {{0, 0, -1}, {0, 1, -1}, {1, 0, -1}}},
+        {"mixed.obj", 3, {{0, 0, 0}, {0, 1, 0}, {1, 0, 0}, {1, 1, 0}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -206,7 +210,7 @@ TEST_F(ModelImportTest, ShapesOfTheMesh)
     }
 }
 
-TEST_F(ModelImportTest, UnreadableFilesLeaveAnEmptyMeshThatDrawsNothing)
+TEST_F(ModelImportTest, RefusedModelsLeaveAnEmptyMeshThatDrawsNothing)
 {
     writeFile("Objects/empty.obj", "");
     writeFile("Objects/garbage.obj", std::string("\x01\x02\x7f not a model\n\xff\xfe", 18));
@@ -219,6 +223,12 @@ TEST_F(ModelImportTest, UnreadableFilesLeaveAnEmptyMeshThatDrawsNothing)
               std::string(triangleObj) + "f" + std::string(limits::modelLineBytes, ' ') + "1 2 3\n");
     // A mesh and a material for each face: one part line over the limit.
     writeFile("Objects/parts.obj", parts(limits::modelPartLines + 1));
+    // Meshes with nothing to draw: points, lines, both, and vertices with no face.
+    const std::string corners = "v 0 0 0\nv 1 0 0\nv 0 1 0\n";
+    writeFile("Objects/points.obj", corners + "p 1 2 3\n");
+    writeFile("Objects/lines.obj", corners + "l 1 2 3\n");
+    writeFile("Objects/pointline.obj", corners + "p 1\nl 2 3\n");
+    writeFile("Objects/cloud.obj", corners);
     ShaderProgram shader("streams.vert", "colour.frag");
 
     const std::string notRegular = ": not a regular file\n";
@@ -234,6 +244,10 @@ TEST_F(ModelImportTest, UnreadableFilesLeaveAnEmptyMeshThatDrawsNothing)
         {"parts.obj", ": " + std::to_string(limits::modelPartLines + 1) +
                           " object, group and material lines, over the limit of " +
                           std::to_string(limits::modelPartLines) + "\n"},
+        {"points.obj", ": no triangles, only 3 points: nothing to draw\n"},
+        {"lines.obj", ": no triangles, only 2 lines: nothing to draw\n"},
+        {"pointline.obj", ": no triangles, only 1 point and 1 line: nothing to draw\n"},
+        {"cloud.obj", ": no faces, nothing to draw\n"},
     };
     for (const auto& [file, reason] : cases) {
         SCOPED_TRACE(file);

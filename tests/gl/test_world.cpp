@@ -345,9 +345,10 @@ TEST_F(WorldGl, AModelThatCannotBeReadKeepsTheOneDrawn)
     const Texture duckColours("duck.png");
     const std::vector<std::uint32_t> indices(field->model().indices);
     const GLuint vertexArray = field->mesh.mesh().vertexArray();
-    // Missing, or a FIFO (which must not block the running game).
+    // Missing, a FIFO (which must not block the running game), or only points.
     ASSERT_EQ(mkfifo("Objects/fifo.obj", 0600), 0);
-    for (const char* file : {"missing.obj", "fifo.obj"}) {
+    writeFile("Objects/points.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\np 1 2 3\n");
+    for (const char* file : {"missing.obj", "fifo.obj", "points.obj"}) {
         SCOPED_TRACE(file);
         console::Capture capture;
         field->loadModel(file, program_.get(), &duckColours, &duckColours);
