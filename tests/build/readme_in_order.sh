@@ -4,7 +4,8 @@
 # enough for `cmake --install` into a prefix; scripts/uninstall.sh then
 # leaves the prefix as it was before: every file gone, the folders the
 # install made gone, a folder that was there before (empty or not) kept. The
-# same after installing twice, and after an install that failed part-way.
+# same after installing twice, and after an install that failed part-way:
+# in the middle of a file, or at a folder it could not make.
 #   readme_in_order.sh SOURCE_DIR
 set -uo pipefail
 source_dir=$(realpath "${1:?usage: $0 <source folder>}")
@@ -36,6 +37,21 @@ install_and_uninstall() {  # install_and_uninstall CASE INSTALLS: installs that 
 }
 install_and_uninstall "one install" 1
 install_and_uninstall "installed twice" 2
+
+# An install that stops in the middle of a file, as on a full disk: no file
+# may grow past 64 KiB (the game's executable is larger), so the first
+# larger one is cut short there. The uninstall undoes it.
+rm -f "$build/install_manifest.txt"
+before=$(tree)
+limit=64
+(trap '' XFSZ; ulimit -f $limit; exec cmake --install "$build" --prefix "$prefix") >"$work/install.txt" 2>&1 \
+  && fail "the install went through with files of at most $limit KiB"
+cut=$(find "$prefix" -type f -size $((limit * 1024))c)
+[ -n "$cut" ] || { cat "$work/install.txt"; fail "the install failed, but no file was cut short at $limit KiB"; }
+grep -qxF "$cut" "$build/install_manifest.txt" || fail "the failed install's manifest does not list $cut, which it cut short"
+"$source_dir/scripts/uninstall.sh" "$build/install_manifest.txt" >"$work/uninstall.txt" 2>&1 || { cat "$work/uninstall.txt"; fail "uninstall after the install cut short"; }
+[ "$(tree)" = "$before" ] || { diff <(echo "$before") <(tree); fail "the uninstall did not undo the install cut short"; }
+echo "install cut short at ${cut#"$prefix"/}: $(grep -c '^removed .*[^/]$' "$work/uninstall.txt") files removed, the prefix as it was"
 
 # An install that stops part-way: a file where the manual's folder should go.
 echo "not a folder" >"$prefix/share/man"
