@@ -4,9 +4,9 @@
 # file), builds the game into the build folder and makes
 # talvix_<version>_<arch>.deb in the output folder (default: the build
 # folder), replacing only an earlier package of the same name there. The
-# package is whole or not made: without dpkg-shlibdeps, or with no
-# dependencies in the result, there is no new .deb, the output folder is as
-# it was and the exit code is 1.
+# package is whole or not made: without a dpkg-shlibdeps that runs, or with
+# no dependencies in the result, cpack refuses (dist/package-check.cmake):
+# there is no new .deb, the output folder is as it was and the exit code is 1.
 # Every file in it carries the release date (CMakeLists.txt), so the same
 # commit built in the same folder gives the same bytes.
 #   scripts/package.sh [build-folder [output-folder]]
@@ -28,10 +28,6 @@ trap 'rm -rf "$staging"' EXIT
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$staging" "$@"
 made=("$staging"/talvix_*.deb)
 [ "${#made[@]}" -eq 1 ] && [ -f "${made[0]}" ] || { echo "$0: cpack made no package" >&2; exit 1; }
-if [ -z "$(dpkg-deb -f "${made[0]}" Depends)" ]; then
-  echo "$0: the package would have no dependencies; none made" >&2
-  exit 1
-fi
 deb=$out/$(basename "${made[0]}")
 mv -f "${made[0]}" "$deb"
 echo "$deb"
