@@ -1,12 +1,14 @@
 # Included while installing (install(CODE) in the root CMakeLists.txt, before
 # the first rule): the install keeps its lists up to date as it goes, so one
-# that fails part-way leaves behind what it did put in place.
+# that fails part-way, even in the middle of a file, can be undone by
+# scripts/uninstall.sh.
 #   TALVIX_MANIFEST_DIR  where cmake writes install_manifest[_COMPONENT].txt
-# After every rule the manifest lists the files installed so far (cmake
-# writes it only at the very end), and install_created_folders[_COMPONENT].txt
-# the folders this install made (and the ones an earlier install from this
-# build made under the same prefix that are still there): the uninstall
-# removes those once they are empty, and never a folder that was there before.
+# Before every rule, the manifest lists the files installed so far and the
+# ones the rule is about to put in place (cmake writes it only at the very
+# end), and install_created_folders[_COMPONENT].txt the folders in the prefix
+# this install made or is about to make (and the ones an earlier install from
+# this build made there that are still there): the uninstall removes those
+# once they are empty, and never a folder that was there before.
 
 if(CMAKE_INSTALL_COMPONENT)
   set(TALVIX_LIST_SUFFIX "_${CMAKE_INSTALL_COMPONENT}")
@@ -28,35 +30,31 @@ if(EXISTS "${TALVIX_FOLDER_LIST}")
   endforeach()
 endif()
 
-# Before a rule that installs into DESTINATION (relative to the prefix),
-# and for a folder's contents also into its subfolders as in SOURCE_FOLDER:
-# notes each of those folders, and each above it, that is not there yet.
-function(talvix_before_install destination source_folder)
-  set(targets "${TALVIX_INSTALL_ROOT}/${destination}")
-  if(source_folder)
-    file(GLOB_RECURSE inside LIST_DIRECTORIES true RELATIVE "${source_folder}" "${source_folder}/*")
-    foreach(entry IN LISTS inside)
-      if(IS_DIRECTORY "${source_folder}/${entry}")
-        list(APPEND targets "${TALVIX_INSTALL_ROOT}/${destination}/${entry}")
-      endif()
-    endforeach()
-  endif()
+# Before a rule that puts PATHS (relative to the prefix) in place: notes each
+# folder they go in, and each above it up to the prefix, that is not there
+# yet, and writes both lists with the rule's files in the manifest already.
+# (Folders above the prefix that the install makes stay: the uninstall
+# touches nothing outside the prefix.)
+function(talvix_before_install paths)
   set(created ${TALVIX_CREATED_FOLDERS})
-  foreach(folder IN LISTS targets)
-    string(REGEX REPLACE "/+$" "" folder "${folder}")
-    while(folder AND NOT EXISTS "${folder}")
+  set(pending "")
+  foreach(path IN LISTS paths)
+    list(APPEND pending "${TALVIX_INSTALL_ROOT}/${path}")
+    get_filename_component(folder "${TALVIX_INSTALL_ROOT}/${path}" DIRECTORY)
+    while(NOT EXISTS "${folder}")
       list(APPEND created "${folder}")
+      if(folder STREQUAL TALVIX_INSTALL_ROOT)
+        break()
+      endif()
       get_filename_component(folder "${folder}" DIRECTORY)
     endwhile()
   endforeach()
   list(REMOVE_DUPLICATES created)
   set(TALVIX_CREATED_FOLDERS ${created} PARENT_SCOPE)
-endfunction()
-
-# After a rule: both lists as they stand.
-function(talvix_after_install)
-  string(REPLACE ";" "\n" files "${CMAKE_INSTALL_MANIFEST_FILES}")
-  file(WRITE "${TALVIX_MANIFEST}" "${files}")
-  string(REPLACE ";" "\n" folders "${TALVIX_CREATED_FOLDERS}")
+  string(REPLACE ";" "\n" folders "${created}")
   file(WRITE "${TALVIX_FOLDER_LIST}" "${folders}\n")
+  set(files ${CMAKE_INSTALL_MANIFEST_FILES} ${pending})
+  list(REMOVE_DUPLICATES files)
+  string(REPLACE ";" "\n" files "${files}")
+  file(WRITE "${TALVIX_MANIFEST}" "${files}\n")
 endfunction()

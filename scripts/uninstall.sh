@@ -9,104 +9,140 @@
 # own settings (~/.config/talvix) stay. Building the .deb never touches these
 # lists: the package build writes install_manifest_talvix.txt.
 #
-# The lists live in the build folder, which its owner can write, and this
-# script may run as root: so it removes only what lies inside the prefix of
-# the installed game (PREFIX/games/talvix in the list), and of that only
-# regular files and links, named by an absolute path with no . or .. whose
-# folder, links resolved, is inside the prefix, and empty folders inside it.
-# Every other line is refused and named on standard error, and the script
-# then ends with exit code 1.
+# The lists are plain files in the build folder and this script may run as
+# root, so it trusts them only as far as the game's own install rules reach:
+# install_paths.txt beside the manifest, which the build writes from those
+# rules, names every file the install puts in place, relative to the prefix.
+# Every line of the manifest must be PREFIX/ and one of those paths, with one
+# PREFIX for all (an absolute path without . or ..), and every line of the
+# folders' list PREFIX or one of the folders those paths lie in; the prefix
+# must hold at least one file of the game; a file's folder, and a listed
+# folder, must be reached from the prefix without a link; and what stands at
+# a file's path must be a file or a link. Anything else is named on standard
+# error, and then nothing at all is removed and the exit code is 1.
 set -euo pipefail
 manifest=${1:-$(dirname "$0")/../build/install_manifest.txt}
 [ -f "$manifest" ] || { echo "$0: $manifest not found: nothing installed from this build to remove" >&2; exit 1; }
+lists=$(dirname -- "$manifest")
+paths_list=$lists/install_paths.txt
 # The folders' list lies beside the manifest: install_created_folders[_X].txt
 # for install_manifest[_X].txt.
 manifest_name=$(basename -- "$manifest")
 created=""
-[[ "$manifest_name" == install_manifest* ]] && created=$(dirname -- "$manifest")/${manifest_name/install_manifest/install_created_folders}
-
-lines=()
-while IFS= read -r file || [ -n "$file" ]; do  # the list has no line end after its last file
-  [ -n "$file" ] && lines+=("$file")
-done <"$manifest"
-
-# The prefix: the one the game's executable names. Two different ones, or
-# none, and nothing is removed.
-prefix=""
-for file in ${lines[@]+"${lines[@]}"}; do
-  if [[ "$file" =~ ^(/.*[^/])/games/talvix$ ]]; then
-    if [ -n "$prefix" ] && [ "$prefix" != "${BASH_REMATCH[1]}" ]; then
-      echo "$0: $manifest names the game in two prefixes, $prefix and ${BASH_REMATCH[1]}: nothing removed" >&2
-      exit 1
-    fi
-    prefix=${BASH_REMATCH[1]}
-  fi
-done
-[ -n "$prefix" ] || { echo "$0: $manifest names no PREFIX/games/talvix: nothing removed" >&2; exit 1; }
-case "$prefix/" in */../*|*/./*|*//*) echo "$0: prefix $prefix is not a plain path: nothing removed" >&2; exit 1 ;; esac
-real_prefix=$(realpath -e -- "$prefix" 2>/dev/null) || { echo "$0: prefix $prefix not found: nothing to remove" >&2; exit 1; }
-# A prefix reached through a link counts only where the game is installed.
-if [ "$real_prefix" != "$prefix" ] && [ ! -f "$real_prefix/games/talvix" ]; then
-  echo "$0: prefix $prefix leads to $real_prefix, which holds no installed game: nothing removed" >&2
-  exit 1
-fi
-
-inside() { [[ "$1" == "$real_prefix"/* ]]; }  # inside the resolved prefix
+[[ "$manifest_name" == install_manifest* ]] && created=$lists/${manifest_name/install_manifest/install_created_folders}
 
 refused=0
 refuse() { echo "$0: refused: $1 ($2)" >&2; refused=$((refused + 1)); }
-# Sets `parent` to the folder of a manifest line, links resolved, and
-# returns 0 when the line may be touched: an absolute path inside the prefix
-# without . or .. whose folder resolves inside it. Returns 1 after refusing
-# the line, 2 when its folder is gone (and so is the file).
-check_line() {
-  parent=""
-  case "$1" in
-    /*) ;;
-    *) refuse "$1" "not an absolute path"; return 1 ;;
-  esac
-  case "$1/" in
-    */../*|*/./*) refuse "$1" "a . or .. in the path"; return 1 ;;
-  esac
-  [[ "$1" == "$prefix"/* ]] || { refuse "$1" "outside the prefix $prefix"; return 1; }
-  parent=$(realpath -e -- "$(dirname -- "$1")" 2>/dev/null) || return 2
-  inside "$parent" || { refuse "$1" "its folder is $parent, outside the prefix"; return 1; }
+give_up() { echo "$0: $1: nothing removed" >&2; exit 1; }
+plain() { case "/${1#/}/" in */../* | */./* | *//*) return 1 ;; esac; }  # no . or .., no empty name
+
+read_list() {  # read_list FILE: the array `list`, the file's lines that are not empty
+  local line
+  list=()
+  while IFS= read -r line || [ -n "$line" ]; do  # cmake writes no line end after the last line
+    [ -n "$line" ] && list+=("$line")
+  done <"$1"
+  return 0
 }
 
+# The game's own paths, and the folders they lie in, relative to the prefix.
+[ -f "$paths_list" ] || give_up "$paths_list, the list of the game's own files the build writes, not found (configure the build again: cmake -S . -B build)"
+declare -A game_path=() game_folder=()
+read_list "$paths_list"
+for path in "${list[@]}"; do
+  [[ "$path" != /* ]] && plain "$path" || refuse "$path" "in $paths_list: not a plain relative path"
+  game_path[$path]=1
+  folder=$path
+  while [[ "$folder" == */* ]]; do
+    folder=${folder%/*}
+    game_folder[$folder]=1
+  done
+done
+[ "$refused" -eq 0 ] || give_up "$paths_list holds $refused path(s) that are not the game's"
+
+# Each manifest line is PREFIX/PATH for one of the game's paths; a line that
+# splits so in two ways gives two prefixes, and so refuses the whole list.
+read_list "$manifest"
+files=("${list[@]}")
+[ "${#files[@]}" -gt 0 ] || give_up "$manifest lists no file"
+declare -A prefixes=() file_path=()
+for file in "${files[@]}"; do
+  head=$file rest="" found=0
+  while [[ "$head" == */* ]]; do
+    rest=${head##*/}${rest:+/$rest}
+    head=${head%/*}
+    [ -n "${game_path[$rest]+x}" ] || continue
+    found=1
+    if [[ "$head" != /* ]]; then
+      refuse "$file" "not under an absolute prefix"
+    elif ! plain "$head"; then
+      refuse "$file" "a . or .. in the path"
+    else
+      prefixes[$head]=1
+      file_path[$file]=$rest
+    fi
+  done
+  [ "$found" = 1 ] || refuse "$file" "not one of the game's files"
+done
+[ "$refused" -eq 0 ] || give_up "$refused line(s) of $manifest refused"
+[ "${#prefixes[@]}" -eq 1 ] || give_up "$manifest names the game's files under more than one prefix: $(printf '%s; ' "${!prefixes[@]}" | sed 's/; $//')"
+prefix=${!prefixes[*]}
+
 folders=()
-for file in ${lines[@]+"${lines[@]}"}; do
-  check_line "$file" || continue
-  if [ -L "$file" ] || [ -f "$file" ]; then
-    rm -f -- "$file"
-    echo "removed $file"
+if [ -n "$created" ] && [ -f "$created" ]; then
+  read_list "$created"
+  for folder in "${list[@]}"; do
+    if [ "$folder" = "$prefix" ]; then
+      folders+=("")
+    elif [[ "$folder" == "$prefix"/* ]] && [ -n "${game_folder[${folder#"$prefix"/}]+x}" ]; then
+      folders+=("${folder#"$prefix"/}")
+    else
+      refuse "$folder" "not one of the game's folders in $prefix"
+    fi
+  done
+  [ "$refused" -eq 0 ] || give_up "$refused line(s) of $created refused"
+fi
+
+# What stands there now. The prefix itself may be reached through a link;
+# from it on, every folder must be the one its name says.
+real_prefix=$(realpath -e -- "$prefix" 2>/dev/null) || give_up "the prefix $prefix not found"
+doomed=()
+for file in "${files[@]}"; do
+  path=${file_path[$file]}
+  folder=${path%/*}
+  [ "$folder" != "$path" ] || folder=""
+  parent=$(realpath -e -- "$prefix${folder:+/$folder}" 2>/dev/null) || continue  # no folder, no file
+  if [ "$parent" != "$real_prefix${folder:+/$folder}" ]; then
+    refuse "$file" "its folder is reached through a link, to $parent"
+  elif [ -L "$file" ] || [ -f "$file" ]; then
+    doomed+=("$file")
   elif [ -e "$file" ]; then
     refuse "$file" "not a regular file or a link"
-    continue
   fi
-  folders+=("$parent")
 done
+for folder in "${folders[@]}"; do
+  real=$(realpath -e -- "$prefix${folder:+/$folder}" 2>/dev/null) || continue
+  [ "$real" = "$real_prefix${folder:+/$folder}" ] || refuse "$prefix${folder:+/$folder}" "reached through a link, to $real"
+done
+[ "$refused" -eq 0 ] || give_up "$refused line(s) refused"
+[ "${#doomed[@]}" -gt 0 ] || give_up "no file of the game is in $prefix"
 
-# Removes a folder when it is empty; only the prefix and folders inside it.
-remove_if_empty() { { [ "$1" = "$real_prefix" ] || inside "$1"; } && rmdir -- "$1" 2>/dev/null && echo "removed $1/"; }
+for file in "${doomed[@]}"; do
+  rm -f -- "$file"
+  echo "removed $file"
+done
+remove_if_empty() { rmdir -- "$1" 2>/dev/null && echo "removed $1/"; }
 if [ -n "$created" ] && [ -f "$created" ]; then
-  # Deepest first: a folder's own folders go before it. Only the prefix and
-  # folders in it, named plainly and with no link on the way from the prefix.
+  # Deepest first: a folder's own folders go before it.
   while IFS= read -r folder; do
-    [ -n "$folder" ] || continue
-    case "$folder/" in
-      */../*|*/./*) refuse "$folder" "a . or .. in the path"; continue ;;
-    esac
-    [ "$folder" = "$prefix" ] || [[ "$folder" == "$prefix"/* ]] || { refuse "$folder" "outside the prefix $prefix"; continue; }
-    real=$(realpath -e -- "$folder" 2>/dev/null) || continue
-    [ "$real" = "$real_prefix${folder#"$prefix"}" ] || { refuse "$folder" "a link on the way, to $real"; continue; }
-    remove_if_empty "$real" || true
-  done < <(sort -u -r "$created")
+    remove_if_empty "$real_prefix${folder:+/$folder}" || true
+  done < <(printf '%s\n' "${folders[@]}" | sort -u -r)
 else
-  # A list without its folders: only emptied folders inside one named talvix.
+  # A list without its folders: only emptied folders of the game named
+  # talvix, and those in them.
   while IFS= read -r folder; do
-    while [[ "$folder" == */talvix || "$folder" == */talvix/* ]] && remove_if_empty "$folder"; do
-      folder=$(dirname -- "$folder")
+    while [[ "$folder" == */talvix || "$folder" == */talvix/* ]] && remove_if_empty "$real_prefix/$folder"; do
+      folder=${folder%/*}
     done
-  done < <(printf '%s\n' ${folders[@]+"${folders[@]}"} | sort -u -r)
+  done < <(for path in "${file_path[@]}"; do echo "${path%/*}"; done | sort -u -r)
 fi
-[ "$refused" -eq 0 ] || { echo "$0: $refused line(s) of $manifest refused" >&2; exit 1; }

@@ -3,10 +3,11 @@
 # warning, that depends on the packages of every library the game links,
 # lays the game out as Debian lays out games, and that, unpacked into a
 # scratch root (dpkg -x: nothing touches the system's package database),
-# runs from any folder. Made twice it is the same bytes; without
-# dpkg-shlibdeps, or without dependencies, no package is made. Building it
-# leaves the build folder's install_manifest.txt (the list the uninstall
-# reads) as it was.
+# runs from any folder. Made twice it is the same bytes; it replaces only the
+# file of its own name in the output folder; without a dpkg-shlibdeps that
+# runs, or without dependencies, no package is made. Building it leaves the
+# build folder's install_manifest.txt (the list the uninstall reads) as it
+# was.
 package=$(realpath "$(dirname "$0")/../../scripts/package.sh")
 source "$(dirname "$0")/common.bash"
 build=$(realpath "$run_dir/..")
@@ -16,20 +17,38 @@ maintainer=$(sed -n 's/^TALVIX_MAINTAINER:STRING=//p' "$build/CMakeCache.txt")
 
 manifest_state() { if [ -e "$build/install_manifest.txt" ]; then md5sum <"$build/install_manifest.txt"; else echo none; fi; }
 manifest_before=$(manifest_state)
+# The output folder holds other packages already: another version's, another
+# architecture's, and an earlier one of this very name, which alone is
+# replaced.
+deb=$work/pkg/talvix_${version}_$(dpkg --print-architecture).deb
+others=("$work/pkg/talvix_0.0.1_$(dpkg --print-architecture).deb" "$work/pkg/talvix_${version}_other.deb" "$work/pkg/notes.txt")
+mkdir -p "$work/pkg"
+for f in "${others[@]}" "$deb"; do echo "$f" >"$f"; done
+folder_state() { (cd "$work/pkg" && find . -printf '%p %s\n' | sort && cat "${others[@]##*/}"); }
 "$package" "$build" "$work/pkg" >cpack.txt 2>&1 || { cat cpack.txt; fail "scripts/package.sh failed"; }
 [ "$(manifest_state)" = "$manifest_before" ] || fail "building the package changed $build/install_manifest.txt"
-deb=$(ls "$work"/pkg/talvix_*.deb 2>/dev/null | head -n1)
-[ -n "$deb" ] || fail "no .deb in $work/pkg"
+[ "$(tail -n1 cpack.txt)" = "$deb" ] || fail "scripts/package.sh names '$(tail -n1 cpack.txt)', not $deb"
+dpkg-deb -f "$deb" Package >/dev/null || fail "$deb is not the new package"
+for f in "${others[@]}"; do [ "$(cat "$f" 2>/dev/null)" = "$f" ] || fail "scripts/package.sh changed or removed $f"; done
 "$package" "$build" "$work/again" >cpack.txt 2>&1 || { cat cpack.txt; fail "scripts/package.sh failed the second time"; }
 cmp "$deb" "$work/again/$(basename "$deb")" || fail "two packages from the same build differ"
 
-# Whole or not at all: no package without dpkg-shlibdeps, nor one whose
-# dependencies came out empty.
-for refused in "-D TALVIX_SHLIBDEPS=$work/no-dpkg-shlibdeps" "-D CPACK_DEBIAN_PACKAGE_SHLIBDEPS=OFF"; do
+# Whole or not at all: cpack makes no package without a dpkg-shlibdeps that
+# runs (none there, a file that cannot run, none found), nor one whose
+# dependencies came out empty; scripts/package.sh then leaves the output
+# folder as it was.
+touch "$work/not-executable"
+for refused in "-D SHLIBDEPS_EXECUTABLE=$work/no-dpkg-shlibdeps" "-D SHLIBDEPS_EXECUTABLE=$work/not-executable" \
+               "-D SHLIBDEPS_EXECUTABLE=" "-D CPACK_DEBIAN_PACKAGE_SHLIBDEPS=OFF"; do
   # shellcheck disable=SC2086
-  "$package" "$build" "$work/refused" $refused >cpack.txt 2>&1 && { cat cpack.txt; fail "a package was made with $refused"; }
-  [ -z "$(ls "$work"/refused/*.deb 2>/dev/null)" ] || fail "a .deb was left with $refused"
+  cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/refused" $refused >cpack.txt 2>&1 \
+    && { cat cpack.txt; fail "cpack made a package with $refused"; }
+  [ -z "$(find "$work/refused" -name '*.deb' -print -quit)" ] || fail "a .deb was left with $refused"
+  rm -rf "$work/refused"
 done
+before=$(folder_state)
+"$package" "$build" "$work/pkg" -D CPACK_DEBIAN_PACKAGE_SHLIBDEPS=OFF >cpack.txt 2>&1 && { cat cpack.txt; fail "scripts/package.sh made a package without dependencies"; }
+[ "$(folder_state)" = "$before" ] || fail "a refused package changed the output folder"
 
 lintian "$deb" >lintian.txt 2>&1
 lintian_rc=$?

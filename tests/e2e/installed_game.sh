@@ -14,6 +14,7 @@ id=io.github.talvix.Talvix
 # install_manifest.txt in the build folder stays as it is.
 cmake --install "$build" --prefix "$prefix" --component talvix >install.txt 2>&1 || { cat install.txt; fail "cmake --install failed"; }
 cp "$build/install_manifest_talvix.txt" manifest.txt || fail "no install manifest"
+cp "$build/install_paths.txt" . || fail "no list of the game's paths"  # what the uninstall may remove
 
 for f in games/talvix share/games/talvix/config.cfg share/games/talvix/blinphong.vert share/games/talvix/blinphong.frag \
          share/games/talvix/Objects/talvix.obj share/games/talvix/Textures/startScreen.jpg \
