@@ -7,11 +7,12 @@
 
 namespace {
 
-// Prints the status of an incomplete framebuffer; true when complete.
-bool reportCompleteness()
+// Prints the status of an incomplete framebuffer (unless quiet); true when complete.
+bool reportCompleteness(bool report = true)
 {
     const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     if (status == GL_FRAMEBUFFER_COMPLETE) return true;
+    if (!report) return false;
     char text[64];
     std::snprintf(text, sizeof text, "FB error, status: 0x%x", static_cast<unsigned>(status));
     console::line(text);
@@ -20,7 +21,7 @@ bool reportCompleteness()
 
 }  // namespace
 
-bool RenderTarget::createColour(int width, int height)
+bool RenderTarget::createColour(int width, int height, bool report)
 {
     framebuffer = gl::newFramebuffer();
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer.get());
@@ -39,7 +40,7 @@ bool RenderTarget::createColour(int width, int height)
     const GLenum drawBuffers[] = {GL_COLOR_ATTACHMENT0};
     glDrawBuffers(1, drawBuffers);
 
-    return reportCompleteness();
+    return reportCompleteness(report);
 }
 
 bool RenderTarget::createShadowMap(int width, int height)
@@ -70,7 +71,7 @@ bool SceneTarget::create(PixelSize size, int sampleCount)
 {
     release();
     samples = sampleCount;
-    bool complete = picture.createColour(size.width, size.height);
+    bool complete = picture.createColour(size.width, size.height, false);
 
     framebuffer = gl::newFramebuffer();
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer.get());
@@ -93,7 +94,7 @@ bool SceneTarget::create(PixelSize size, int sampleCount)
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
     const GLenum drawBuffers[] = {GL_COLOR_ATTACHMENT0};
     glDrawBuffers(1, drawBuffers);
-    complete = reportCompleteness() && complete;
+    complete = reportCompleteness(false) && complete;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     return complete;
 }
@@ -106,10 +107,16 @@ void RenderTargets::create(const FrameSizes& frameSizes)
     filterTarget2.createColour(sizes.reduced.width, sizes.reduced.height);
     filterTarget3.createColour(sizes.reduced.width, sizes.reduced.height);
     filterTarget1.createColour(sizes.reduced.width, sizes.reduced.height);
-    if (sizes.direct)
-        scene.release();
-    else
-        scene.create(sizes.scene, sizes.sceneSamples);
+    if (!sizes.direct && !scene.create(sizes.scene, sizes.sceneSamples)) {
+        // More than GL gives (a window of many thousand pixels a side,
+        // multisampled): the scene is drawn straight into the window then,
+        // at its size without samples. The glow is read by its share of the
+        // picture, so its targets serve as they are.
+        sizes.direct = true;
+        sizes.scene = sizes.window;
+        sizes.sceneSamples = 0;
+    }
+    if (sizes.direct) scene.release();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

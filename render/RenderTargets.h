@@ -13,7 +13,8 @@ struct RenderTarget {
     gl::Framebuffer framebuffer;
     gl::TextureName texture;
 
-    bool createColour(int width, int height);     // RGBA8, linear; true when complete
+    // RGBA8, linear; true when complete (an incomplete one prints its line unless not `report`).
+    bool createColour(int width, int height, bool report = true);
     bool createShadowMap(int width, int height);  // depth compare GL_LESS, border depth 1
     void release()                                // safe to call twice
     {
@@ -34,7 +35,7 @@ struct SceneTarget {
     int samples = 0;
 
     bool multisampled() const { return samples > 0; }
-    bool create(PixelSize size, int samples);  // true when complete
+    bool create(PixelSize size, int samples);  // true when complete; prints nothing
     void release()                             // safe to call twice
     {
         framebuffer.reset();
@@ -56,6 +57,8 @@ struct RenderTargets {
     SceneTarget scene;
     FrameSizes sizes;  // what they were made for
 
+    // Makes every target for `sizes`. A scene target GL cannot give leaves
+    // the scene drawn straight into the window instead (`sizes` says so).
     void create(const FrameSizes& sizes);
 };
 

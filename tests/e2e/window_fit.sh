@@ -156,4 +156,22 @@ size=$(geometry)
 kill -0 "$game_pid" 2>/dev/null || fail "the game ended when its window was squeezed"
 ! grep -q "FB error" "$work/out.txt" || fail "a target was incomplete after a resize"
 end_game restored
+
+# Without a window manager the smallest size is only a hint: squeezed to
+# 2 x 2 the game draws nothing and prints nothing (no target is made without
+# a pixel) until the window grows again, then draws the corridor as before.
+kill "$wm_pid" 2>/dev/null
+wait "$wm_pid" 2>/dev/null || true
+config 800 600 false
+start_game
+start_paused
+xdotool windowsize "$window" 2 2
+sleep 1
+[ "$(geometry)" = 2x2 ] || fail "without a window manager: window $(geometry), expected 2x2"
+sleep 1
+kill -0 "$game_pid" 2>/dev/null || fail "the game ended when its window was squeezed to 2x2"
+xdotool windowsize "$window" 800 600
+expect_ship_centred "grown again from 2x2"
+! grep -q "FB error" "$work/out.txt" || fail "a target was incomplete in a window squeezed without a window manager"
+end_game "squeezed without a window manager"
 echo "PASS"

@@ -208,3 +208,22 @@ TEST_F(RenderTargetsTest, ScaledSceneAndCappedShadowMap)
         EXPECT_EQ(testgl::drainErrors(), 0);
     }
 }
+
+// A scene target GL cannot give (here wider than any renderbuffer; in the
+// game, a window of 16384 pixels a side multisampled, more memory than the
+// rasteriser hands out) leaves the scene drawn straight into the window,
+// without an FB error line.
+TEST_F(RenderTargetsTest, ASceneTargetGlCannotGiveFallsBackToTheWindow)
+{
+    FrameSizes sizes = sizesFor(64, 64, qualitySteps[lowestStepFor(600)], 16384, 0);
+    sizes.scene = {largestTargetSide() + 1, 8};
+    sizes.sceneSamples = 4;
+    console::Capture capture;
+    RenderTargets targets;
+    targets.create(sizes);
+    EXPECT_EQ(capture.text(), "");
+    EXPECT_TRUE(targets.sizes.direct);
+    EXPECT_EQ(targets.sizes.scene, sizes.window);
+    EXPECT_FALSE(targets.scene.framebuffer);
+    testgl::drainErrors();  // the refused storage's own error
+}
