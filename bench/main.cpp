@@ -205,92 +205,65 @@ bool parseSnapshot(const std::string& v, Options& o)
 // switch), what it does, and how it sets the options (false: the value is
 // refused). A new option is one more line of the table.
 struct OptionSpec {
+    using Setter = std::function<bool(Options&, const std::string& value)>;
     const char* name;
     const char* value;  // shown in the usage; nullptr for a switch
     const char* help;
-    std::function<bool(Options&, const std::string& value)> set;
+    Setter set;
 };
+
+// Setters for the table: a switch, and a value taken as a number or as text.
+OptionSpec::Setter setTo(bool Options::*field, bool value)
+{
+    return [field, value](Options& o, const std::string&) {
+        o.*field = value;
+        return true;
+    };
+}
+template <class T>
+OptionSpec::Setter number(T Options::*field)
+{
+    return [field](Options& o, const std::string& v) {
+        o.*field = static_cast<T>(std::atof(v.c_str()));
+        return true;
+    };
+}
+OptionSpec::Setter text(std::string Options::*field)
+{
+    return [field](Options& o, const std::string& v) {
+        o.*field = v;
+        return true;
+    };
+}
 
 const std::vector<OptionSpec>& optionSpecs()
 {
     using V = const std::string&;
     static const std::vector<OptionSpec> specs = {
-        {"--culling-off", nullptr, "meteor culling off (F8 at the start)",
-         [](Options& o, V) {
-             o.cullingOff = true;
-             return true;
-         }},
+        {"--culling-off", nullptr, "meteor culling off (F8 at the start)", setTo(&Options::cullingOff, true)},
         {"--straight-on", nullptr, "no autopilot: full speed straight ahead, no dodging",
-         [](Options& o, V) {
-             o.straightOn = true;
-             return true;
-         }},
+         setTo(&Options::straightOn, true)},
         {"--window", "WxH", "a window of W x H pixels (4..16384 a side) instead of config.cfg's",
          [](Options& o, V v) { return parseWindow(v, o.window); }},
-        {"--duck-at", "Z", "type the duck sequence when the ship passes z (default -1500)",
-         [](Options& o, V v) {
-             o.duckAtZ = std::strtof(v.c_str(), nullptr);
-             return true;
-         }},
-        {"--no-duck", nullptr, "never type the duck sequence",
-         [](Options& o, V) {
-             o.duck = false;
-             return true;
-         }},
-        {"--csv", "FILE", "every frame's figures as CSV",
-         [](Options& o, V v) {
-             o.csv = v;
-             return true;
-         }},
-        {"--floor-frames", "N", "floor frames and as many flat frames (default 300)",
-         [](Options& o, V v) {
-             o.floorFrames = std::atoi(v.c_str());
-             return true;
-         }},
-        {"--max-seconds", "S", "stop the flight after S seconds (default 300)",
-         [](Options& o, V v) {
-             o.maxSeconds = std::atof(v.c_str());
-             return true;
-         }},
-        {"--max-frames", "N", "stop the flight after N frames",
-         [](Options& o, V v) {
-             o.maxFrames = std::atoi(v.c_str());
-             return true;
-         }},
+        {"--duck-at", "Z", "type the duck sequence when the ship passes z (default -1500)", number(&Options::duckAtZ)},
+        {"--no-duck", nullptr, "never type the duck sequence", setTo(&Options::duck, false)},
+        {"--csv", "FILE", "every frame's figures as CSV", text(&Options::csv)},
+        {"--floor-frames", "N", "floor frames and as many flat frames (default 300)", number(&Options::floorFrames)},
+        {"--max-seconds", "S", "stop the flight after S seconds (default 300)", number(&Options::maxSeconds)},
+        {"--max-frames", "N", "stop the flight after N frames", number(&Options::maxFrames)},
         {"--fixed-step", "S", "tell the game S seconds a frame instead of the measured time",
-         [](Options& o, V v) {
-             o.fixedStep = std::atof(v.c_str());
-             return true;
-         }},
-        {"--samples", "N", "the window's multisampling hint (default 16, the game's)",
-         [](Options& o, V v) {
-             o.samples = std::atoi(v.c_str());
-             return true;
-         }},
-        {"--pass-times", nullptr, "wait for every pass and time it on its own",
-         [](Options& o, V) {
-             o.passTimes = true;
-             return true;
-         }},
+         number(&Options::fixedStep)},
+        {"--samples", "N", "the window's multisampling hint (default 16, the game's)", number(&Options::samples)},
+        {"--pass-times", nullptr, "wait for every pass and time it on its own", setTo(&Options::passTimes, true)},
         {"--key", "Z:KEY[,KEY...]", "press F2..F12 or 0..9 once, when the ship passes z",
          [](Options& o, V v) { return parseKeys(v, o); }},
         {"--snapshot", "Z|start|end|key+N:FILE", "the picture as a PNG there (repeatable)",
          [](Options& o, V v) { return parseSnapshot(v, o); }},
         {"--record-keys", "FILE", "write every key the flight sent, by frame (needs --fixed-step)",
-         [](Options& o, V v) {
-             o.recordKeys = v;
-             return true;
-         }},
+         text(&Options::recordKeys)},
         {"--replay-keys", "FILE", "send a recording's keys at their frames instead of flying a pilot",
-         [](Options& o, V v) {
-             o.replayKeys = v;
-             return true;
-         }},
-        {"--help", nullptr, "this list",
-         [](Options& o, V) {
-             o.help = true;
-             return true;
-         }},
+         text(&Options::replayKeys)},
+        {"--help", nullptr, "this list", setTo(&Options::help, true)},
     };
     return specs;
 }
