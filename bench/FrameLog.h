@@ -21,9 +21,10 @@ struct FrameRecord {
     double swapMs = 0;       // glfwSwapBuffers
     double pollMs = 0;       // glfwPollEvents and the frame's closing count
     double pilotMs = 0;      // the pilot choosing its keys: not part of totalMs
+    double pilotCpuMs = 0;   // the processor time of it
     bool duckTyped = false;  // the duck sequence was typed after this frame
     int meteorsDrawn = 0;
-    float shipZ = 0;
+    float shipX = 0, shipY = 0, shipZ = 0;  // where the frame left the ship
     int lives = 0;
     float forwardSpeed = 0;
     double renderScale = 1;  // the scene's resolution / the window's, this frame

@@ -3,20 +3,26 @@
 #include "app/Game.h"
 #include "game/KeyHandler.h"
 
-Pilot::Pilot(Game& game, bool straightOn) :
+#include <utility>
+
+Pilot::Pilot(const Game& game, bool straightOn, FlightKeys::KeySink keys) :
     game_(game),
     straightOn_(straightOn),
-    keys_([&game](Key key, KeyAction action) { game.onKey(key, action); })
+    send_(std::move(keys)),
+    keys_(send_)
 {
+}
+
+void Pilot::tap(Key key)
+{
+    send_(key, KeyAction::Press);
+    send_(key, KeyAction::Release);
 }
 
 void Pilot::typeDuckSequence()
 {
     keys_.releaseAll();
-    for (Key key : KeyHandler::secretSequence) {
-        game_.onKey(key, KeyAction::Press);
-        game_.onKey(key, KeyAction::Release);
-    }
+    for (Key key : KeyHandler::secretSequence) tap(key);
 }
 
 void Pilot::drive(double frameTime)
@@ -26,8 +32,5 @@ void Pilot::drive(double frameTime)
         return;
     }
     // Up until top speed, again after every hit slows the ship.
-    if (game_.world().ship().forwardSpeed > topSpeed) {
-        game_.onKey(Key::Up, KeyAction::Press);
-        game_.onKey(Key::Up, KeyAction::Release);
-    }
+    if (game_.world().ship().forwardSpeed > topSpeed) tap(Key::Up);
 }

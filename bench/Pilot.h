@@ -1,7 +1,8 @@
 #pragma once
-// Flies the benchmark's ship at full speed: with the dodging autopilot, which
-// sends real key events through Game::onKey, or straight on, tapping Up
-// whenever the ship is slower than top speed.
+// Flies the benchmark's ship at full speed: with the dodging autopilot, or
+// straight on, tapping Up whenever the ship is slower than top speed. Every
+// key goes to the sink it is given (the benchmark's, which hands it on to the
+// game's own key handler and may record it).
 
 #include "tools/autopilot/Autopilot.h"
 #include "tools/autopilot/FlightKeys.h"
@@ -11,7 +12,7 @@ class Game;
 class Pilot {
 public:
     // straightOn: no dodging, full speed straight ahead.
-    Pilot(Game& game, bool straightOn);
+    Pilot(const Game& game, bool straightOn, FlightKeys::KeySink keys);
 
     // Called once per running frame, after event polling: sends this frame's
     // key events. frameTime: the step the next frame is expected to take, seconds.
@@ -25,8 +26,11 @@ public:
     bool dodges() const { return !straightOn_; }
 
 private:
-    Game& game_;
+    void tap(Key key);
+
+    const Game& game_;
     bool straightOn_;
+    FlightKeys::KeySink send_;
     Autopilot autopilot_;
     FlightKeys keys_;
 };

@@ -1,16 +1,15 @@
-// talvix_bench: the real game, real rendering, a visible 800 x 600 window
-// with the game's own hints, flown through the whole level at full speed.
-// Records every frame (total, update, draw submission, swap), the start-up
-// time to the first presented frame, and then, in the same run, the floor:
-// the same passes' clears and state changes with nothing drawn, and the swap;
-// and the flat frame: views of the flight drawn again with the same passes,
-// draws, targets and samples but every fragment one constant colour, which
-// is what the geometry costs to raster whatever the look.
+// talvix_bench: the real game, real rendering, a visible window (config.cfg's
+// size, or --window's) with the game's own hints, flown through the whole
+// level at full speed. Records every frame (total, update, draw submission,
+// swap), the start-up time to the first presented frame, and then, in the
+// same run, the floor: the same passes' clears and state changes with nothing
+// drawn, and the swap; and the flat frame: views of the flight drawn again
+// with the same passes, draws, targets and samples but every fragment one
+// constant colour, which is what the geometry costs to raster whatever the
+// look.
 //
-//   talvix_bench [--culling-off] [--straight-on] [--duck-at Z | --no-duck] [--csv FILE] [--floor-frames N]
-//                [--max-seconds S] [--max-frames N] [--fixed-step S]
-//                [--samples N] [--pass-times] [--key Z:KEY[,KEY...]]
-//                [--snapshot Z|start|end|key+N:FILE]...
+//   talvix_bench --help    lists the options
+//
 // --fixed-step and --samples are for comparing pictures and costs, and
 // --pass-times waits for every pass to finish to time it on its own, which
 // takes away the overlap of the game's work with the rasteriser's: the
@@ -20,9 +19,15 @@
 //
 // A frame's total is the time from its start to the next frame's start, less
 // the time the pilot took to choose its keys (a player's keys cost the game
-// nothing). The duck sequence is typed once, when the ship passes --duck-at.
-// --key presses the named keys (F2 .. F12, 0 .. 9) through the game's key handler
-// once, when the ship passes z; a key+N snapshot is taken N frames after that.
+// nothing); the processor time per frame leaves the pilot's out too. The
+// duck sequence is typed once, when the ship passes --duck-at. --key presses
+// the named keys (F2 .. F12, 0 .. 9) through the game's key handler once,
+// when the ship passes z; a key+N snapshot is taken N frames after that.
+//
+// Two builds fly the same frames when they are told the same fixed step and
+// sent the same keys at the same frames: --record-keys writes every key the
+// run sent by frame (the pilot's among them), --replay-keys sends a
+// recording's keys instead of flying with a pilot (see scripts/bench-compare.sh).
 
 #include "FrameLog.h"
 #include "Pilot.h"
@@ -30,10 +35,12 @@
 #include "app/Game.h"
 #include "config/GameSettings.h"
 #include "config/RenderScale.h"
+#include "config/WindowSize.h"
 #include "platform/Platform.h"
-#include "render/Gl.h"
 #include "render/Renderer.h"
+#include "render/Gl.h"
 #include "scene/Ship.h"
+#include "tools/autopilot/KeyLog.h"
 #include "world/MeteorField.h"
 #include "world/World.h"
 
@@ -43,11 +50,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -74,6 +84,14 @@ double processCpuMs()
         return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) * 1e-3;
     };
     return ms(u.ru_utime) + ms(u.ru_stime);
+}
+
+// The processor time the calling thread has used so far, in milliseconds.
+double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
 }
 
 // Milliseconds since the kernel started this process (10 ms resolution), or -1.
@@ -119,17 +137,23 @@ struct Options {
     std::vector<Snapshot> snapshots;
     std::vector<Key> keys;  // pressed once, in order, when the ship passes keysAtZ
     float keysAtZ = 0;
+    PixelSize window;              // empty: config.cfg's size
+    std::string recordKeys;        // where the flight's keys are written, by frame
+    std::string replayKeys;        // a recording whose keys are sent instead of the pilot's
+    std::optional<KeyLog> replay;  // read from replayKeys
     RenderScaleChoice renderScale;  // steered unless pinned, as in the game
     int qualityStep = -1;           // >= 0: every frame at this step of the quality table
+    double fpsTarget = 60;          // the steered flight's target for its median
+    bool help = false;
 };
 
 // A function key by name, F2 .. F12, or a digit key; Other for anything else.
 Key namedKey(const std::string& name)
 {
-    if (name.size() == 1 && name[0] >= '0' && name[0] <= '9') return digitKey(name[0] - '0');
-    if (name.size() < 2 || name[0] != 'F') return Key::Other;
-    const int n = std::atoi(name.c_str() + 1);
-    return n >= 2 && n <= 12 && name == "F" + std::to_string(n) ? functionKey(n) : Key::Other;
+    const Key key = keyNamed(name);
+    const bool function = key >= functionKey(2) && key <= functionKey(12);
+    const bool digit = key >= digitKey(0) && key <= digitKey(9);
+    return function || digit ? key : Key::Other;
 }
 
 // "Z:KEY,KEY...", e.g. "-100:F5,F5" or "-100:F10,1,1".
@@ -148,57 +172,174 @@ bool parseKeys(const std::string& v, Options& o)
     return !o.keys.empty();
 }
 
+// "WxH" in decimal digits, e.g. "1920x1080", a size the game's window can have.
+bool parseWindow(const std::string& v, PixelSize& size)
+{
+    const auto x = v.find('x');
+    if (x == std::string::npos) return false;
+    const auto number = [](const std::string& text, int& value) {
+        const char* end = text.data() + text.size();
+        if (text.empty() || text[0] < '0' || text[0] > '9') return false;
+        const auto [stop, ec] = std::from_chars(text.data(), end, value);
+        return ec == std::errc() && stop == end;
+    };
+    GameSettings asked;
+    if (!number(v.substr(0, x), asked.width) || !number(v.substr(x + 1), asked.height)) return false;
+    if (!windowSizeProblem(asked).empty()) return false;
+    size = asked.windowSize();
+    return true;
+}
+
+// "Z|start|end|key+N:FILE".
+bool parseSnapshot(const std::string& v, Options& o)
+{
+    const auto colon = v.find(':');
+    if (colon == std::string::npos) return false;
+    const std::string where = v.substr(0, colon);
+    const bool afterKeys = where.rfind("key+", 0) == 0;
+    const Snapshot::At at = where == "start" ? Snapshot::At::Start
+                            : where == "end" ? Snapshot::At::End
+                            : afterKeys      ? Snapshot::At::AfterKeys
+                                             : Snapshot::At::ShipZ;
+    const float value = std::strtof(where.c_str() + (afterKeys ? 4 : 0), nullptr);
+    o.snapshots.push_back({at, value, v.substr(colon + 1)});
+    return true;
+}
+
+// One command-line option: its name, the value it takes (none for a
+// switch), what it does, and how it sets the options (false: the value is
+// refused). A new option is one more line of the table.
+struct OptionSpec {
+    using Setter = std::function<bool(Options&, const std::string& value)>;
+    const char* name;
+    const char* value;  // shown in the usage; nullptr for a switch
+    const char* help;
+    Setter set;
+};
+
+// Setters for the table: a switch, and a value taken as a number or as text.
+OptionSpec::Setter setTo(bool Options::*field, bool value)
+{
+    return [field, value](Options& o, const std::string&) {
+        o.*field = value;
+        return true;
+    };
+}
+template <class T>
+OptionSpec::Setter number(T Options::*field)
+{
+    return [field](Options& o, const std::string& v) {
+        o.*field = static_cast<T>(std::atof(v.c_str()));
+        return true;
+    };
+}
+OptionSpec::Setter text(std::string Options::*field)
+{
+    return [field](Options& o, const std::string& v) {
+        o.*field = v;
+        return true;
+    };
+}
+
+const std::vector<OptionSpec>& optionSpecs()
+{
+    using V = const std::string&;
+    static const std::vector<OptionSpec> specs = {
+        {"--culling-off", nullptr, "meteor culling off (F8 at the start)", setTo(&Options::cullingOff, true)},
+        {"--straight-on", nullptr, "no autopilot: full speed straight ahead, no dodging",
+         setTo(&Options::straightOn, true)},
+        {"--window", "WxH", "a window of W x H pixels (4..16384 a side) instead of config.cfg's",
+         [](Options& o, V v) { return parseWindow(v, o.window); }},
+        {"--duck-at", "Z", "type the duck sequence when the ship passes z (default -1500)", number(&Options::duckAtZ)},
+        {"--no-duck", nullptr, "never type the duck sequence", setTo(&Options::duck, false)},
+        {"--csv", "FILE", "every frame's figures as CSV", text(&Options::csv)},
+        {"--floor-frames", "N", "floor frames and as many flat frames (default 300)", number(&Options::floorFrames)},
+        {"--max-seconds", "S", "stop the flight after S seconds (default 300)", number(&Options::maxSeconds)},
+        {"--max-frames", "N", "stop the flight after N frames", number(&Options::maxFrames)},
+        {"--fixed-step", "S", "tell the game S seconds a frame instead of the measured time",
+         number(&Options::fixedStep)},
+        {"--samples", "N", "the picture's multisampling asked of GL (default 16, the game's)",
+         number(&Options::samples)},
+        {"--render-scale", "auto|S", "the scene's resolution steered (default) or pinned to S of the window's",
+         [](Options& o, V v) {
+             const std::optional<RenderScaleChoice> choice = parseRenderScale(v);
+             if (choice) o.renderScale = *choice;
+             return choice.has_value();
+         }},
+        {"--quality-step", "N", "every frame at step N of the quality table, in the steered game's window",
+         number(&Options::qualityStep)},
+        {"--fps-target", "N", "the steered flight's target for its median frame rate (default 60)",
+         number(&Options::fpsTarget)},
+        {"--pass-times", nullptr, "wait for every pass and time it on its own", setTo(&Options::passTimes, true)},
+        {"--key", "Z:KEY[,KEY...]", "press F2..F12 or 0..9 once, when the ship passes z",
+         [](Options& o, V v) { return parseKeys(v, o); }},
+        {"--snapshot", "Z|start|end|key+N:FILE", "the picture as a PNG there (repeatable)",
+         [](Options& o, V v) { return parseSnapshot(v, o); }},
+        {"--record-keys", "FILE", "write every key the flight sent, by frame (needs --fixed-step)",
+         text(&Options::recordKeys)},
+        {"--replay-keys", "FILE", "send a recording's keys at their frames instead of flying a pilot",
+         text(&Options::replayKeys)},
+        {"--help", nullptr, "this list", setTo(&Options::help, true)},
+    };
+    return specs;
+}
+
+void printUsage(std::FILE* to)
+{
+    std::fprintf(to, "usage: talvix_bench [OPTION]...   (run in the game's data folder, build/run)\n");
+    for (const OptionSpec& spec : optionSpecs()) {
+        const std::string name = std::string(spec.name) + (spec.value ? std::string(" ") + spec.value : "");
+        std::fprintf(to, "  %-34s %s\n", name.c_str(), spec.help);
+    }
+}
+
+// Reads the options; false, after a line on standard error, for one it does not know or refuses.
 bool parse(int argc, char** argv, Options& o)
 {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        const bool hasValue = i + 1 < argc;
-        if (a == "--culling-off") {
-            o.cullingOff = true;
-        } else if (a == "--straight-on") {
-            o.straightOn = true;
-        } else if (a == "--csv" && hasValue) {
-            o.csv = argv[++i];
-        } else if (a == "--floor-frames" && hasValue) {
-            o.floorFrames = std::atoi(argv[++i]);
-        } else if (a == "--max-seconds" && hasValue) {
-            o.maxSeconds = std::atof(argv[++i]);
-        } else if (a == "--duck-at" && hasValue) {
-            o.duckAtZ = std::strtof(argv[++i], nullptr);
-        } else if (a == "--pass-times") {
-            o.passTimes = true;
-        } else if (a == "--no-duck") {
-            o.duck = false;
-        } else if (a == "--max-frames" && hasValue) {
-            o.maxFrames = std::atoi(argv[++i]);
-        } else if (a == "--samples" && hasValue) {
-            o.samples = std::atoi(argv[++i]);
-        } else if (a == "--fixed-step" && hasValue) {
-            o.fixedStep = std::atof(argv[++i]);
-        } else if (a == "--render-scale" && hasValue) {
-            const std::optional<RenderScaleChoice> choice = parseRenderScale(argv[++i]);
-            if (!choice) return false;
-            o.renderScale = *choice;
-        } else if (a == "--quality-step" && hasValue) {
-            o.qualityStep = std::atoi(argv[++i]);  // in the game's own window, as steering would draw it
-        } else if (a == "--key" && hasValue) {
-            if (!parseKeys(argv[++i], o)) return false;
-        } else if (a == "--snapshot" && hasValue) {
-            const std::string v = argv[++i];
-            const auto colon = v.find(':');
-            if (colon == std::string::npos) return false;
-            const std::string where = v.substr(0, colon);
-            const bool afterKeys = where.rfind("key+", 0) == 0;
-            const Snapshot::At at = where == "start" ? Snapshot::At::Start
-                                    : where == "end" ? Snapshot::At::End
-                                    : afterKeys      ? Snapshot::At::AfterKeys
-                                                     : Snapshot::At::ShipZ;
-            const float value = std::strtof(where.c_str() + (afterKeys ? 4 : 0), nullptr);
-            o.snapshots.push_back({at, value, v.substr(colon + 1)});
-        } else {
+        const auto spec =
+            std::find_if(optionSpecs().begin(), optionSpecs().end(), [&a](const OptionSpec& s) { return a == s.name; });
+        if (spec == optionSpecs().end()) {
+            std::fprintf(stderr, "talvix_bench: unknown option %s\n", a.c_str());
+            return false;
+        }
+        if (spec->value && i + 1 >= argc) {
+            std::fprintf(stderr, "talvix_bench: %s needs %s\n", spec->name, spec->value);
+            return false;
+        }
+        const std::string value = spec->value ? argv[++i] : "";
+        if (!spec->set(o, value)) {
+            std::fprintf(stderr, "talvix_bench: %s %s: not %s\n", spec->name, value.c_str(),
+                         spec->value ? spec->value : "a value");
             return false;
         }
     }
+    return true;
+}
+
+// What the options ask of each other, and the recording to replay; false after a line on standard error.
+bool check(Options& o)
+{
+    const auto refuse = [](const char* why) {
+        std::fprintf(stderr, "talvix_bench: %s\n", why);
+        return false;
+    };
+    if (!o.recordKeys.empty() && !(o.fixedStep > 0))
+        return refuse("--record-keys needs --fixed-step: the same keys at other steps are another flight");
+    if (o.replayKeys.empty()) return true;
+    if (!o.recordKeys.empty()) return refuse("--replay-keys and --record-keys: one or the other");
+    if (o.straightOn || o.cullingOff || !o.keys.empty())
+        return refuse("--replay-keys sends the recording's keys only: no --straight-on, --culling-off or --key");
+    std::ifstream in(o.replayKeys, std::ios::binary);
+    if (!in) return refuse(("cannot read " + o.replayKeys).c_str());
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string error;
+    o.replay = KeyLog::parse(text, error);
+    if (!o.replay) return refuse((o.replayKeys + ": " + error).c_str());
+    if (o.fixedStep > 0 && o.fixedStep != o.replay->step())
+        return refuse("--fixed-step differs from the recording's step: the same keys would fly another flight");
+    o.fixedStep = o.replay->step();
     return true;
 }
 
@@ -217,7 +358,7 @@ bool writeBackBuffer(const std::string& file, int width, int height)
 
 // Takes every snapshot of the given kind not yet taken, once the frame is drawn.
 template <class DrawFrame>
-void takeSnapshots(std::vector<Snapshot>& snapshots, Snapshot::At at, DrawFrame drawFrame, const GameSettings& settings)
+void takeSnapshots(std::vector<Snapshot>& snapshots, Snapshot::At at, DrawFrame drawFrame, PixelSize size)
 {
     bool drawn = false;
     for (Snapshot& s : snapshots) {
@@ -225,15 +366,21 @@ void takeSnapshots(std::vector<Snapshot>& snapshots, Snapshot::At at, DrawFrame 
         if (!drawn) drawFrame();
         drawn = true;
         s.taken = true;
-        if (!writeBackBuffer(s.file, settings.width, settings.height))
+        if (!writeBackBuffer(s.file, size.width, size.height))
             std::fprintf(stderr, "cannot write %s\n", s.file.c_str());
     }
 }
 
-void press(Game& game, Key key)
+// printf into a string.
+std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+std::string format(const char* fmt, ...)
 {
-    game.onKey(key, KeyAction::Press);
-    game.onKey(key, KeyAction::Release);
+    char text[256];
+    va_list args;
+    va_start(args, fmt);
+    std::vsnprintf(text, sizeof text, fmt, args);
+    va_end(args);
+    return text;
 }
 
 void printSummary(const char* what, const Summary& s)
@@ -308,8 +455,10 @@ struct Run {
     FrameLog log;
     std::vector<std::unique_ptr<KeptView>> views;  // for the flat frames
     std::string outcome = "time limit";
+    std::string keys;               // who pressed the keys: the autopilot, straight on, a recording
+    bool duckTyped = false;         // the duck sequence was typed during the flight
+    PixelSize drawn;                // the window's framebuffer as the window system gave it
     int samples = 0;                // of the picture, as GL gives them
-    bool dodges = false;            // the autopilot flew
     double windowReadyMs = 0;       // since main: window, context and GL entry points
     double gameBuildMs = 0;         // the game's objects
     double startupMs = 0;           // to the first presented frame, since the process started
@@ -317,24 +466,29 @@ struct Run {
     // Processor time of the running frames after the first, all threads:
     // the work a frame costs, which a busy machine delays but does not add to.
     double flightCpuMs = 0;
+    double flightPilotCpuMs = 0;  // the pilot's share of it, left out of the frame's
     int flightCpuFrames = 0;
     double finalScale = 1;  // the render scale the flight ended at, which the floor and flat frames keep
 };
 
 // The flight: the game's own frame loop, the player's keys pressed by the
-// pilot, every frame recorded, and the snapshots taken on the way.
+// pilot or sent from a recording, every frame recorded, and the snapshots
+// taken on the way. Every key goes through send(), which may record it.
 class Flight {
 public:
-    Flight(Platform& platform, Game& game, const GameSettings& settings, Options& opt, PassClock& passClock, Run& run) :
+    Flight(Platform& platform, Game& game, Options& opt, PassClock& passClock, Run& run) :
         platform_(platform),
         game_(game),
-        settings_(settings),
         opt_(opt),
         passClock_(passClock),
         run_(run),
-        pilot_(game, opt.straightOn)
+        pilot_(game, opt.straightOn, [this](Key key, KeyAction action) { send(key, action); })
     {
-        run_.dodges = pilot_.dodges();
+        if (opt_.replay) replay_.emplace(*opt_.replay);
+        if (!opt_.recordKeys.empty()) record_.emplace(opt_.fixedStep);
+        run_.keys = replay_           ? "keys replayed from " + opt_.replayKeys
+                    : pilot_.dodges() ? std::string("autopilot")
+                                      : std::string("straight on, no dodging");
     }
 
     void fly()
@@ -351,6 +505,9 @@ public:
             frames.back().totalMs = (platform_.time() - frames.back().startS) * 1000.0;
     }
 
+    // The keys the flight sent, by frame, when asked to record them.
+    const std::optional<KeyLog>& recorded() const { return record_; }
+
 private:
     // Books the previous frame's total, stops when the flight is over, and
     // otherwise starts this frame's record. Returns the step the game is told.
@@ -362,7 +519,7 @@ private:
         if (state_ == GameState::Won || state_ == GameState::Lost) {
             run_.outcome = state_ == GameState::Won ? "won" : "lost";
             takeSnapshots(
-                opt_.snapshots, Snapshot::At::End, [this] { game_.frame(0); }, settings_);
+                opt_.snapshots, Snapshot::At::End, [this] { game_.frame(0); }, run_.drawn);
             return std::nullopt;
         }
         if (started_ && now > opt_.maxSeconds) return std::nullopt;
@@ -388,7 +545,7 @@ private:
 
         if (state_ == GameState::StartScreen)
             takeSnapshots(
-                opt_.snapshots, Snapshot::At::Start, [] {}, settings_);
+                opt_.snapshots, Snapshot::At::Start, [] {}, run_.drawn);
         if (keysPressed_) ++framesSinceKeys_;
         for (Snapshot& s : opt_.snapshots) {
             const bool due = s.at == Snapshot::At::ShipZ ? game_.world().shipPosition().z <= s.z
@@ -397,7 +554,7 @@ private:
                                  : false;
             if (!s.taken && due && state_ == GameState::Running) {
                 s.taken = true;
-                if (!writeBackBuffer(s.file, settings_.width, settings_.height))
+                if (!writeBackBuffer(s.file, run_.drawn.width, run_.drawn.height))
                     std::fprintf(stderr, "cannot write %s\n", s.file.c_str());
             }
         }
@@ -414,29 +571,52 @@ private:
         pollStart_ = Clock::now();
     }
 
-    // The player's keys: Space on the first start screen (and F8 for the run
-    // without culling), then the pilot's, and the duck sequence once.
+    // A key event for the game, kept in the recording by this frame's number.
+    void send(Key key, KeyAction action)
+    {
+        if (record_) record_->add(frameCount_, key, action);
+        game_.onKey(key, action);
+    }
+
+    void tap(Key key)
+    {
+        send(key, KeyAction::Press);
+        send(key, KeyAction::Release);
+    }
+
+    // The player's keys: a recording's at their frames; or Space on the
+    // first start screen (and F8 for the run without culling), then the
+    // pilot's, and the duck sequence once.
     void polled()
     {
-        if (!started_) {
-            press(game_, Key::Space);
-            if (opt_.cullingOff) press(game_, Key::F8);
-            started_ = true;
-        }
         r_.pollMs = msSince(pollStart_);
-        if (state_ == GameState::Running) {
-            const auto pilotStart = Clock::now();
-            if (opt_.duck && !duckTyped_ && game_.world().shipPosition().z <= opt_.duckAtZ) {
+        const auto pilotStart = Clock::now();
+        const double pilotCpuStart = threadCpuMs();
+        if (replay_) {
+            replay_->send(frameCount_, [this](Key key, KeyAction action) { send(key, action); });
+        } else if (!started_) {
+            tap(Key::Space);
+            if (opt_.cullingOff) tap(Key::F8);
+        } else if (state_ == GameState::Running) {
+            if (opt_.duck && !duckSent_ && game_.world().shipPosition().z <= opt_.duckAtZ) {
                 pilot_.typeDuckSequence();
-                duckTyped_ = true;
-                r_.duckTyped = true;
+                duckSent_ = true;
             }
             pilot_.drive(opt_.fixedStep > 0 ? opt_.fixedStep : step_);
             if (!keysPressed_ && !opt_.keys.empty() && game_.world().shipPosition().z <= opt_.keysAtZ) {
-                for (Key key : opt_.keys) press(game_, key);
+                for (Key key : opt_.keys) tap(key);
                 keysPressed_ = true;
             }
+        }
+        started_ = true;
+        if (state_ == GameState::Running) {
             r_.pilotMs = msSince(pilotStart);
+            r_.pilotCpuMs = threadCpuMs() - pilotCpuStart;
+        }
+        // The duck swap is the game's from here: the views kept from now on would not be the meteors'.
+        if (!run_.duckTyped && game_.play().progress().duckSwapPending) {
+            run_.duckTyped = true;
+            r_.duckTyped = true;
         }
         endStart_ = Clock::now();
     }
@@ -445,7 +625,10 @@ private:
     {
         r_.pollMs += msSince(endStart_);
         r_.meteorsDrawn = game_.frameStats().meteorsDrawnCount;
-        r_.shipZ = game_.world().shipPosition().z;
+        const Vec3 ship = game_.world().shipPosition();
+        r_.shipX = ship.x;
+        r_.shipY = ship.y;
+        r_.shipZ = ship.z;
         r_.lives = game_.world().ship().lives;
         r_.forwardSpeed = game_.world().ship().forwardSpeed;
         r_.renderScale = game_.renderer().quality().scale;
@@ -453,10 +636,11 @@ private:
         if (state_ == GameState::Running) {
             if (runningCount_ == 0) cpuAtFirstRunning_ = processCpuMs();
             run_.flightCpuMs = processCpuMs() - cpuAtFirstRunning_;
+            if (runningCount_ > 0) run_.flightPilotCpuMs += r_.pilotCpuMs;
             run_.flightCpuFrames = runningCount_;
         }
         if (state_ == GameState::Running && runningCount_++ % keepViewEvery == 0 && opt_.floorFrames > 0 &&
-            !duckTyped_ && game_.frameView().kind == FrameView::Kind::Running)
+            !run_.duckTyped && game_.frameView().kind == FrameView::Kind::Running)
             run_.views.push_back(std::make_unique<KeptView>(game_.frameView()));
         run_.log.add(r_);
         ++frameCount_;
@@ -464,19 +648,20 @@ private:
 
     Platform& platform_;
     Game& game_;
-    const GameSettings& settings_;
     Options& opt_;
     PassClock& passClock_;
     Run& run_;
     Pilot pilot_;
+    std::optional<KeyReplay> replay_;  // with --replay-keys: sends the recording's keys
+    std::optional<KeyLog> record_;     // with --record-keys: every key sent, by frame
 
     FrameRecord r_;                             // the frame being recorded
     GameState state_ = GameState::StartScreen;  // what the frame shows
     double step_ = 0;                           // what the game was told, seconds
-    bool started_ = false;                      // Space was pressed
-    bool duckTyped_ = false;
-    bool keysPressed_ = false;  // the --key keys
-    int framesSinceKeys_ = 0;   // frames drawn since they were pressed
+    bool started_ = false;                      // the first frame's keys were sent
+    bool duckSent_ = false;                     // the pilot typed the duck sequence
+    bool keysPressed_ = false;                  // the --key keys
+    int framesSinceKeys_ = 0;                   // frames drawn since they were pressed
     int frameCount_ = 0;
     int runningCount_ = 0;
     double cpuAtFirstRunning_ = 0;  // processCpuMs() at the end of the first running frame
@@ -551,10 +736,15 @@ void printFigures(const Options& opt, const GameSettings& settings, const Run& r
     double flightSeconds = 0;
     for (double ms : running) flightSeconds += ms / 1000.0;
 
-    std::printf("\n== talvix_bench: %dx%d, %d samples, culling %s, %s, %s, %s%s ==\n", settings.width, settings.height,
-                run.samples, opt.cullingOff ? "OFF" : "on", run.dodges ? "autopilot" : "straight on, no dodging",
-                opt.duck ? "duck typed" : "no duck", run.outcome.c_str(),
-                opt.fixedStep > 0 ? " (fixed step: timing figures are not the game's)" : "");
+    const bool drawnAsAsked = run.drawn == settings.windowSize();
+    std::printf("\n== talvix_bench: %dx%d%s, %d samples, culling %s, %s, %s, %s%s ==\n", run.drawn.width,
+                run.drawn.height, drawnAsAsked ? "" : format(" (asked %dx%d)", settings.width, settings.height).c_str(),
+                run.samples, opt.cullingOff ? "OFF" : "on", run.keys.c_str(), run.duckTyped ? "duck typed" : "no duck",
+                run.outcome.c_str(), opt.fixedStep > 0 ? " (fixed step: timing figures are not the game's)" : "");
+    if (!drawnAsAsked)
+        std::printf(
+            "  the window system gave a %dx%d window where %dx%d was asked: the figures are of the smaller one\n",
+            run.drawn.width, run.drawn.height, settings.width, settings.height);
     std::printf(
         "  start-up to first presented frame: %.1f ms since process start, %.1f ms since main\n"
         "    (window and context %.1f ms, game objects %.1f ms, first frame %.1f ms)\n",
@@ -567,6 +757,7 @@ void printFigures(const Options& opt, const GameSettings& settings, const Run& r
     printSummary("  buffer swap", swap);
     printSummary("  events + end", poll);
     printSummary("  (pilot, not counted)", summarise(log.values("running", &FrameRecord::pilotMs, 1)));
+    printSummary("  (pilot, processor)", summarise(log.values("running", &FrameRecord::pilotCpuMs, 1)));
     printSummary("floor frame", floor);
     printSummary("  floor submission", floorDraw);
     printSummary("  floor swap", floorSwap);
@@ -581,37 +772,49 @@ void printFigures(const Options& opt, const GameSettings& settings, const Run& r
     const double fps = flightSeconds > 0 ? static_cast<double>(running.size()) / flightSeconds : 0;
     std::printf("  fps: %.1f over the flight (%.1f s), %.1f at the median frame\n", fps, flightSeconds,
                 flight.median > 0 ? 1000.0 / flight.median : 0);
-    std::printf("  processor time per frame  %.3f ms (all threads, user and system, %d frames)\n",
-                run.flightCpuFrames > 0 ? run.flightCpuMs / run.flightCpuFrames : 0, run.flightCpuFrames);
+    const double frames = std::max(run.flightCpuFrames, 1);
+    std::printf(
+        "  processor time per frame  %.3f ms (all threads, user and system, less the pilot's %.3f ms; %d "
+        "frames)\n",
+        (run.flightCpuMs - run.flightPilotCpuMs) / frames, run.flightPilotCpuMs / frames, run.flightCpuFrames);
     const auto scales = log.values("running", &FrameRecord::renderScale, 1);
     int scaleChanges = 0;
     for (std::size_t i = 1; i < scales.size(); ++i) scaleChanges += scales[i] != scales[i - 1] ? 1 : 0;
     const Summary scale = summarise(scales);
+    const bool steered = opt.renderScale.automatic && opt.qualityStep < 0;
     std::printf("  render scale (%s): min %.3f  median %.3f  max %.3f, %d changes; floor and flat frames at %.3f\n",
-                opt.qualityStep >= 0        ? "one step"
-                : opt.renderScale.automatic ? "steered"
-                                            : "pinned",
+                opt.qualityStep >= 0 ? "one step" : steered ? "steered" : "pinned",
                 scales.empty() ? 0 : *std::min_element(scales.begin(), scales.end()), scale.median, scale.max,
                 scaleChanges, run.finalScale);
     std::printf("  median / floor: %.2f\n", floor.median > 0 ? flight.median / floor.median : 0);
     std::printf("  median / flat: %.2f\n", flat.median > 0 ? flight.median / flat.median : 0);
 
-    std::printf("targets:\n");
-    const bool steered = opt.renderScale.automatic && opt.qualityStep < 0;
-    std::printf("  median >= 60 fps%s %s (%.1f fps)\n", steered ? " (steered)" : "          ",
-                verdict(flight.median <= 1000.0 / 60.0), flight.median > 0 ? 1000.0 / flight.median : 0);
-    std::printf("  median <= 3 x floor       %s (%.2f ms <= %.2f ms)\n", verdict(flight.median <= 3 * floor.median),
-                flight.median, 3 * floor.median);
+    // The targets, one line each: what is claimed, whether the flight met it, and what it measured.
+    struct Target {
+        const char* claim;
+        bool met;
+        std::string measured;
+    };
+    std::vector<Target> targets;
+    // The frame rate is the steered game's target; a pinned scale shows what that scale costs.
+    const std::string fpsClaim = format("median >= %g fps (steered)", opt.fpsTarget);
+    if (steered)
+        targets.push_back({fpsClaim.c_str(), flight.median <= 1000.0 / opt.fpsTarget,
+                           format("%.1f fps", flight.median > 0 ? 1000.0 / flight.median : 0)});
+    targets.push_back({"median <= 3 x floor", flight.median <= 3 * floor.median,
+                       format("%.2f ms <= %.2f ms", flight.median, 3 * floor.median)});
     if (flat.count > 0)
-        std::printf("  median <= 1.6 x flat      %s (%.2f ms <= %.2f ms)\n",
-                    verdict(flight.median <= 1.6 * flat.median), flight.median, 1.6 * flat.median);
-    std::printf("  p99 <= 1.5 x median       %s (%.2f ms <= %.2f ms)\n", verdict(flight.p99 <= 1.5 * flight.median),
-                flight.p99, 1.5 * flight.median);
-    std::printf("  no frame over 50 ms       %s (max %.2f ms)\n", verdict(flight.max <= 50), flight.max);
-    std::printf("  start-up <= 500 ms        %s (%.1f ms)\n", verdict(run.startupMs >= 0 && run.startupMs <= 500),
-                run.startupMs);
-    std::printf("  update <= 0.1 ms          %s (median %.4f ms, max %.4f ms)\n", verdict(update.median <= 0.1),
-                update.median, update.max);
+        targets.push_back({"median <= 1.6 x flat", flight.median <= 1.6 * flat.median,
+                           format("%.2f ms <= %.2f ms", flight.median, 1.6 * flat.median)});
+    targets.push_back({"p99 <= 1.5 x median", flight.p99 <= 1.5 * flight.median,
+                       format("%.2f ms <= %.2f ms", flight.p99, 1.5 * flight.median)});
+    targets.push_back({"no frame over 50 ms", flight.max <= 50, format("max %.2f ms", flight.max)});
+    targets.push_back(
+        {"start-up <= 500 ms", run.startupMs >= 0 && run.startupMs <= 500, format("%.1f ms", run.startupMs)});
+    targets.push_back(
+        {"update <= 0.1 ms", update.median <= 0.1, format("median %.4f ms, max %.4f ms", update.median, update.max)});
+    std::printf("targets:\n");
+    for (const Target& t : targets) std::printf("  %-25s %s (%s)\n", t.claim, verdict(t.met), t.measured.c_str());
 }
 
 }  // namespace
@@ -620,36 +823,48 @@ int main(int argc, char** argv)
 {
     Options opt;
     if (!parse(argc, argv, opt)) {
-        std::fprintf(stderr,
-                     "usage: talvix_bench [--culling-off] [--straight-on] [--duck-at Z | --no-duck] [--csv FILE] "
-                     "[--floor-frames N] [--max-seconds S] [--render-scale auto|S | --quality-step N]\n"
-                     "                    [--max-frames N] [--fixed-step S] [--samples N] [--pass-times] [--key "
-                     "Z:KEY[,KEY...]]\n"
-                     "                    [--snapshot Z|start|end|key+N:FILE]...\n");
+        printUsage(stderr);
         return 2;
     }
+    if (opt.help) {
+        printUsage(stdout);
+        return 0;
+    }
+    if (!check(opt)) return 2;
 
-    // The game's own window, but for the samples when asked.
+    // The game's own window, but for the samples, and the size when asked.
     auto platform = Platform::start();
     if (!platform) return -1;
-    const GameSettings settings = readGameSettings("config.cfg");
-    GameSettings asked = settings;
-    asked.pictureSamples = opt.samples;
-    WindowRequest window = WindowRequest::forGame(asked, opt.renderScale);
+    GameSettings settings = readGameSettings("config.cfg");
+    if (!opt.window.empty()) {
+        settings.width = opt.window.width;
+        settings.height = opt.window.height;
+    }
+    const std::string sizeProblem = windowSizeProblem(settings);
+    if (!sizeProblem.empty()) {
+        std::fprintf(stderr, "%s\n", sizeProblem.c_str());
+        return -1;
+    }
+    settings.pictureSamples = opt.samples;
+    const WindowRequest window = WindowRequest::forGame(settings, opt.renderScale);
     if (!platform->openWindow(window) || !platform->glewReady()) return -1;
 
     Run run;
     run.windowReadyMs = msSince(mainEntry);
+    run.drawn = platform->framebufferSize();
+    std::optional<KeyLog> recorded;
     {
         const auto buildStart = Clock::now();
-        auto game = std::make_unique<Game>(asked, platform->framebufferSize(), opt.renderScale);
+        auto game = std::make_unique<Game>(settings, run.drawn, opt.renderScale);
         run.gameBuildMs = msSince(buildStart);
         run.samples = game->renderer().pictureSamples();
         if (opt.qualityStep >= 0) game->renderer().pinQuality(static_cast<std::size_t>(opt.qualityStep));
         PassClock passClock;
         if (opt.passTimes) game->setPassProbe([&passClock](const char* pass) { passClock.passDone(pass); });
 
-        Flight(*platform, *game, settings, opt, passClock, run).fly();
+        Flight flight(*platform, *game, opt, passClock, run);
+        flight.fly();
+        recorded = flight.recorded();
         run.finalScale = game->renderer().quality().scale;
         measureFloor(*platform, *game, opt, passClock, run.log);
         measureFlat(*platform, *game, opt, passClock, run, run.log);
@@ -664,6 +879,15 @@ int main(int argc, char** argv)
             return 1;
         }
         std::printf("frames written to %s\n", opt.csv.c_str());
+    }
+    if (recorded) {
+        std::ofstream out(opt.recordKeys, std::ios::binary);
+        out << recorded->text();
+        if (!out.flush()) {
+            std::fprintf(stderr, "cannot write %s\n", opt.recordKeys.c_str());
+            return 1;
+        }
+        std::printf("keys written to %s (%zu events)\n", opt.recordKeys.c_str(), recorded->events().size());
     }
     return 0;
 }

@@ -2,12 +2,16 @@
 # The frame-rate benchmark: installs what is missing, builds talvix_bench
 # (RelWithDebInfo, into build/ or the folder given), and flies the whole level
 # at full speed with the autopilot in a visible 800 x 600 window (its own Xvfb
-# when no display is set): once with meteor culling on, once with it off (F8).
-# Results go to <build>/bench-results/: the console output of each run, one
-# CSV per run, and frametimes.png. The benchmark's targets that the two
-# measured flights missed are repeated as the last lines, so a summary of the
-# run cannot leave them out. To compare a change with the commit before it,
-# use scripts/bench-compare.sh.
+# when no display is set): the game as it plays, its scene's resolution
+# steered to 60 fps, with meteor culling on, then off (F8); the full picture
+# (the scale pinned to 1), whose median against the floor and the flat frame
+# is the price of the look; then in windows of 1920 x 1080 and 1280 x 1024,
+# steered, with 30 fps as their target. Results go to
+# <build>/bench-results/: the console output of each run, one CSV per run, and
+# frametimes.png. The benchmark's targets that the measured flights missed
+# are repeated as the last lines, so a summary of the run cannot leave them
+# out. To compare a change with the commit before it, use
+# scripts/bench-compare.sh.
 #   scripts/bench.sh [build-folder]
 #
 # The software GL keeps the shader variants it compiles in a disk cache; the
@@ -23,6 +27,11 @@ scripts/install-deps.sh test
 build=$(realpath -m "${1:-build}")
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j"$(nproc)" --target talvix_bench talvix_cpu_jitter
+
+# A private Xvfb (when no display is set) large enough for the largest window
+# flown; on a display of one's own, a flight the screen cannot hold says so in
+# its first line, and its figures are of the window it got.
+export TALVIX_XVFB_SCREEN=1920x1200x24
 
 out="$build/bench-results"
 mkdir -p "$out"
@@ -50,10 +59,19 @@ run culling-on --csv "$out/culling-on.csv"
 sed -n '/^== talvix_bench/,$p' "$out/culling-on.txt"
 run culling-off --culling-off --csv "$out/culling-off.csv"
 sed -n '/^== talvix_bench/,$p' "$out/culling-off.txt"
+run full-picture --render-scale 1 --csv "$out/full-picture.csv"
+sed -n '/^== talvix_bench/,$p' "$out/full-picture.txt"
+
+# The same flight in larger windows: the passes' fragments grow with the
+# window, the draws and the game's work do not.
+for window in 1920x1080 1280x1024; do
+  run "window-$window" --window "$window" --fps-target 30 --csv "$out/window-$window.csv"
+  sed -n '/^== talvix_bench/,$p' "$out/window-$window.txt"
+done
 
 # Where a frame goes: the same flight once more with every pass waited for
-# and timed on its own (its totals are not figures of record).
-run pass-times --pass-times --floor-frames 100
+# and timed on its own (its totals are not figures of record), at the full picture.
+run pass-times --pass-times --floor-frames 100 --render-scale 1
 sed -n '/pass by pass/,/^  fps/p' "$out/pass-times.txt" | sed '$d'
 
 floor=$(awk '$1 == "floor" && $2 == "frame" { print $4 }' "$out/culling-on.txt")
@@ -66,8 +84,9 @@ echo "plot: $out/frametimes.png"
 "$root/scripts/with-display.sh" bash "$root/bench/still-screens.sh" "$build/run" | tee "$out/still-screens.txt" \
   || echo "still screens: not measured (see above)"
 
-# The verdicts last: every target a measured flight missed.
-missed=$(grep -H 'MISSED' "$out/culling-on.txt" "$out/culling-off.txt" | sed "s|^$out/||; s|\.txt:| |" || true)
+# The verdicts last: every target a measured flight of those named here missed.
+verdict_runs=(culling-on culling-off full-picture window-1920x1080 window-1280x1024)
+missed=$(cd "$out" && grep -H 'MISSED' "${verdict_runs[@]/%/.txt}" | sed "s|\.txt:| |" || true)
 if [ -n "$missed" ]; then
   echo "targets MISSED:"
   echo "$missed"
