@@ -37,8 +37,8 @@
 #include "config/RenderScale.h"
 #include "config/WindowSize.h"
 #include "platform/Platform.h"
-#include "render/Renderer.h"
 #include "render/Gl.h"
+#include "render/Renderer.h"
 #include "scene/Ship.h"
 #include "tools/autopilot/KeyLog.h"
 #include "world/MeteorField.h"
@@ -137,10 +137,10 @@ struct Options {
     std::vector<Snapshot> snapshots;
     std::vector<Key> keys;  // pressed once, in order, when the ship passes keysAtZ
     float keysAtZ = 0;
-    PixelSize window;              // empty: config.cfg's size
-    std::string recordKeys;        // where the flight's keys are written, by frame
-    std::string replayKeys;        // a recording whose keys are sent instead of the pilot's
-    std::optional<KeyLog> replay;  // read from replayKeys
+    PixelSize window;               // empty: config.cfg's size
+    std::string recordKeys;         // where the flight's keys are written, by frame
+    std::string replayKeys;         // a recording whose keys are sent instead of the pilot's
+    std::optional<KeyLog> replay;   // read from replayKeys
     RenderScaleChoice renderScale;  // steered unless pinned, as in the game
     int qualityStep = -1;           // >= 0: every frame at this step of the quality table
     double fpsTarget = 60;          // the steered flight's target for its median
@@ -783,7 +783,9 @@ void printFigures(const Options& opt, const GameSettings& settings, const Run& r
     const Summary scale = summarise(scales);
     const bool steered = opt.renderScale.automatic && opt.qualityStep < 0;
     std::printf("  render scale (%s): min %.3f  median %.3f  max %.3f, %d changes; floor and flat frames at %.3f\n",
-                opt.qualityStep >= 0 ? "one step" : steered ? "steered" : "pinned",
+                opt.qualityStep >= 0 ? "one step"
+                : steered            ? "steered"
+                                     : "pinned",
                 scales.empty() ? 0 : *std::min_element(scales.begin(), scales.end()), scale.median, scale.max,
                 scaleChanges, run.finalScale);
     std::printf("  median / floor: %.2f\n", floor.median > 0 ? flight.median / floor.median : 0);
