@@ -13,7 +13,17 @@ QualitySteering::QualitySteering(double targetSeconds, std::size_t lowest) :
 
 std::size_t QualitySteering::frameTook(double seconds)
 {
-    if (!(seconds > 0) || seconds >= stallSeconds) return step_;  // a stall, or no time at all: not judged
+    if (!(seconds > 0)) return step_;
+    if (seconds >= stallSeconds) {
+        // A stall is not judged; but frames this slow one after another are
+        // the machine itself, too slow for this step by far: down at once.
+        if (++slowInARow_ < stallsInARow) return step_;
+        slowInARow_ = 0;
+        over_ = batchesToDrop - 1;
+        judge(seconds);
+        return step_;
+    }
+    slowInARow_ = 0;
     if (skip_ > 0) {
         --skip_;  // the first frame at a new step also made its targets
         return step_;

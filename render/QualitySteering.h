@@ -4,7 +4,9 @@
 //
 // Frames are judged in batches by their median, so one slow frame moves
 // nothing, and a frame the game's quarter-second cap clips (a stall: the
-// machine or the window system stopped the game) is not counted at all.
+// machine or the window system stopped the game) is not counted at all,
+// unless five come one after another: then the machine is far too slow for
+// the step, and it steps down at once.
 // Over the target in two batches in a row, it steps down straight to the
 // step the measured time says will fit; with room for the next better step
 // in four batches in a row, it steps up one. A step it had to leave again
@@ -23,6 +25,7 @@ public:
     static constexpr int batchesToDrop = 2;        // over the target in this many batches in a row
     static constexpr int batchesToRaise = 4;       // room for the better step in this many in a row
     static constexpr double stallSeconds = 0.25;   // the game's own cap on a frame's step
+    static constexpr int stallsInARow = 5;         // so many in a row are no stalls but a slow machine
     static constexpr double raiseHeadroom = 0.85;  // the better step must be predicted within this share of the target
     static constexpr double firstRetryWait = 2.0;  // seconds before a step that failed is tried again, doubling
 
@@ -50,6 +53,7 @@ private:
     std::size_t step_ = fullQuality;
     std::vector<double> batch_;
     int over_ = 0, room_ = 0;
+    int slowInARow_ = 0;    // frames of stallSeconds or more, one after another
     int skip_ = 0;          // frames not judged: the first at a new step
     double clock_ = 0;      // seconds of judged frames so far
     double raisedAt_ = -1;  // when the last step up happened

@@ -111,6 +111,15 @@ TEST(QualitySteering, ComesBackWhenTheMachineIsFreeAgain)
     EXPECT_EQ(f.finalStep, fullQuality);
 }
 
+TEST(QualitySteering, FramesSlowerThanTheStallCapOneAfterAnotherAreTheMachine)
+{
+    // Half a second a frame at the full picture (1920 x 1080 on this machine):
+    // every frame is beyond the stall cap, and still it steps down.
+    QualitySteering steering(target);
+    const Flight f = fly(steering, 60, machine(0.55));
+    EXPECT_EQ(f.finalStep, lowestQuality);
+}
+
 TEST(QualitySteering, NeverBelowTheLowestStepAllowed)
 {
     QualitySteering steering(target, 2);

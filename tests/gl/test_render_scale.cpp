@@ -147,7 +147,8 @@ TEST_F(RenderScaleTest, SteeringLowersTheResolutionOfASlowMachineAndNotForStalls
     Renderer& renderer = game_->renderer();
     renderer.setScale(RenderScaleChoice{});
     ASSERT_TRUE(renderer.steered());
-    for (int i = 0; i < 200; ++i) renderer.frameTook(0.3);  // stalls: the quarter-second cap clips them
+    for (int i = 0; i < 200; ++i)  // now and then a stall the quarter-second cap clips
+        renderer.frameTook(i % 4 == 0 ? 0.3 : 0.01);
     EXPECT_EQ(renderer.quality().scale, 1.0f);
     for (int i = 0; i < 40; ++i) renderer.frameTook(0.05);  // a machine three times too slow
     EXPECT_LT(renderer.quality().scale, 1.0f);
