@@ -26,7 +26,7 @@ void Pilot::drive(double frameTime)
         return;
     }
     // Up until top speed, again after every hit slows the ship.
-    if (game_.world().ship().forwardSpeed > topSpeed) {
+    if (game_.world().ship().flight.forwardSpeed > topSpeed) {
         game_.onKey(Key::Up, KeyAction::Press);
         game_.onKey(Key::Up, KeyAction::Release);
     }

@@ -446,8 +446,8 @@ private:
         r_.pollMs += msSince(endStart_);
         r_.meteorsDrawn = game_.frameStats().meteorsDrawnCount;
         r_.shipZ = game_.world().shipPosition().z;
-        r_.lives = game_.world().ship().lives;
-        r_.forwardSpeed = game_.world().ship().forwardSpeed;
+        r_.lives = game_.world().ship().flight.lives;
+        r_.forwardSpeed = game_.world().ship().flight.forwardSpeed;
         r_.renderScale = game_.renderer().quality().scale;
         // Kept only while the views' meshes live: the duck swap replaces the field's.
         if (state_ == GameState::Running) {

@@ -31,7 +31,7 @@ void Gameplay::setWindowSize(PixelSize window, PixelSize configured)
 GameState Gameplay::state() const
 {
     if (!progress_.started) return GameState::StartScreen;
-    if (world_.ship().lives == 0) return GameState::Lost;
+    if (world_.ship().flight.lives == 0) return GameState::Lost;
     if (winTimer_ > level::wonScreenDelay) return GameState::Won;
     return GameState::Running;
 }
@@ -98,7 +98,7 @@ void Gameplay::advanceRunning()
         // The win timer counts the steps from the one that finds the line
         // crossed: none of the frame before it, at any frame rate.
         int stepsAfterCrossing = 0;
-        for (int i = 0; i < steps && world_.ship().lives > 0; ++i) {
+        for (int i = 0; i < steps && world_.ship().flight.lives > 0; ++i) {
             checkFinishLine();
             if (progress_.ended) ++stepsAfterCrossing;
             const PlayerInput& held = keys_.input();

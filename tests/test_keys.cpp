@@ -270,7 +270,7 @@ TEST(GameProgress, RequestsApplyInOrder)
         PlayerInput asked;
         asked.speedTaps = {S::Faster, S::Faster, S::Slower, S::Faster};
         applyRequests(progress, world, asked);
-        expectSame("forwardSpeed", world.ship().forwardSpeed, -0.1f);
+        expectSame("forwardSpeed", world.ship().flight.forwardSpeed, -0.1f);
     }
 
     GameProgress progress;

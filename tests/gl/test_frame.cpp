@@ -186,7 +186,7 @@ protected:
             runFrame(*game_, 0);
         }
         ASSERT_EQ(game_->state(), GameState::Running);
-        ASSERT_EQ(game_->world().ship().lives, 4);
+        ASSERT_EQ(game_->world().ship().flight.lives, 4);
         ASSERT_LT(game_->world().shipPosition().z, -5.0f) << "the ship has flown a little";
         runFrame(*game_, 0);
         testgl::drainErrors();
