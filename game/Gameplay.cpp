@@ -11,7 +11,6 @@
 Gameplay::Gameplay(const GameLooks& looks) : looks_(looks), world_(looks.world)
 {
     cameraProjection_ = cameraProjection();
-    progress_.camera.target = world_.shipPosition();
     lightProjection_ = lightProjection();
     lightView_ = lightViewAt(0);
 }
@@ -101,16 +100,19 @@ void Gameplay::advanceRunning()
         for (int i = 0; i < steps && world_.ship().flight.lives > 0; ++i) {
             checkFinishLine();
             if (progress_.ended) ++stepsAfterCrossing;
+            // The free camera stays where the ship was when the chase stops.
+            const bool chase = !switches.cameraMode && !progress_.ended;
+            if (!chase) progress_.camera.leaveShip(world_.shipPosition());
             const PlayerInput& held = keys_.input();
             world_.step(step, {held.steerRight, held.steerLeft, held.steerUp, held.steerDown});
-            if (!switches.cameraMode && !progress_.ended) progress_.camera.target = world_.shipPosition();
+            if (chase) progress_.camera.rejoinShip();
         }
         if (stepsAfterCrossing > 0) winTimer_ += static_cast<float>(stepsAfterCrossing * step);
         updateSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - updateStart).count();
     }
 
     cameraProjection_ = cameraProjection(aspectStretch_);
-    cameraView_ = cameraView(switches.cameraMode, progress_.ended, progress_.camera.offset, progress_.camera.target,
+    cameraView_ = cameraView(switches.cameraMode, progress_.ended, progress_.camera.offset, freeLookAt(),
                              world_.shipPosition(), cameraView_);
     world_.preparePicture(gameTime_, switches.cullingDisabled);
 

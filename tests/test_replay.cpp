@@ -338,16 +338,16 @@ TEST_F(Replay, AutopilotReachesTheFinishAndWinsThreeSecondsLater)
             const float shipZ = game().world().ship().translationMatrix.translation().z;
             if (endedFrame < 0) {
                 endedFrame = frame;
-                frozenTarget = game().progress().camera.target;
+                frozenTarget = game().freeLookAt();
                 EXPECT_EQ(frozenTarget, shipBefore) << "the camera stops where the ship crossed the line";
             } else {
-                EXPECT_EQ(game().progress().camera.target, frozenTarget) << "the camera follows past the line, frame " << frame;
+                EXPECT_EQ(game().freeLookAt(), frozenTarget) << "the camera follows past the line, frame " << frame;
                 EXPECT_LT(shipZ, lastShipZ) << "the ship flies on past the line, frame " << frame;
             }
             lastShipZ = shipZ;
         } else {
             const Vec3 t = game().world().ship().translationMatrix.translation();
-            EXPECT_EQ(game().progress().camera.target, t) << "the camera follows the ship, frame " << frame;
+            EXPECT_EQ(game().freeLookAt(), t) << "the camera follows the ship, frame " << frame;
         }
         EXPECT_EQ(game().state() == GameState::Won, game().winTimer() > 3.0f) << "frame " << frame;
         if (game().state() == GameState::Won) wonFrame = frame;
@@ -457,6 +457,41 @@ TEST_F(Replay, PausedFramesFreezeTheShipWhileTheLivesSpheresTurn)
     const Vec3 moved = game().world().ship().translationMatrix.translation();
     EXPECT_NEAR(moved.x - shipAt.translation().x, 32.0 * frameTime, 1e-4) << "D held in the pause steers now";
     EXPECT_NEAR(moved.z - shipAt.translation().z, 40.0 * speed * frameTime, 1e-3);
+}
+
+// The free camera looks at the ship until a step flies without the chase
+// camera or its keys move the point; it looks at the ship again from the
+// next step flown with the chase, not from the moment F7 goes off.
+TEST_F(Replay, FreeCameraLeavesTheShipOnlyWhenTheShipFliesOnWithoutIt)
+{
+    tap(Key::Space);
+    for (int i = 0; i < 10; ++i) tap(Key::Up);
+    for (int i = 0; i < 10; ++i) step();
+    const auto ship = [this] { return game().world().shipPosition(); };
+    EXPECT_EQ(game().freeLookAt(), ship());
+
+    tap(Key::F6);  // paused: no step flies
+    tap(Key::F7);
+    step();
+    const Vec3 left = ship();
+    EXPECT_EQ(game().freeLookAt(), left) << "F7 alone leaves the camera on the ship";
+    tap(Key::H);
+    Vec3 nudged = left;
+    addStep(nudged.x, 0.5);
+    EXPECT_EQ(game().freeLookAt(), nudged);
+    tap(Key::F7);
+    step();
+    tap(Key::F7);
+    step();
+    EXPECT_EQ(game().freeLookAt(), nudged) << "F7 off and on again with no step between keeps the point";
+
+    tap(Key::F6);
+    for (int i = 0; i < 5; ++i) step();
+    EXPECT_LT(ship().z, left.z) << "the ship flies on";
+    EXPECT_EQ(game().freeLookAt(), nudged) << "the free camera stays";
+    tap(Key::F7);
+    step();
+    EXPECT_EQ(game().freeLookAt(), ship()) << "the chase takes the camera back to the ship";
 }
 
 // The running frame's projection follows the window the picture is drawn

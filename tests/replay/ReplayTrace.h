@@ -90,7 +90,7 @@ inline std::uint64_t frameHash(const Gameplay& game)
     h.add(ship.rotationMatrix);
     h.add(ship.flight.lives);
     h.add(ship.flight.forwardSpeed);
-    h.add(game.progress().camera.target);
+    h.add(game.freeLookAt());
     h.add(world.field().centres.data(), world.field().centres.size() * sizeof(Vec3));
     h.add(world.field().modelMatrices.data(), world.field().modelMatrices.size() * sizeof(Mat4));
     for (const auto& m : world.band().crossingMeteors) h.add(m->translationMatrix);
