@@ -37,11 +37,11 @@ std::unique_ptr<CrossingMeteor> CrossingMeteors::makeMeteor() const
     return std::make_unique<CrossingMeteor>(mesh_, texture_, normalMap_);
 }
 
-void CrossingMeteors::step(double frameTime, float shipProbeZ)
+void CrossingMeteors::step(double dt, float shipProbeZ)
 {
     for (std::size_t j = 0; j < crossingMeteors.size(); ++j) {
         CrossingMeteor& meteor = *crossingMeteors[j];
-        meteor.move(frameTime * crossingSpeed, 0.0, 0.0);
+        meteor.move(dt * crossingSpeed, 0.0, 0.0);
         if (meteor.trackedPosition.x < leaveX) {
             // The throw-back reads the spawn recorded at the meteor's current
             // place in the band, not at the place it was created at.

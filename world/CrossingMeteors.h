@@ -33,8 +33,9 @@ public:
     // recycled ones too, is drawn with the one mesh.
     CrossingMeteors(const Mesh* mesh, const Texture* texture, const Texture* normalMap, Random& rand);
 
-    // Moves the band, throws back meteors past x = -130, recycles at most one.
-    void step(double frameTime, float shipProbeZ);
+    // One step of dt seconds: moves the band, throws back meteors past
+    // x = -130, recycles at most one when the ship's probe has passed the front.
+    void step(double dt, float shipProbeZ);
 
     // Takes every meteor's pose into its model matrix, for the next picture.
     void refreshModelMatrices();

@@ -20,7 +20,7 @@ World::World(const WorldLooks& looks) :
     lights_[2] = {20.8f, -5, level::shipStart.z - lampsAhead, 1};
 }
 
-bool World::step(double seconds, const FlightInputs& inputs)
+bool World::step(double dt, const FlightInputs& inputs)
 {
     const float shipZ = ship_.position().z;
     lights_[1].z = shipZ - lampsAhead;
@@ -29,13 +29,13 @@ bool World::step(double seconds, const FlightInputs& inputs)
     lights_[2].x += lampShift_;
     lampShift_ = 0;
 
-    ship_.updateFlight(inputs, static_cast<float>(seconds));
+    ship_.updateFlight(inputs, static_cast<float>(dt));
 
     const int hit = collide(ship_.flight, field_.centres);
     if (hit != -1) field_.parkMeteor(static_cast<unsigned>(hit));
 
-    field_.update(seconds);
-    band_.step(seconds, ship_.flight.probe.z);
+    field_.update(dt);
+    band_.step(dt, ship_.flight.probe.z);
     return hit != -1;
 }
 

@@ -43,12 +43,12 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    // One step of the rules, `seconds` long (at most a sub-step): the lamps
+    // One step of the rules, dt seconds long (at most maxStep): the lamps
     // follow the ship and take the sideways shift asked for since the last
     // step, the ship flies at its forward speed inside the corridor, hits the
     // field (a hit meteor is parked, the ship slowed), the meteors spin and
     // the band moves. True when the ship hit a meteor.
-    bool step(double seconds, const FlightInputs& inputs);
+    bool step(double dt, const FlightInputs& inputs);
 
     // The speed keys: one press or repeat.
     void tapSpeed(SpeedTap tap) { ship_.flight.tapSpeed(tap); }

@@ -649,7 +649,7 @@ TEST_F(StartScreenTest, IsUprightAndBlinks)
         SCOPED_TRACE(phase.file);
         runFrame(game, 1.5);
         ASSERT_EQ(game.state(), GameState::StartScreen);
-        EXPECT_EQ(game.play().showPlainScreen(), phase.plain);
+        EXPECT_EQ(game.gameplay().showPlainScreen(), phase.plain);
         const Image picture = windowImage();
         const Image image = imageFileAtWindowSize(phase.file);
         ASSERT_EQ(image.rgba.size(), picture.rgba.size()) << "reading " << phase.file;

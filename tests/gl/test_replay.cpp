@@ -156,7 +156,7 @@ TEST_F(Replay, AutopilotWinsAtSlowFramesAndTheWonScreenWaitsThreeSecondsOfPlay)
         double sinceCrossing = -1;  // game time since the probe crossed z -1600, once it has
         int frame = 0;
         for (; frame < 2000 && game().state() == GameState::Running; ++frame) {
-            flyWithAutopilot(game().play(), pilot, *keys_, seconds);
+            flyWithAutopilot(game().gameplay(), pilot, *keys_, seconds);
             const float zBefore = game().world().ship().flight.probe.z;
             const int livesBefore = game().world().ship().flight.lives;
             step(seconds);
@@ -212,7 +212,7 @@ TEST_F(Replay, SecretSequenceSwapsInTheDuckDuringPlay)
     console::Capture console;
     tap(Key::Space);
     for (int i = 0; i < 20; ++i) {
-        flyWithAutopilot(game().play(), pilot, *keys_, frameTime);
+        flyWithAutopilot(game().gameplay(), pilot, *keys_, frameTime);
         step();
     }
     keys_->releaseAll();
@@ -236,7 +236,7 @@ TEST_F(Replay, SecretSequenceSwapsInTheDuckDuringPlay)
 
     // Play goes on among the ducks, at the meteors' places.
     for (int i = 0; i < 20; ++i) {
-        flyWithAutopilot(game().play(), pilot, *keys_, frameTime);
+        flyWithAutopilot(game().gameplay(), pilot, *keys_, frameTime);
         step();
         ASSERT_EQ(game().state(), GameState::Running);
     }
@@ -288,7 +288,7 @@ TEST_F(Replay, AGameStartedPausedShowsTheLevelItThenPlays)
             if (i % 3 == 0) tap(Key::Up);
             game_->onKey(Key::D, i < 10 ? KeyAction::Press : KeyAction::Release);
             step();
-            trace[g].push_back(frameHash(game().play()));
+            trace[g].push_back(frameHash(game().gameplay()));
         }
         game_ = std::move(runningGame);
     }
