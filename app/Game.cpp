@@ -86,11 +86,11 @@ Game::Game(const GameSettings& settings, PixelSize window, RenderScaleChoice sca
     const Texture* duck = &r.texture(duckTexture);
     looks.duck = {nullptr, duck, duck};
 
-    play_ = std::make_unique<Gameplay>(looks);
-    play_->setWindowSize(renderer_->settings().windowSize(), configured_);
+    gameplay_ = std::make_unique<Gameplay>(looks);
+    gameplay_->setWindowSize(renderer_->settings().windowSize(), configured_);
     *fieldMesh_ =
-        InstancedMesh(std::move(meteorModel), r.programs().meshLayout(), play_->world().field().visibleMatrices);
-    play_->setFieldModelSwap([this](const std::vector<Mat4>& instances) {
+        InstancedMesh(std::move(meteorModel), r.programs().meshLayout(), gameplay_->world().field().visibleMatrices);
+    gameplay_->setFieldModelSwap([this](const std::vector<Mat4>& instances) {
         return replaceFieldModel(*fieldMesh_, duckModel, renderer_->programs().meshLayout(), instances);
     });
 }
@@ -105,7 +105,7 @@ void Game::frame(double frameTime)
     timings_ = FrameTimings{};
     const bool running = state() == GameState::Running;
     advance(frameTime);
-    timings_.update = play_->lastUpdateSeconds();
+    timings_.update = gameplay_->lastUpdateSeconds();
     const auto drawStart = std::chrono::steady_clock::now();
     draw();
     if (running) timings_.draw = std::chrono::duration<double>(std::chrono::steady_clock::now() - drawStart).count();
@@ -115,8 +115,8 @@ bool Game::frameIfChanged(double frameTime)
 {
     timings_ = FrameTimings{};
     advance(frameTime);
-    timings_.update = play_->lastUpdateSeconds();
-    const FrameView& view = play_->frameView();
+    timings_.update = gameplay_->lastUpdateSeconds();
+    const FrameView& view = gameplay_->frameView();
     if (view.kind == FrameView::Kind::Screen && view.screen.diffuse == shownScreen_) {
         drawn_ = DrawCounts{};
         drewRunning_ = false;
@@ -128,7 +128,7 @@ bool Game::frameIfChanged(double frameTime)
 
 void Game::draw()
 {
-    const FrameView& view = play_->frameView();
+    const FrameView& view = gameplay_->frameView();
     drawn_ = renderer_->draw(view, FrameContent::Everything, passProbe_ ? &passProbe_ : nullptr);
     shownScreen_ = view.kind == FrameView::Kind::Screen ? view.screen.diffuse : nullptr;
     drewRunning_ = view.kind == FrameView::Kind::Running;
@@ -147,13 +147,13 @@ void Game::resize(PixelSize window)
 {
     if (window.empty() || window == renderer_->settings().windowSize()) return;
     renderer_->resize(window);
-    play_->setWindowSize(window, configured_);
+    gameplay_->setWindowSize(window, configured_);
     pictureLost();
 }
 
 DrawCounts Game::drawFloorFrame()
 {
-    return renderer_->draw(play_->frameView(), FrameContent::PassesOnly, passProbe_ ? &passProbe_ : nullptr);
+    return renderer_->draw(gameplay_->frameView(), FrameContent::PassesOnly, passProbe_ ? &passProbe_ : nullptr);
 }
 
 DrawCounts Game::drawFlatFrame(const FrameView& view)

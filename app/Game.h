@@ -52,11 +52,11 @@ public:
     // frameIfChanged draws.
     void pictureLost() { shownScreen_ = nullptr; }
     // The game's half of a frame: the step, ending with the frame's view.
-    void advance(double frameTime) { play_->advance(frameTime); }
+    void advance(double frameTime) { gameplay_->advance(frameTime); }
     // The drawing half: the view of the last step, into the window.
     void draw();
     // After the swap and event polling: closes the frame's draw counts.
-    void endFrame() { play_->endFrame(drawn_); }
+    void endFrame() { gameplay_->endFrame(drawn_); }
     // The last frame took `seconds` from its start to this one's, measured
     // (whatever step the game is told): a running frame's time steers the
     // quality the scene is drawn at.
@@ -68,7 +68,7 @@ public:
     void resize(PixelSize window);
     // Nothing moves by itself but the start screen's blink, the lives spheres'
     // turn and the clock: a screen, or a paused game (Gameplay::still).
-    bool still() const { return play_->still(); }
+    bool still() const { return gameplay_->still(); }
     // For measuring: the passes of the last running frame again, with every
     // draw call left out (the floor of a frame), up to the buffer swap.
     DrawCounts drawFloorFrame();
@@ -77,18 +77,18 @@ public:
     DrawCounts drawFlatFrame(const FrameView& view);
     // For measuring: called after each pass of every running frame.
     void setPassProbe(PassProbe probe) { passProbe_ = std::move(probe); }
-    void onKey(Key key, KeyAction action) { play_->onKey(key, action); }
-    bool closeRequested() const { return play_->closeRequested(); }
-    GameState state() const { return play_->state(); }
+    void onKey(Key key, KeyAction action) { gameplay_->onKey(key, action); }
+    bool closeRequested() const { return gameplay_->closeRequested(); }
+    GameState state() const { return gameplay_->state(); }
 
     // What tests, the benchmark and the soak read, never write: the game as
     // the last step left it, and the renderer.
-    const Gameplay& play() const { return *play_; }
-    const World& world() const { return play_->world(); }
-    const Switches& switches() const { return play_->switches(); }
-    const GameProgress& progress() const { return play_->progress(); }
-    const FrameStats& frameStats() const { return play_->frameStats(); }
-    const FrameView& frameView() const { return play_->frameView(); }
+    const Gameplay& gameplay() const { return *gameplay_; }
+    const World& world() const { return gameplay_->world(); }
+    const Switches& switches() const { return gameplay_->switches(); }
+    const GameProgress& progress() const { return gameplay_->progress(); }
+    const FrameStats& frameStats() const { return gameplay_->frameStats(); }
+    const FrameView& frameView() const { return gameplay_->frameView(); }
     const Renderer& renderer() const { return *renderer_; }
     Renderer& renderer() { return *renderer_; }  // for tests and the benchmark: the scale pinned or steered
     const InstancedMesh& fieldMesh() const { return *fieldMesh_; }  // the field's model, drawn once per meteor
@@ -102,7 +102,7 @@ private:
     // field's mesh go before the renderer whose meshes and textures they use.
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<InstancedMesh> fieldMesh_;
-    std::unique_ptr<Gameplay> play_;
+    std::unique_ptr<Gameplay> gameplay_;
 
     PixelSize configured_;  // the window size the settings ask for: the picture's proportions at it
     FrameTimings timings_;

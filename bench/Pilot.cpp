@@ -28,9 +28,9 @@ void Pilot::typeDuckSequence()
 void Pilot::drive(double frameTime)
 {
     if (!straightOn_) {
-        flyWithAutopilot(game_.play(), autopilot_, keys_, frameTime > 0 ? frameTime : 1.0 / 60);
+        flyWithAutopilot(game_.gameplay(), autopilot_, keys_, frameTime > 0 ? frameTime : 1.0 / 60);
         return;
     }
     // Up until top speed, again after every hit slows the ship.
-    if (game_.world().ship().forwardSpeed > topSpeed) tap(Key::Up);
+    if (game_.world().ship().flight.forwardSpeed > topSpeed) tap(Key::Up);
 }

@@ -629,8 +629,8 @@ private:
         r_.shipX = ship.x;
         r_.shipY = ship.y;
         r_.shipZ = ship.z;
-        r_.lives = game_.world().ship().lives;
-        r_.forwardSpeed = game_.world().ship().forwardSpeed;
+        r_.lives = game_.world().ship().flight.lives;
+        r_.forwardSpeed = game_.world().ship().flight.forwardSpeed;
         r_.renderScale = game_.renderer().quality().scale;
         // Kept only while the views' meshes live: the duck swap replaces the field's.
         if (state_ == GameState::Running) {

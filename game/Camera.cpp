@@ -26,10 +26,10 @@ double aspectStretch(PixelSize window, PixelSize configured)
     return wide == high ? 1.0 : static_cast<double>(wide) / static_cast<double>(high);
 }
 
-Mat4 cameraView(bool cameraMode, bool gameEnded, Vec3 offset, Vec3 target, Vec3 shipPosition, const Mat4& lastView)
+Mat4 cameraView(bool cameraMode, bool gameEnded, Vec3 offset, Vec3 freeLookAt, Vec3 shipPosition, const Mat4& lastView)
 {
     const bool chase = !gameEnded && !cameraMode;
-    const Vec3 center = chase ? shipPosition : target;
+    const Vec3 center = chase ? shipPosition : freeLookAt;
     const Vec3 eye = center + offset;
     const Vec3 look = center - eye;
     // Too short a look (also an offset lost in the rounding of a far target)

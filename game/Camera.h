@@ -20,11 +20,11 @@ Mat4 cameraProjection(double stretch = 1.0);
 double aspectStretch(PixelSize window, PixelSize configured);
 
 // The chase camera looks at shipPosition from shipPosition + offset; the free
-// camera (cameraMode) and the ended game look at target instead. Up is +y;
+// camera (cameraMode) and the ended game look at freeLookAt instead. Up is +y;
 // looking straight down or up, the top of the picture is ahead (-z). An eye
 // on its look-at point (an offset of zero length) sees nothing new: the
 // result is lastView, as it is for any view that would not be finite.
-Mat4 cameraView(bool cameraMode, bool gameEnded, Vec3 offset, Vec3 target, Vec3 shipPosition, const Mat4& lastView);
+Mat4 cameraView(bool cameraMode, bool gameEnded, Vec3 offset, Vec3 freeLookAt, Vec3 shipPosition, const Mat4& lastView);
 
 // The sun's shadow camera: an orthographic box over the corridor, 44 wide and
 // from 4 behind to 180 ahead of where it looks.

@@ -14,11 +14,14 @@ float& component(Vec3& v, CameraMove::Axis axis)
     return v.z;
 }
 
-void move(FreeCamera& camera, const CameraMove& m)
+void move(FreeCamera& camera, const CameraMove& m, Vec3 ship)
 {
     switch (m.kind) {
     case CameraMove::Kind::NudgeEye: addStep(component(camera.offset, m.axis), m.by); break;
-    case CameraMove::Kind::NudgeTarget: addStep(component(camera.target, m.axis), m.by); break;
+    case CameraMove::Kind::NudgeTarget:
+        camera.leaveShip(ship);
+        addStep(component(*camera.ownLookAt, m.axis), m.by);
+        break;
     case CameraMove::Kind::EyeHome: camera.offset = FreeCamera::defaultOffset; break;
     }
 }
@@ -30,6 +33,6 @@ void applyRequests(GameProgress& progress, World& world, const PlayerInput& aske
     if (asked.start) progress.started = true;
     if (asked.duckSwap) progress.duckSwapPending = true;
     for (SpeedTap tap : asked.speedTaps) world.tapSpeed(tap);
-    for (const CameraMove& m : asked.cameraMoves) move(progress.camera, m);
+    for (const CameraMove& m : asked.cameraMoves) move(progress.camera, m, world.shipPosition());
     for (double shift : asked.lightShifts) world.shiftLamps(shift);
 }

@@ -5,17 +5,30 @@
 #include "core/Math.h"
 #include "game/PlayerInput.h"
 
+#include <optional>
+
 class World;
 
-// The camera's place: where the eye sits relative to the point it looks at,
-// and that point. The chase camera looks at the ship, whose place the target
-// follows while the game runs; the free camera (F7) and the ended game look
-// at the target.
+// The free camera (F7), which the ended game looks through too: where the eye
+// sits relative to the point it looks at, and that point once it has left the
+// ship. Until then it looks at the ship, wherever the ship is. It leaves the
+// ship, staying where the ship was, when a step is flown without the chase
+// camera (F7 on, or the game ended) or when its keys move the point; it
+// rejoins the ship at the next step flown with the chase camera.
 struct FreeCamera {
     static constexpr Vec3 defaultOffset{0, 4.5f, 10};  // behind and above; F7 off puts the eye back here
 
+    // The point it looks at, the ship being at `ship`.
+    Vec3 lookAtPoint(Vec3 ship) const { return ownLookAt ? *ownLookAt : ship; }
+    // Stays where the ship is now while the ship moves on.
+    void leaveShip(Vec3 ship)
+    {
+        if (!ownLookAt) ownLookAt = ship;
+    }
+    void rejoinShip() { ownLookAt.reset(); }
+
     Vec3 offset = defaultOffset;
-    Vec3 target;
+    std::optional<Vec3> ownLookAt;  // none while it looks at the ship
 };
 
 struct GameProgress {

@@ -11,7 +11,6 @@
 Gameplay::Gameplay(const GameLooks& looks) : looks_(looks), world_(looks.world)
 {
     cameraProjection_ = cameraProjection();
-    progress_.camera.target = world_.shipPosition();
     lightProjection_ = lightProjection();
     lightView_ = lightViewAt(0);
 }
@@ -31,7 +30,7 @@ void Gameplay::setWindowSize(PixelSize window, PixelSize configured)
 GameState Gameplay::state() const
 {
     if (!progress_.started) return GameState::StartScreen;
-    if (world_.ship().lives == 0) return GameState::Lost;
+    if (world_.ship().flight.lives == 0) return GameState::Lost;
     if (winTimer_ > level::wonScreenDelay) return GameState::Won;
     return GameState::Running;
 }
@@ -98,19 +97,22 @@ void Gameplay::advanceRunning()
         // The win timer counts the steps from the one that finds the line
         // crossed: none of the frame before it, at any frame rate.
         int stepsAfterCrossing = 0;
-        for (int i = 0; i < steps && world_.ship().lives > 0; ++i) {
+        for (int i = 0; i < steps && world_.ship().flight.lives > 0; ++i) {
             checkFinishLine();
             if (progress_.ended) ++stepsAfterCrossing;
+            // The free camera stays where the ship was when the chase stops.
+            const bool chase = !switches.cameraMode && !progress_.ended;
+            if (!chase) progress_.camera.leaveShip(world_.shipPosition());
             const PlayerInput& held = keys_.input();
             world_.step(step, {held.steerRight, held.steerLeft, held.steerUp, held.steerDown});
-            if (!switches.cameraMode && !progress_.ended) progress_.camera.target = world_.shipPosition();
+            if (chase) progress_.camera.rejoinShip();
         }
         if (stepsAfterCrossing > 0) winTimer_ += static_cast<float>(stepsAfterCrossing * step);
         updateSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - updateStart).count();
     }
 
     cameraProjection_ = cameraProjection(aspectStretch_);
-    cameraView_ = cameraView(switches.cameraMode, progress_.ended, progress_.camera.offset, progress_.camera.target,
+    cameraView_ = cameraView(switches.cameraMode, progress_.ended, progress_.camera.offset, freeLookAt(),
                              world_.shipPosition(), cameraView_);
     world_.preparePicture(gameTime_, switches.cullingDisabled);
 

@@ -76,6 +76,8 @@ public:
     const Switches& switches() const { return keys_.switches(); }
     const PlayerInput& input() const { return keys_.input(); }
     const GameProgress& progress() const { return progress_; }
+    // Where the free camera looks: the ship while it has not left it.
+    Vec3 freeLookAt() const { return progress_.camera.lookAtPoint(world_.shipPosition()); }
     const FrameStats& frameStats() const { return stats_; }
     const FrameView& frameView() const { return view_; }
     bool showPlainScreen() const { return showPlainScreen_; }

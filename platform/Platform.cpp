@@ -321,7 +321,7 @@ void runFrames(Platform& platform, Game& game, const FrameHooks& hooks)
     }
 }
 
-void play(Platform& platform, Game& game)
+void runForPlayer(Platform& platform, Game& game)
 {
     platform.setKeySink([&platform, &game](Key key, KeyAction action) {
         game.onKey(key, action);

@@ -159,4 +159,4 @@ void runFrames(Platform& platform, Game& game, const FrameHooks& hooks = {});
 // The game on the platform: the window's keys go to the game, Escape closes
 // the window, and the frame loop runs until it does. A whole-window picture
 // is drawn when it changes (the blink, a new screen) or the window lost it.
-void play(Platform& platform, Game& game);
+void runForPlayer(Platform& platform, Game& game);

@@ -83,7 +83,7 @@ int main(int argc, char** argv)
     {
         // Drawn at the size the window system gave, which need not be the one asked for.
         auto game = std::make_unique<Game>(settings, platform->framebufferSize(), request.renderScale);
-        play(*platform, *game);
+        runForPlayer(*platform, *game);
     }  // every GL object is released here, while the context exists
     return 0;
 }  // the window and GLFW go with the platform

@@ -32,5 +32,4 @@ void Pose::translate(double x, double y, double z)
 {
     const Vec3 v{static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)};
     translationMatrix = ::translate(translationMatrix, v);
-    position = position + v;
 }

@@ -8,7 +8,6 @@
 struct Pose {
     Mat4 rotationMatrix;
     Mat4 translationMatrix;
-    Vec3 position{1, 1, 1};  // running sum of all translations; starts at (1, 1, 1)
 
     // Turn by angle x factor radians about the local x, y or z axis (single precision product).
     void rotateX(double angle, double factor);

@@ -91,33 +91,31 @@ void ShipFlight::updateFlight(Pose& pose, const FlightInputs& in, float t)
     float dx = (in.steerRight.x - in.steerLeft.x + in.steerUp.x - in.steerDown.x) * moveRate * t;
     float dy = (in.steerRight.y - in.steerLeft.y + in.steerUp.y - in.steerDown.y) * moveRate * t;
     const float dz = (in.steerRight.z - in.steerLeft.z + in.steerUp.z - in.steerDown.z + forwardSpeed) * moveRate * t;
-    probeX = lastPosition.x + dx;
-    probeY = lastPosition.y + dy;
-    probeZ = lastPosition.z + dz;
+    const Vec3 from = flown ? pose.translationMatrix.translation() : Vec3{};
+    flown = true;
+    probe = {from.x + dx, from.y + dy, from.z + dz};
 
     // A bound stops the motion on its axis for this step.
-    if (probeX <= minX) {
-        probeX = minX;
+    if (probe.x <= minX) {
+        probe.x = minX;
         dx = 0;
     }
-    if (probeX >= maxX) {
-        probeX = maxX;
+    if (probe.x >= maxX) {
+        probe.x = maxX;
         dx = 0;
     }
-    if (probeY <= minY) {
-        probeY = minY;
+    if (probe.y <= minY) {
+        probe.y = minY;
         dy = 0;
     }
-    if (probeY >= maxY) {
-        probeY = maxY;
+    if (probe.y >= maxY) {
+        probe.y = maxY;
         dy = 0;
     }
 
     pose.translate(static_cast<double>(dx), static_cast<double>(dy), static_cast<double>(dz));
-    lastPosition = pose.translationMatrix.translation();
-    // The next step starts from the translation as moved; what the ship is
-    // drawn at is kept inside the corridor (a move that rounds a hair past a
-    // bound stays on it).
+    // What the ship is drawn at, and where the next step starts from, is kept
+    // inside the corridor (a move that rounds a hair past a bound stays on it).
     Vec4& t4 = pose.translationMatrix[3];
     t4.x = std::clamp(t4.x, minX, maxX);
     t4.y = std::clamp(t4.y, minY, maxY);

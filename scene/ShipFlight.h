@@ -36,20 +36,24 @@ struct FlightInputs {
     Vec3 steerRight, steerLeft, steerUp, steerDown;  // 0.8 on one component while held
 };
 
+// The ship's flight state. Where the ship is belongs to the Pose a step
+// moves; the flight model keeps only what that pose does not tell.
 struct ShipFlight {
-    float probeZ = 0;
-    Vec3 lastPosition;      // translation as left by the previous flight step
-    int lives = 4;          // hits the ship can still take
-    float rollLeft = 0;     // radians, >= 0 while steering
-    float rollRight = 0;    // <= 0
-    float pitchUp = 0;      // >= 0
-    float pitchDown = 0;    // <= 0
-    float turnRate = 0.2f;  // attitude rate and limit
-    float probeX = 0;
-    float probeY = 0;
+    int lives = 4;           // hits the ship can still take
+    float rollLeft = 0;      // radians, >= 0 while steering
+    float rollRight = 0;     // <= 0
+    float pitchUp = 0;       // >= 0
+    float pitchDown = 0;     // <= 0
+    float turnRate = 0.2f;   // attitude rate and limit
     float forwardSpeed = 0;  // never positive, above -2.6; negative flies towards -z
-
-    Vec3 probePosition() const { return {probeX, probeY, probeZ}; }
+    // Where the last step reached for: the ship's place before it plus the
+    // step's move, x and y held to a bound they reach (the ship itself then
+    // stays where it was on that axis). The hit test, the finish line and the
+    // band go by this point, not by the ship's place.
+    Vec3 probe;
+    // A step has been flown. The first step reaches from the origin, not from
+    // where the ship was placed; every later one from the ship's place.
+    bool flown = false;
 
     // One press or repeat of a speed key.
     void tapSpeed(SpeedTap tap) { forwardSpeed = speedAfterTap(forwardSpeed, tap); }

@@ -13,9 +13,7 @@ namespace {
 ShipFlight shipAt(Vec3 probe)
 {
     ShipFlight ship;
-    ship.probeX = probe.x;
-    ship.probeY = probe.y;
-    ship.probeZ = probe.z;
+    ship.probe = probe;
     return ship;
 }
 

@@ -137,7 +137,7 @@ TEST(ShipFlight, StepsFollowTheFlightModel)
         pose.rotateX(c.start.pitchUp + c.start.pitchDown, 1.0);
         pose.rotateZ(c.start.rollLeft + c.start.rollRight, 1.0);
         pose.translate(c.startAt.x, c.startAt.y, c.startAt.z);
-        if (!c.firstStep) ship.lastPosition = c.startAt;
+        ship.flown = !c.firstStep;
         ship.forwardSpeed = c.forwardSpeed;
 
         const FlightInputs in = held(c.keys);
@@ -152,13 +152,9 @@ TEST(ShipFlight, StepsFollowTheFlightModel)
         EXPECT_NEAR(at.x, c.expectedAt.x, 1e-4f);
         EXPECT_NEAR(at.y, c.expectedAt.y, 1e-4f);
         EXPECT_NEAR(at.z, c.expectedAt.z, 1e-4f);
-        EXPECT_TRUE(ship.lastPosition == at);
-        EXPECT_NEAR(ship.probeX, c.expectedProbe.x, 1e-4f);
-        EXPECT_NEAR(ship.probeY, c.expectedProbe.y, 1e-4f);
-        EXPECT_NEAR(ship.probeZ, c.expectedProbe.z, 1e-4f);
-        // Every translation lands in position too, on top of its (1, 1, 1) start.
-        EXPECT_NEAR(pose.position.x, at.x + 1, 1e-4f);
-        EXPECT_NEAR(pose.position.z, at.z + 1, 1e-4f);
+        EXPECT_NEAR(ship.probe.x, c.expectedProbe.x, 1e-4f);
+        EXPECT_NEAR(ship.probe.y, c.expectedProbe.y, 1e-4f);
+        EXPECT_NEAR(ship.probe.z, c.expectedProbe.z, 1e-4f);
 
         if (c.turn == Turn::Identity) {
             EXPECT_TRUE(pose.rotationMatrix == Mat4());

@@ -270,11 +270,11 @@ TEST(GameProgress, RequestsApplyInOrder)
         PlayerInput asked;
         asked.speedTaps = {S::Faster, S::Faster, S::Slower, S::Faster};
         applyRequests(progress, world, asked);
-        expectSame("forwardSpeed", world.ship().forwardSpeed, -0.1f);
+        expectSame("forwardSpeed", world.ship().flight.forwardSpeed, -0.1f);
     }
 
     GameProgress progress;
-    progress.camera.target = {5, 6, 7};
+    progress.camera.ownLookAt = Vec3{5, 6, 7};
     World world;
     const Vec4 lampBefore = world.lights()[2];
     PlayerInput asked;
@@ -285,7 +285,7 @@ TEST(GameProgress, RequestsApplyInOrder)
     applyRequests(progress, world, asked);
     EXPECT_TRUE(progress.started);
     EXPECT_TRUE(progress.duckSwapPending);
-    expectSame("camera.target", progress.camera.target, {6, 6, 6.5f});
+    expectSame("camera look-at", *progress.camera.ownLookAt, {6, 6, 6.5f});
     expectSame("camera.offset", progress.camera.offset, FreeCamera::defaultOffset + Vec3{0, 1.5f, 0});
     // Each step summed in double precision and stored as float: back and
     // forth is not 0. The lamps take it in the next step.
@@ -297,7 +297,7 @@ TEST(GameProgress, RequestsApplyInOrder)
     asked.cameraMoves = {eye(Axis::X, 0.5), eyeHome, target(Axis::Y, -1.0)};
     applyRequests(progress, world, asked);
     expectSame("camera.offset", progress.camera.offset, FreeCamera::defaultOffset);
-    expectSame("camera.target", progress.camera.target, {6, 5, 6.5f});
+    expectSame("camera look-at", *progress.camera.ownLookAt, {6, 5, 6.5f});
 }
 
 // The secret sequence is fed by releases only.

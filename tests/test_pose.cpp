@@ -54,7 +54,6 @@ struct PoseCase {
     std::function<void(Pose&)> act;
     Mat4 rotation;
     Vec3 translation;
-    Vec3 position;
 };
 
 }  // namespace
@@ -62,36 +61,29 @@ struct PoseCase {
 TEST(Pose, TransformTable)
 {
     const std::vector<PoseCase> cases = {
-        {"new pose", [](Pose&) {}, Mat4(), {0, 0, 0}, {1, 1, 1}},
-        {"translate adds to the column and to position",
-         [](Pose& p) { p.translate(2.0, 0.0, -3.0); },
-         Mat4(),
-         {2, 0, -3},
-         {3, 1, -2}},
+        {"new pose", [](Pose&) {}, Mat4(), {0, 0, 0}},
+        {"translate adds to the column", [](Pose& p) { p.translate(2.0, 0.0, -3.0); }, Mat4(), {2, 0, -3}},
         {"float overload accumulates",
          [](Pose& p) {
              p.translate(1.5f, -2.0f, 0.25f);
              p.translate(1.5f, -2.0f, 0.25f);
          },
          Mat4(),
-         {3, -4, 0.5f},
-         {4, -3, 1.5f}},
-        {"rotateZ turns by angle x factor", [](Pose& p) { p.rotateZ(0.2, 0.5); }, rotZ(0.1), {}, {1, 1, 1}},
-        {"factor 0 leaves it unchanged", [](Pose& p) { p.rotateY(0.9, 0.0); }, Mat4(), {}, {1, 1, 1}},
+         {3, -4, 0.5f}},
+        {"rotateZ turns by angle x factor", [](Pose& p) { p.rotateZ(0.2, 0.5); }, rotZ(0.1), {}},
+        {"factor 0 leaves it unchanged", [](Pose& p) { p.rotateY(0.9, 0.0); }, Mat4(), {}},
         {"turns compose in the object's frame",
          [](Pose& p) {
              p.rotateX(0.4, 1.0);
              p.rotateY(0.3, 1.0);
          },
          rotX(0.4) * rotY(0.3),
-         {},
-         {1, 1, 1}},
+         {}},
         // rotate is X, then Y, then Z; the reversed order gives a different matrix.
         {"rotate is X then Y then Z",
          [](Pose& p) { p.rotate(0.3f, 0.5f, 0.7f, 2.0); },
          rotX(double(0.3f * 2.0f)) * rotY(double(0.5f * 2.0f)) * rotZ(double(0.7f * 2.0f)),
-         {},
-         {1, 1, 1}},
+         {}},
         {"Z then Y then X differs",
          [](Pose& p) {
              p.rotateZ(0.7, 2.0);
@@ -99,16 +91,14 @@ TEST(Pose, TransformTable)
              p.rotateX(0.3, 2.0);
          },
          rotZ(1.4) * rotY(1.0) * rotX(0.6),
-         {},
-         {1, 1, 1}},
+         {}},
         {"after a pitch, translate still moves along world -z",
          [](Pose& p) {
              p.rotateX(0.5, 1.0);
              p.translate(0.0, 0.0, -1.0);
          },
          rotX(0.5),
-         {0, 0, -1},
-         {1, 1, 0}},
+         {0, 0, -1}},
     };
 
     for (const PoseCase& c : cases) {
@@ -116,7 +106,6 @@ TEST(Pose, TransformTable)
         c.act(pose);
         expectNear(pose.rotationMatrix, c.rotation, c.name + ": rotation");
         expectNear(pose.translationMatrix.translation(), c.translation, c.name + ": translation");
-        expectNear(pose.position, c.position, c.name + ": position");
         // The composed matrix turns first, then moves: the origin lands on the translation.
         expectNear(
             pose.composed(),

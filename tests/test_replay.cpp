@@ -119,34 +119,34 @@ TEST_F(Replay, StraightAtTopSpeedIsLostAfterFourDifferentHits)
     int lostFrame = -1;
     for (int frame = 0; frame < 1500 && game().state() == GameState::Running; ++frame) {
         FlightDecision speedOnly;
-        speedOnly.tap = throttle.speedTap(game().world().ship().forwardSpeed);
+        speedOnly.tap = throttle.speedTap(game().world().ship().flight.forwardSpeed);
         keys_->apply(speedOnly);
 
         const std::vector<Vec3> centresBefore = game().world().field().centres;
-        const int livesBefore = game().world().ship().lives;
-        const float speedBefore = game().world().ship().forwardSpeed;
+        const int livesBefore = game().world().ship().flight.lives;
+        const float speedBefore = game().world().ship().flight.forwardSpeed;
         step();
 
-        const Vec3 probe = game().world().ship().probePosition();
+        const Vec3 probe = game().world().ship().flight.probe;
         const int expected = firstInReach(centresBefore, probe);
         if (expected < 0) {
-            ASSERT_EQ(game().world().ship().lives, livesBefore)
+            ASSERT_EQ(game().world().ship().flight.lives, livesBefore)
                 << "a life lost with no meteor in reach, frame " << frame;
             ASSERT_EQ(game().world().field().centres, centresBefore) << "frame " << frame;
             ASSERT_EQ(game().state(), GameState::Running) << "frame " << frame;
             continue;
         }
         SCOPED_TRACE("hit in frame " + std::to_string(frame) + " by meteor " + std::to_string(expected));
-        ASSERT_EQ(game().world().ship().lives, livesBefore - 1);
+        ASSERT_EQ(game().world().ship().flight.lives, livesBefore - 1);
         for (std::size_t i = 0; i < centresBefore.size(); ++i) {
             const Vec3 parked{0, 1000, 0};
             const bool parkedNow = static_cast<int>(i) == expected;
             EXPECT_EQ(game().world().field().centres[i], parkedNow ? parked : centresBefore[i]) << "meteor " << i;
         }
-        EXPECT_FLOAT_EQ(game().world().ship().forwardSpeed, speedBefore <= -0.5f ? speedBefore + 0.5f : 0.0f);
+        EXPECT_FLOAT_EQ(game().world().ship().flight.forwardSpeed, speedBefore <= -0.5f ? speedBefore + 0.5f : 0.0f);
         for (const Hit& h : hits) EXPECT_NE(h.meteor, expected) << "a parked meteor was hit again";
         hits.push_back({frame, expected});
-        if (game().world().ship().lives == 0) {
+        if (game().world().ship().flight.lives == 0) {
             lostFrame = frame;
         } else {
             EXPECT_EQ(game().state(), GameState::Running);
@@ -156,12 +156,12 @@ TEST_F(Replay, StraightAtTopSpeedIsLostAfterFourDifferentHits)
     ASSERT_EQ(hits.size(), 4u) << "the straight flight should end on its fourth hit";
     std::printf("[ replay   ] hits in frames %d, %d, %d, %d\n", hits[0].frame, hits[1].frame, hits[2].frame,
                 hits[3].frame);
-    ASSERT_EQ(game().world().ship().lives, 0);
+    ASSERT_EQ(game().world().ship().flight.lives, 0);
     EXPECT_EQ(lostFrame, hits.back().frame);
     EXPECT_EQ(game().state(), GameState::Lost) << "lost from the frame after the fourth hit";
     // The ship never steered: it stayed on its starting line.
-    EXPECT_FLOAT_EQ(game().world().ship().probePosition().x, 0.0f);
-    EXPECT_FLOAT_EQ(game().world().ship().probePosition().y, -1.0f);
+    EXPECT_FLOAT_EQ(game().world().ship().flight.probe.x, 0.0f);
+    EXPECT_FLOAT_EQ(game().world().ship().flight.probe.y, -1.0f);
 
     // The lost screen stays, and nothing moves behind it, whatever is pressed.
     const Mat4 shipAt = game().world().ship().translationMatrix;
@@ -174,7 +174,7 @@ TEST_F(Replay, StraightAtTopSpeedIsLostAfterFourDifferentHits)
     }
     EXPECT_EQ(game().world().ship().translationMatrix, shipAt);
     EXPECT_EQ(game().world().field().centres, centresAt);
-    EXPECT_EQ(game().world().ship().lives, 0);
+    EXPECT_EQ(game().world().ship().flight.lives, 0);
 }
 
 // The meteors whose hit boxes lie on the straight line x = 0, y = -1, in the
@@ -193,7 +193,8 @@ std::vector<int> boxesOnTheStraightLine(const std::vector<Vec3>& centres, float 
 // ship meets the same rocks, each one it really reached, none it flew through.
 TEST_F(Replay, LongFramesHitTheMeteorsOnThePathAndNoOthers)
 {
-    const std::vector<int> path = boxesOnTheStraightLine(game().world().field().centres, game().world().ship().probeZ);
+    const std::vector<int> path =
+        boxesOnTheStraightLine(game().world().field().centres, game().world().ship().flight.probe.z);
     ASSERT_GE(path.size(), 4u);
     const std::vector<int> firstFour(path.begin(), path.begin() + 4);
     for (double seconds : {1.0 / 60.0, 0.05, 0.3}) {
@@ -202,8 +203,8 @@ TEST_F(Replay, LongFramesHitTheMeteorsOnThePathAndNoOthers)
         const std::vector<int> hits = straightFlight(seconds, static_cast<int>(60 / seconds));
         EXPECT_EQ(game().state(), GameState::Lost);
         EXPECT_EQ(hits, firstFour) << "the first four rocks on the ship's line, in order";
-        EXPECT_FLOAT_EQ(game().world().ship().probePosition().x, 0.0f);
-        EXPECT_FLOAT_EQ(game().world().ship().probePosition().y, -1.0f);
+        EXPECT_FLOAT_EQ(game().world().ship().flight.probe.x, 0.0f);
+        EXPECT_FLOAT_EQ(game().world().ship().flight.probe.y, -1.0f);
     }
 }
 
@@ -236,15 +237,16 @@ TEST_F(Replay, AStallAdvancesTheGameByAQuarterSecondAtMost)
             EXPECT_NE(console.text().find(report.str()), std::string::npos) << console.text();
         }
         EXPECT_EQ(countOf(console.text(), "GAME END!"), 0u) << console.text();
-        EXPECT_LE(game().world().band().crossingMeteors.front()->position.z, game().world().ship().probeZ)
+        EXPECT_LE(game().world().band().crossingMeteors.front()->trackedPosition.z,
+                  game().world().ship().flight.probe.z)
             << "the band kept up through the stall";
-        return After{frameHash(game()), game().world().ship().lives, game().world().ship().probeZ};
+        return After{frameHash(game()), game().world().ship().flight.lives, game().world().ship().flight.probe.z};
     };
 
     newGame();
     autopilotFrames(framesBefore, frameTime);
-    const float zBefore = game().world().ship().probeZ;
-    ASSERT_LT(game().world().ship().forwardSpeed, -2.4f) << "the stall should come at speed";
+    const float zBefore = game().world().ship().flight.probe.z;
+    ASSERT_LT(game().world().ship().flight.forwardSpeed, -2.4f) << "the stall should come at speed";
     const After quarterFrame = flyThenStall(quarter);
     EXPECT_GE(quarterFrame.lives, 1);
     EXPECT_EQ(game().state(), GameState::Running);
@@ -274,14 +276,14 @@ TEST_F(Replay, RollStaysWithinItsLimitAtAnyFrameRate)
         const int frames = static_cast<int>(std::ceil(0.6 / seconds));
         for (int i = 0; i < frames; ++i) {
             step(seconds);
-            largest = std::max(largest, game().world().ship().rollLeft);
-            EXPECT_LE(game().world().ship().rollLeft, limit + oneStep + 1e-6f);
+            largest = std::max(largest, game().world().ship().flight.rollLeft);
+            EXPECT_LE(game().world().ship().flight.rollLeft, limit + oneStep + 1e-6f);
         }
         EXPECT_GE(largest, limit) << "the ship does bank";
         game().onKey(Key::A, KeyAction::Release);
         for (int i = 0; i < 2 * frames; ++i) {
             step(seconds);
-            EXPECT_GE(game().world().ship().rollLeft, 0.0f) << "swung past level";
+            EXPECT_GE(game().world().ship().flight.rollLeft, 0.0f) << "swung past level";
             EXPECT_GE(zAngle(game().world().ship().rotationMatrix), -1e-4f) << "drawn banked the other way";
         }
     }
@@ -294,14 +296,17 @@ TEST_F(Replay, BandStaysAheadOfTheShipAtLongFrames)
     tap(Key::Space);
     const Autopilot pilot;
     int frames = 0;
-    for (; frames < 200 && game().state() == GameState::Running && game().world().ship().probeZ > -1650; ++frames) {
+    for (; frames < 200 && game().state() == GameState::Running && game().world().ship().flight.probe.z > -1650;
+         ++frames) {
         flyWithAutopilot(game(), pilot, *keys_, 0.3);
         step(0.3);
-        EXPECT_LE(game().world().band().crossingMeteors.front()->position.z, game().world().ship().probeZ)
+        EXPECT_LE(game().world().band().crossingMeteors.front()->trackedPosition.z,
+                  game().world().ship().flight.probe.z)
             << "frame " << frames;
     }
-    std::printf("[ replay   ] band check over %d frames of 0.3 s, to z %.0f\n", frames, game().world().ship().probeZ);
-    EXPECT_LT(game().world().ship().probeZ, -300.0f) << "the check covers a good stretch of the level";
+    std::printf("[ replay   ] band check over %d frames of 0.3 s, to z %.0f\n", frames,
+                game().world().ship().flight.probe.z);
+    EXPECT_LT(game().world().ship().flight.probe.z, -300.0f) << "the check covers a good stretch of the level";
 }
 
 TEST_F(Replay, AutopilotReachesTheFinishAndWinsThreeSecondsLater)
@@ -318,12 +323,12 @@ TEST_F(Replay, AutopilotReachesTheFinishAndWinsThreeSecondsLater)
     float lastShipZ = 0;
     for (int frame = 0; frame < 2000 && wonFrame < 0; ++frame) {
         const GameState before = game().state();
-        ASSERT_EQ(before, GameState::Running) << "frame " << frame << ", lives " << game().world().ship().lives;
-        const float probeZBefore = game().world().ship().probeZ;
+        ASSERT_EQ(before, GameState::Running) << "frame " << frame << ", lives " << game().world().ship().flight.lives;
+        const float probeZBefore = game().world().ship().flight.probe.z;
         const Vec3 shipBefore = game().world().ship().translationMatrix.translation();
         flyWithAutopilot(game(), pilot, *keys_, frameTime);
         ++runningFrames;
-        if (game().world().ship().forwardSpeed <= topSpeed + 0.05f) ++topSpeedFrames;
+        if (game().world().ship().flight.forwardSpeed <= topSpeed + 0.05f) ++topSpeedFrames;
         step();
 
         // The finish line is judged on the probe the previous update left.
@@ -333,17 +338,16 @@ TEST_F(Replay, AutopilotReachesTheFinishAndWinsThreeSecondsLater)
             const float shipZ = game().world().ship().translationMatrix.translation().z;
             if (endedFrame < 0) {
                 endedFrame = frame;
-                frozenTarget = game().progress().camera.target;
+                frozenTarget = game().freeLookAt();
                 EXPECT_EQ(frozenTarget, shipBefore) << "the camera stops where the ship crossed the line";
             } else {
-                EXPECT_EQ(game().progress().camera.target, frozenTarget)
-                    << "the camera follows past the line, frame " << frame;
+                EXPECT_EQ(game().freeLookAt(), frozenTarget) << "the camera follows past the line, frame " << frame;
                 EXPECT_LT(shipZ, lastShipZ) << "the ship flies on past the line, frame " << frame;
             }
             lastShipZ = shipZ;
         } else {
             const Vec3 t = game().world().ship().translationMatrix.translation();
-            EXPECT_EQ(game().progress().camera.target, t) << "the camera follows the ship, frame " << frame;
+            EXPECT_EQ(game().freeLookAt(), t) << "the camera follows the ship, frame " << frame;
         }
         EXPECT_EQ(game().state() == GameState::Won, game().winTimer() > 3.0f) << "frame " << frame;
         if (game().state() == GameState::Won) wonFrame = frame;
@@ -351,12 +355,12 @@ TEST_F(Replay, AutopilotReachesTheFinishAndWinsThreeSecondsLater)
 
     ASSERT_GE(endedFrame, 0) << "the finish line was never reached";
     ASSERT_GE(wonFrame, 0) << "no won screen";
-    EXPECT_GT(game().world().ship().lives, 0);
+    EXPECT_GT(game().world().ship().flight.lives, 0);
     EXPECT_GT(timeSinceFinish, 3.0);
     EXPECT_LE(timeSinceFinish, 3.0 + 2 * frameTime);
     EXPECT_EQ(countOf(console.text(), "GAME END! Congratulations!\n"), 1u) << console.text();
     std::printf("[ replay   ] finish after %d frames (%.1f s), %d of %d frames at top speed, %d lives left\n",
-                endedFrame, endedFrame * frameTime, topSpeedFrames, runningFrames, game().world().ship().lives);
+                endedFrame, endedFrame * frameTime, topSpeedFrames, runningFrames, game().world().ship().flight.lives);
 
     // The won screen stays.
     const Mat4 shipAt = game().world().ship().translationMatrix;
@@ -378,11 +382,11 @@ std::vector<std::uint64_t> scriptedTrace(Gameplay& game, FlightKeys& keys, const
     bool byHand = true;
     for (int frame = 0; frame < 100 && game.state() == GameState::Running; ++frame) {
         // By hand, straight ahead with a short swerve, until the first hit; then the autopilot.
-        byHand = byHand && game.world().ship().lives == 4 && frame < 60;
+        byHand = byHand && game.world().ship().flight.lives == 4 && frame < 60;
         if (byHand) {
             FlightDecision hand;
             hand.holdS = frame >= 5 && frame < 8;
-            hand.tap = pilot.speedTap(game.world().ship().forwardSpeed);
+            hand.tap = pilot.speedTap(game.world().ship().flight.forwardSpeed);
             keys.apply(hand);
         } else {
             flyWithAutopilot(game, pilot, keys, frameTime);
@@ -396,7 +400,7 @@ std::vector<std::uint64_t> scriptedTrace(Gameplay& game, FlightKeys& keys, const
 TEST_F(Replay, SameScriptGivesTheSameTrace)
 {
     const std::vector<std::uint64_t> first = scriptedTrace(game(), *keys_, [this] { step(); });
-    const int livesAfterFirst = game().world().ship().lives;
+    const int livesAfterFirst = game().world().ship().flight.lives;
     EXPECT_LT(livesAfterFirst, 4) << "the script should take at least one hit";
 
     // A second game in the same process, after the first one is gone.
@@ -408,7 +412,7 @@ TEST_F(Replay, SameScriptGivesTheSameTrace)
 
     ASSERT_EQ(first.size(), second.size());
     for (std::size_t i = 0; i < first.size(); ++i) ASSERT_EQ(first[i], second[i]) << "the replays part at frame " << i;
-    EXPECT_EQ(game().world().ship().lives, livesAfterFirst);
+    EXPECT_EQ(game().world().ship().flight.lives, livesAfterFirst);
 }
 
 TEST_F(Replay, PausedFramesFreezeTheShipWhileTheLivesSpheresTurn)
@@ -420,7 +424,7 @@ TEST_F(Replay, PausedFramesFreezeTheShipWhileTheLivesSpheresTurn)
         step();
     }
     keys_->releaseAll();
-    ASSERT_LT(game().world().ship().forwardSpeed, -2.0f) << "the ship should be flying fast when paused";
+    ASSERT_LT(game().world().ship().flight.forwardSpeed, -2.0f) << "the ship should be flying fast when paused";
 
     tap(Key::F6);
     ASSERT_TRUE(game().switches().paused);
@@ -428,10 +432,10 @@ TEST_F(Replay, PausedFramesFreezeTheShipWhileTheLivesSpheresTurn)
 
     const Mat4 shipAt = game().world().ship().translationMatrix;
     const Mat4 shipTurn = game().world().ship().rotationMatrix;
-    const Vec3 probeAt = game().world().ship().probePosition();
+    const Vec3 probeAt = game().world().ship().flight.probe;
     const std::vector<Mat4> meteorsAt = game().world().field().modelMatrices;
     const Mat4 bandFrontAt = game().world().band().crossingMeteors.front()->translationMatrix;
-    const float speed = game().world().ship().forwardSpeed;
+    const float speed = game().world().ship().flight.forwardSpeed;
     float angle = zAngle(game().world().livesIndicator().spin);
     for (int i = 0; i < 8; ++i) {
         step();
@@ -439,7 +443,7 @@ TEST_F(Replay, PausedFramesFreezeTheShipWhileTheLivesSpheresTurn)
         ASSERT_EQ(game().state(), GameState::Running);
         EXPECT_EQ(game().world().ship().translationMatrix, shipAt);
         EXPECT_EQ(game().world().ship().rotationMatrix, shipTurn);
-        EXPECT_EQ(game().world().ship().probePosition(), probeAt);
+        EXPECT_EQ(game().world().ship().flight.probe, probeAt);
         EXPECT_EQ(game().world().field().modelMatrices, meteorsAt);
         EXPECT_EQ(game().world().band().crossingMeteors.front()->translationMatrix, bandFrontAt);
         // The spheres turn by (speed - 0.1) x 5 radians per second of frame time.
@@ -453,6 +457,41 @@ TEST_F(Replay, PausedFramesFreezeTheShipWhileTheLivesSpheresTurn)
     const Vec3 moved = game().world().ship().translationMatrix.translation();
     EXPECT_NEAR(moved.x - shipAt.translation().x, 32.0 * frameTime, 1e-4) << "D held in the pause steers now";
     EXPECT_NEAR(moved.z - shipAt.translation().z, 40.0 * speed * frameTime, 1e-3);
+}
+
+// The free camera looks at the ship until a step flies without the chase
+// camera or its keys move the point; it looks at the ship again from the
+// next step flown with the chase, not from the moment F7 goes off.
+TEST_F(Replay, FreeCameraLeavesTheShipOnlyWhenTheShipFliesOnWithoutIt)
+{
+    tap(Key::Space);
+    for (int i = 0; i < 10; ++i) tap(Key::Up);
+    for (int i = 0; i < 10; ++i) step();
+    const auto ship = [this] { return game().world().shipPosition(); };
+    EXPECT_EQ(game().freeLookAt(), ship());
+
+    tap(Key::F6);  // paused: no step flies
+    tap(Key::F7);
+    step();
+    const Vec3 left = ship();
+    EXPECT_EQ(game().freeLookAt(), left) << "F7 alone leaves the camera on the ship";
+    tap(Key::H);
+    Vec3 nudged = left;
+    addStep(nudged.x, 0.5);
+    EXPECT_EQ(game().freeLookAt(), nudged);
+    tap(Key::F7);
+    step();
+    tap(Key::F7);
+    step();
+    EXPECT_EQ(game().freeLookAt(), nudged) << "F7 off and on again with no step between keeps the point";
+
+    tap(Key::F6);
+    for (int i = 0; i < 5; ++i) step();
+    EXPECT_LT(ship().z, left.z) << "the ship flies on";
+    EXPECT_EQ(game().freeLookAt(), nudged) << "the free camera stays";
+    tap(Key::F7);
+    step();
+    EXPECT_EQ(game().freeLookAt(), ship()) << "the chase takes the camera back to the ship";
 }
 
 // The running frame's projection follows the window the picture is drawn

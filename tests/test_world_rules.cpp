@@ -175,7 +175,7 @@ TEST(Band, StartsAheadOfTheShipOverhead)
         EXPECT_EQ(xs.count(spawn.x), 1u) << spawn.x;
         EXPECT_EQ(ys.count(spawn.y), 1u) << spawn.y;
         EXPECT_TRUE(band->crossingMeteors[j]->translationMatrix.translation() == spawn);
-        EXPECT_TRUE((band->crossingMeteors[j]->position == spawn + Vec3{1, 1, 1}));
+        EXPECT_TRUE((band->crossingMeteors[j]->trackedPosition == spawn + Vec3{1, 1, 1}));
     }
     band->refreshModelMatrices();
     EXPECT_TRUE(band->crossingMeteors[5]->modelMatrix.translation() == band->crossingSpawns[5]);
@@ -204,12 +204,12 @@ TEST(Band, RecyclesItsFrontAndThrowsBackWhatLeaves)
     // Two seconds: 300 units towards -x; whatever passed -130 is thrown back by
     // the spawn x of its current place + 100 + 0..49.
     std::vector<float> moved;
-    for (auto& m : band->crossingMeteors) moved.push_back(m->position.x - 300.0f);
+    for (auto& m : band->crossingMeteors) moved.push_back(m->trackedPosition.x - 300.0f);
     Random reference = rand;
     band->step(2.0, 100.0f);
     int thrown = 0;
     for (std::size_t j = 0; j < 40; ++j) {
-        const float x = band->crossingMeteors[j]->position.x;
+        const float x = band->crossingMeteors[j]->trackedPosition.x;
         SCOPED_TRACE(testing::Message() << "place " << j);
         if (moved[j] < -130.0f) {
             const float back = x - moved[j];
@@ -230,10 +230,10 @@ TEST(Band, RecyclingKeepsFortyMeteorsOnTheOneMesh)
 {
     Random rand;
     auto band = makeBand(rand);
-    const float firstZ = band->crossingMeteors.front()->position.z;
+    const float firstZ = band->crossingMeteors.front()->trackedPosition.z;
     for (int i = 0; i < 100; ++i) band->step(0.0, -1e9f);  // every frame recycles
     EXPECT_EQ(band->crossingMeteors.size(), 40u);
-    EXPECT_LT(band->crossingMeteors.front()->position.z, firstZ);
+    EXPECT_LT(band->crossingMeteors.front()->trackedPosition.z, firstZ);
     for (const auto& meteor : band->crossingMeteors) {
         EXPECT_EQ(meteor->mesh, bandMesh) << "every meteor, recycled ones too, draws the band's one mesh";
         EXPECT_EQ(meteor->texture, bandTexture);
@@ -274,7 +274,6 @@ TEST(LivesIndicator, SquareSitsBehindTheShipAndTurns)
             EXPECT_NEAR(at.x, centre.x + c * corner.x - s * corner.y, 1e-5f) << k;
             EXPECT_NEAR(at.y, centre.y + s * corner.x + c * corner.y, 1e-5f) << k;
             EXPECT_NEAR(at.z, centre.z, 1e-5f) << k;
-            EXPECT_TRUE((marker.position == Vec3{1, 1, 1})) << k;
         }
     }
 }
@@ -334,7 +333,7 @@ TEST(LivesIndicator, OneSphereHiddenForEveryLifeLost)
         {0, {false, false, false, false}},
     };
     for (const auto& c : cases) {
-        ship.lives = c.lives;
+        ship.flight.lives = c.lives;
         // The markers drawn are the first visibleMarkers() in table order.
         for (std::size_t k = 0; k < 4; ++k)
             EXPECT_EQ(k < lives.visibleMarkers(), c.drawn[k]) << "lives " << c.lives << " marker " << k;
@@ -347,7 +346,7 @@ constexpr double sixtieth = 1.0 / 60.0;
 // Up tapped until the ship flies at exactly top speed (a tap past it snaps back).
 void toTopSpeed(World& world)
 {
-    while (world.ship().forwardSpeed != topSpeed) world.tapSpeed(SpeedTap::Faster);
+    while (world.ship().flight.forwardSpeed != topSpeed) world.tapSpeed(SpeedTap::Faster);
 }
 }  // namespace
 
@@ -417,24 +416,24 @@ TEST(World, StepTellsEachHitAndParksOnlyTheMeteorInReach)
     // the ship down, and Up takes it back to top speed.
     World world;
     int hits = 0;
-    for (int i = 0; i < 60 * 20 && world.ship().lives > 0; ++i) {
+    for (int i = 0; i < 60 * 20 && world.ship().flight.lives > 0; ++i) {
         toTopSpeed(world);
         const std::vector<Vec3> before = world.field().centres;
-        const int livesBefore = world.ship().lives;
+        const int livesBefore = world.ship().flight.lives;
         const bool hit = world.step(sixtieth, {});
-        ASSERT_EQ(world.ship().forwardSpeed, hit ? speedAfterHit(topSpeed) : topSpeed) << "step " << i;
+        ASSERT_EQ(world.ship().flight.forwardSpeed, hit ? speedAfterHit(topSpeed) : topSpeed) << "step " << i;
         const std::vector<Vec3>& after = world.field().centres;
         std::size_t parked = 0;
         for (std::size_t m = 0; m < after.size(); ++m) {
             if (after[m] == before[m]) continue;
             ++parked;
             EXPECT_TRUE(after[m] == parkingPoint) << "meteor " << m;
-            EXPECT_TRUE(inReach(before[m], world.ship().probePosition())) << "meteor " << m;
+            EXPECT_TRUE(inReach(before[m], world.ship().flight.probe)) << "meteor " << m;
         }
         ASSERT_EQ(parked, hit ? 1u : 0u) << "step " << i;
-        ASSERT_EQ(world.ship().lives, livesBefore - (hit ? 1 : 0)) << "step " << i;
+        ASSERT_EQ(world.ship().flight.lives, livesBefore - (hit ? 1 : 0)) << "step " << i;
         hits += hit;
     }
     EXPECT_EQ(hits, 4);
-    EXPECT_EQ(world.ship().lives, 0);
+    EXPECT_EQ(world.ship().flight.lives, 0);
 }

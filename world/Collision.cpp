@@ -17,7 +17,7 @@ int firstHit(const std::vector<Vec3>& centres, Vec3 probe)
 
 int collide(ShipFlight& ship, const std::vector<Vec3>& centres)
 {
-    const int hit = firstHit(centres, ship.probePosition());
+    const int hit = firstHit(centres, ship.probe);
     if (hit >= 0) ship.takeHit();
     return hit;
 }

@@ -10,6 +10,12 @@ constexpr float throwBackBase = 100.0f;
 
 }  // namespace
 
+void CrossingMeteor::move(double x, double y, double z)
+{
+    translate(x, y, z);
+    trackedPosition = trackedPosition + Vec3{static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)};
+}
+
 CrossingMeteors::CrossingMeteors(const Mesh* mesh, const Texture* texture, const Texture* normalMap, Random& rand) :
     mesh_(mesh),
     texture_(texture),
@@ -21,43 +27,44 @@ CrossingMeteors::CrossingMeteors(const Mesh* mesh, const Texture* texture, const
         const int y = (rand_() % 3) * 4 + 14;                          // 14, 18 or 22
         crossingSpawns.push_back({static_cast<float>(x), static_cast<float>(y), static_cast<float>(z0)});
         auto meteor = makeMeteor();
-        meteor->translate(static_cast<double>(x), static_cast<double>(y), static_cast<double>(z0));
+        meteor->move(static_cast<double>(x), static_cast<double>(y), static_cast<double>(z0));
         crossingMeteors.push_back(std::move(meteor));
     }
 }
 
-std::unique_ptr<SceneObject> CrossingMeteors::makeMeteor() const
+std::unique_ptr<CrossingMeteor> CrossingMeteors::makeMeteor() const
 {
-    return std::make_unique<SceneObject>(mesh_, texture_, normalMap_);
+    return std::make_unique<CrossingMeteor>(mesh_, texture_, normalMap_);
 }
 
-void CrossingMeteors::step(double frameTime, float shipProbeZ)
+void CrossingMeteors::step(double dt, float shipProbeZ)
 {
     for (std::size_t j = 0; j < crossingMeteors.size(); ++j) {
-        SceneObject& meteor = *crossingMeteors[j];
-        meteor.translate(frameTime * crossingSpeed, 0.0, 0.0);
-        if (meteor.position.x < leaveX) {
+        CrossingMeteor& meteor = *crossingMeteors[j];
+        meteor.move(dt * crossingSpeed, 0.0, 0.0);
+        if (meteor.trackedPosition.x < leaveX) {
             // The throw-back reads the spawn recorded at the meteor's current
             // place in the band, not at the place it was created at.
             const Vec3& spawn = crossingSpawns[j % crossingSpawns.size()];
             const float back = (spawn.x + throwBackBase) + static_cast<float>(rand_() % 50);
-            meteor.translate(back, 0.0f, 0.0f);
+            meteor.move(static_cast<double>(back), 0.0, 0.0);
         }
     }
 
     if (crossingMeteors.empty()) return;
-    if (crossingMeteors.front()->position.z > shipProbeZ) {
+    if (crossingMeteors.front()->trackedPosition.z > shipProbeZ) {
         // The front meteor starts again at the back, 280 further down, as a
-        // new one would: fresh pose and model matrix, then the one translation.
-        // The tracked position runs (1, 1, 1) ahead of the drawn place, so each
-        // generation is drawn one unit higher and one further +x.
-        std::unique_ptr<SceneObject> next = std::move(crossingMeteors.front());
+        // new one would: fresh pose, tracked position and model matrix, then
+        // the one move. The tracked position runs (1, 1, 1) ahead of the drawn
+        // place, so each generation is drawn one unit higher and one further +x.
+        std::unique_ptr<CrossingMeteor> next = std::move(crossingMeteors.front());
         crossingMeteors.pop_front();
-        const Vec3 at = next->position;
+        const Vec3 at = next->trackedPosition;
         static_cast<Pose&>(*next) = Pose{};
+        next->trackedPosition = {1, 1, 1};
         next->modelMatrix = Mat4();
-        next->translate(static_cast<double>(at.x), static_cast<double>(at.y),
-                        static_cast<double>(at.z) - static_cast<double>(bandLength));
+        next->move(static_cast<double>(at.x), static_cast<double>(at.y),
+                   static_cast<double>(at.z) - static_cast<double>(bandLength));
         crossingMeteors.push_back(std::move(next));
     }
 }

@@ -10,6 +10,19 @@
 #include <memory>
 #include <vector>
 
+// One meteor of the band: an object drawn as any other, with the band's own
+// running sum of its moves beside its pose. The sum starts at (1, 1, 1), so
+// it runs that far ahead of the drawn place; the band's rules (throw-back,
+// recycling) go by it.
+struct CrossingMeteor : SceneObject {
+    using SceneObject::SceneObject;
+
+    // translate(x, y, z), and the same move, in single precision, added to trackedPosition.
+    void move(double x, double y, double z);
+
+    Vec3 trackedPosition{1, 1, 1};
+};
+
 class CrossingMeteors {
 public:
     // The meteors' model: "meteor.obj" at this scale.
@@ -20,17 +33,18 @@ public:
     // recycled ones too, is drawn with the one mesh.
     CrossingMeteors(const Mesh* mesh, const Texture* texture, const Texture* normalMap, Random& rand);
 
-    // Moves the band, throws back meteors past x = -130, recycles at most one.
-    void step(double frameTime, float shipProbeZ);
+    // One step of dt seconds: moves the band, throws back meteors past
+    // x = -130, recycles at most one when the ship's probe has passed the front.
+    void step(double dt, float shipProbeZ);
 
     // Takes every meteor's pose into its model matrix, for the next picture.
     void refreshModelMatrices();
 
-    std::deque<std::unique_ptr<SceneObject>> crossingMeteors;  // front first
-    std::vector<Vec3> crossingSpawns;                          // the first 40 places
+    std::deque<std::unique_ptr<CrossingMeteor>> crossingMeteors;  // front first
+    std::vector<Vec3> crossingSpawns;                             // the first 40 places
 
 private:
-    std::unique_ptr<SceneObject> makeMeteor() const;
+    std::unique_ptr<CrossingMeteor> makeMeteor() const;
 
     const Mesh* mesh_;
     const Texture* texture_;

@@ -20,7 +20,7 @@ LivesIndicator::LivesIndicator(const Ship* ship, const Mesh* sphere, const Textu
 
 void LivesIndicator::placeMarkers(double frameTime, float forwardSpeed)
 {
-    anchor = ship->modelMatrix.translation();
+    anchor = ship->position();
     const Mat4 base = translate(translate(Mat4(), anchor), centreOffset);
     spinAngle = turnedBy(spinAngle, frameTime, forwardSpeed);
     spin = rotationAbout(static_cast<float>(spinAngle), {0, 0, 1});
@@ -43,6 +43,6 @@ double LivesIndicator::turnedBy(double angle, double frameTime, float forwardSpe
 
 std::size_t LivesIndicator::visibleMarkers() const
 {
-    if (ship->lives <= 0) return 0;
-    return std::min(markers.size(), static_cast<std::size_t>(ship->lives));
+    if (ship->flight.lives <= 0) return 0;
+    return std::min(markers.size(), static_cast<std::size_t>(ship->flight.lives));
 }

@@ -19,7 +19,7 @@ public:
 
     LivesIndicator(const Ship* ship, const Mesh* sphere, const Texture* diffuse, const Texture* normalMap);
 
-    // Once per drawn running frame, after the ship's model matrix is refreshed:
+    // Once per drawn running frame, behind the ship where it is now:
     // turns the square by one frame of frameTime seconds and places the markers.
     void placeMarkers(double frameTime, float forwardSpeed);
 

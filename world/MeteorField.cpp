@@ -39,12 +39,12 @@ MeteorField::MeteorField(const Texture* texture, const Texture* normalMap, Rando
     windowSize = modelMatrices.size();
 }
 
-void MeteorField::update(double frameTime)
+void MeteorField::update(double dt)
 {
-    const float dt = static_cast<float>(frameTime);
-    // Meteor i spins at rate i % 5, so the frame's turns are built once per rate.
+    const float seconds = static_cast<float>(dt);
+    // Meteor i spins at rate i % 5, so the step's turns are built once per rate.
     std::array<Quat, std::tuple_size<decltype(spinRates)>::value> turns;
-    for (std::size_t k = 0; k < spinRates.size(); ++k) turns[k] = spinTurn(spinRates[k], dt);
+    for (std::size_t k = 0; k < spinRates.size(); ++k) turns[k] = spinTurn(spinRates[k], seconds);
     for (std::size_t i = 0; i < modelMatrices.size(); ++i) {
         const Quat spin = spins[i] = spunBy(spins[i], turns[i % turns.size()]);
         setRotation(rotations[i], spin);

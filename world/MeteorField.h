@@ -35,8 +35,8 @@ public:
     MeteorField(const MeteorField&) = delete;
     MeteorField& operator=(const MeteorField&) = delete;
 
-    // Advances every meteor's spin by one step of frameTime seconds.
-    void update(double frameTime);
+    // Advances every meteor's spin by one step of dt seconds.
+    void update(double dt);
     // Chooses the instances the next picture draws. With culling, the window
     // of meteors from behindMargin behind referenceZ to aheadRange ahead (an
     // empty window draws nothing new: the instances stay as they were);

@@ -18,27 +18,24 @@ World::World(const WorldLooks& looks) :
     lights_[0] = {0, 1, 0.1f, 0};  // the sun: a direction, straight above and slightly behind
     lights_[1] = {-20.8f, -5, level::shipStart.z - lampsAhead, 1};  // two side lamps ahead of the ship
     lights_[2] = {20.8f, -5, level::shipStart.z - lampsAhead, 1};
-    shipPosition_ = ship_.translationMatrix.translation();
 }
 
-bool World::step(double seconds, const FlightInputs& inputs)
+bool World::step(double dt, const FlightInputs& inputs)
 {
-    const float shipZ = ship_.translationMatrix.translation().z;
+    const float shipZ = ship_.position().z;
     lights_[1].z = shipZ - lampsAhead;
     lights_[2].z = shipZ - lampsAhead;
     lights_[1].x -= lampShift_;
     lights_[2].x += lampShift_;
     lampShift_ = 0;
 
-    ship_.updateFlight(inputs, static_cast<float>(seconds));
+    ship_.updateFlight(inputs, static_cast<float>(dt));
 
-    const int hit = collide(ship_, field_.centres);
+    const int hit = collide(ship_.flight, field_.centres);
     if (hit != -1) field_.parkMeteor(static_cast<unsigned>(hit));
 
-    field_.update(seconds);
-    band_.step(seconds, ship_.probeZ);
-
-    shipPosition_ = ship_.translationMatrix.translation();
+    field_.update(dt);
+    band_.step(dt, ship_.flight.probe.z);
     return hit != -1;
 }
 
@@ -48,8 +45,8 @@ void World::preparePicture(double frameSeconds, bool cullingDisabled)
     sides_.refreshModelMatrix();
     ground_.refreshModelMatrix();
     band_.refreshModelMatrices();
-    lives_.placeMarkers(frameSeconds, ship_.forwardSpeed);
-    field_.chooseInstances(cullingDisabled, shipPosition_.z, cullBehind, cullAhead);
+    lives_.placeMarkers(frameSeconds, ship_.flight.forwardSpeed);
+    field_.chooseInstances(cullingDisabled, ship_.position().z, cullBehind, cullAhead);
 }
 
-bool World::finishLineCrossed() const { return ship_.probeZ <= level::finishLineZ; }
+bool World::finishLineCrossed() const { return ship_.flight.probe.z <= level::finishLineZ; }

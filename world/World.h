@@ -43,15 +43,15 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    // One step of the rules, `seconds` long (at most a sub-step): the lamps
+    // One step of the rules, dt seconds long (at most maxStep): the lamps
     // follow the ship and take the sideways shift asked for since the last
     // step, the ship flies at its forward speed inside the corridor, hits the
     // field (a hit meteor is parked, the ship slowed), the meteors spin and
     // the band moves. True when the ship hit a meteor.
-    bool step(double seconds, const FlightInputs& inputs);
+    bool step(double dt, const FlightInputs& inputs);
 
     // The speed keys: one press or repeat.
-    void tapSpeed(SpeedTap tap) { ship_.tapSpeed(tap); }
+    void tapSpeed(SpeedTap tap) { ship_.flight.tapSpeed(tap); }
     // The lamps' keys: the side lamps move apart by `by` (together for a
     // negative step) in the next step. Steps add up until then, each summed
     // in double precision and stored as float.
@@ -75,7 +75,7 @@ public:
     // The sun (a direction) and the two side lamps (places).
     const std::array<Vec4, 3>& lights() const { return lights_; }
     // The ship's place as the last step left it, inside the corridor.
-    Vec3 shipPosition() const { return shipPosition_; }
+    Vec3 shipPosition() const { return ship_.position(); }
 
 private:
     Random rand_;
@@ -86,5 +86,4 @@ private:
     CrossingMeteors band_;
     std::array<Vec4, 3> lights_;
     float lampShift_ = 0;  // asked for, taken by the next step
-    Vec3 shipPosition_;
 };

@@ -186,7 +186,7 @@ protected:
             runFrame(*game_, 0);
         }
         ASSERT_EQ(game_->state(), GameState::Running);
-        ASSERT_EQ(game_->world().ship().lives, 4);
+        ASSERT_EQ(game_->world().ship().flight.lives, 4);
         ASSERT_LT(game_->world().shipPosition().z, -5.0f) << "the ship has flown a little";
         runFrame(*game_, 0);
         testgl::drainErrors();
@@ -649,7 +649,7 @@ TEST_F(StartScreenTest, IsUprightAndBlinks)
         SCOPED_TRACE(phase.file);
         runFrame(game, 1.5);
         ASSERT_EQ(game.state(), GameState::StartScreen);
-        EXPECT_EQ(game.play().showPlainScreen(), phase.plain);
+        EXPECT_EQ(game.gameplay().showPlainScreen(), phase.plain);
         const Image picture = windowImage();
         const Image image = imageFileAtWindowSize(phase.file);
         ASSERT_EQ(image.rgba.size(), picture.rgba.size()) << "reading " << phase.file;

@@ -156,16 +156,16 @@ TEST_F(Replay, AutopilotWinsAtSlowFramesAndTheWonScreenWaitsThreeSecondsOfPlay)
         double sinceCrossing = -1;  // game time since the probe crossed z -1600, once it has
         int frame = 0;
         for (; frame < 2000 && game().state() == GameState::Running; ++frame) {
-            flyWithAutopilot(game().play(), pilot, *keys_, seconds);
-            const float zBefore = game().world().ship().probeZ;
-            const int livesBefore = game().world().ship().lives;
+            flyWithAutopilot(game().gameplay(), pilot, *keys_, seconds);
+            const float zBefore = game().world().ship().flight.probe.z;
+            const int livesBefore = game().world().ship().flight.lives;
             step(seconds);
-            const float zAfter = game().world().ship().probeZ;
+            const float zAfter = game().world().ship().flight.probe.z;
             if (sinceCrossing >= 0) {
                 sinceCrossing += advance;
             } else if (zAfter <= finishLineZ) {
                 // The ship flew at one speed through the frame: no hit slowed it.
-                ASSERT_EQ(game().world().ship().lives, livesBefore);
+                ASSERT_EQ(game().world().ship().flight.lives, livesBefore);
                 sinceCrossing = advance * (finishLineZ - zAfter) / (zBefore - zAfter);
                 tap(Key::F3);
             }
@@ -174,11 +174,12 @@ TEST_F(Replay, AutopilotWinsAtSlowFramesAndTheWonScreenWaitsThreeSecondsOfPlay)
                 EXPECT_LE(sinceCrossing, 3.0 + advance + 1.0 / 60.0 + 1e-4) << "won too late, frame " << frame;
             }
         }
-        ASSERT_EQ(game().state(), GameState::Won) << "lives " << game().world().ship().lives << ", z "
-                                                  << game().world().ship().probeZ << " after " << frame << " frames";
+        ASSERT_EQ(game().state(), GameState::Won)
+            << "lives " << game().world().ship().flight.lives << ", z " << game().world().ship().flight.probe.z
+            << " after " << frame << " frames";
         EXPECT_EQ(countOf(console.text(), "GAME END! Congratulations!\n"), 1u);
         std::printf("[ replay   ] frames of %.2f s: won after %d frames, %d lives left\n", seconds, frame,
-                    game().world().ship().lives);
+                    game().world().ship().flight.lives);
 
         ASSERT_TRUE(game().switches().render.wireframe);
         const std::vector<unsigned char> wireframe = stepAndLook(seconds);
@@ -211,7 +212,7 @@ TEST_F(Replay, SecretSequenceSwapsInTheDuckDuringPlay)
     console::Capture console;
     tap(Key::Space);
     for (int i = 0; i < 20; ++i) {
-        flyWithAutopilot(game().play(), pilot, *keys_, frameTime);
+        flyWithAutopilot(game().gameplay(), pilot, *keys_, frameTime);
         step();
     }
     keys_->releaseAll();
@@ -235,7 +236,7 @@ TEST_F(Replay, SecretSequenceSwapsInTheDuckDuringPlay)
 
     // Play goes on among the ducks, at the meteors' places.
     for (int i = 0; i < 20; ++i) {
-        flyWithAutopilot(game().play(), pilot, *keys_, frameTime);
+        flyWithAutopilot(game().gameplay(), pilot, *keys_, frameTime);
         step();
         ASSERT_EQ(game().state(), GameState::Running);
     }
@@ -287,7 +288,7 @@ TEST_F(Replay, AGameStartedPausedShowsTheLevelItThenPlays)
             if (i % 3 == 0) tap(Key::Up);
             game_->onKey(Key::D, i < 10 ? KeyAction::Press : KeyAction::Release);
             step();
-            trace[g].push_back(frameHash(game().play()));
+            trace[g].push_back(frameHash(game().gameplay()));
         }
         game_ = std::move(runningGame);
     }

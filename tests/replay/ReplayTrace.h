@@ -32,7 +32,7 @@ std::vector<int> straightFlight(const PlayedGame& game, FlightKeys& keys, Step s
     std::vector<int> hits;
     for (int frame = 0; frame < maxFrames && game.state() == GameState::Running; ++frame) {
         FlightDecision speedOnly;
-        speedOnly.tap = throttle.speedTap(game.world().ship().forwardSpeed);
+        speedOnly.tap = throttle.speedTap(game.world().ship().flight.forwardSpeed);
         keys.apply(speedOnly);
         const std::vector<Vec3> before = game.world().field().centres;
         step(seconds);
@@ -85,12 +85,12 @@ inline std::uint64_t frameHash(const Gameplay& game)
     TraceHash h;
     const World& world = game.world();
     const Ship& ship = world.ship();
-    h.add(ship.probePosition());
+    h.add(ship.flight.probe);
     h.add(ship.translationMatrix);
     h.add(ship.rotationMatrix);
-    h.add(ship.lives);
-    h.add(ship.forwardSpeed);
-    h.add(game.progress().camera.target);
+    h.add(ship.flight.lives);
+    h.add(ship.flight.forwardSpeed);
+    h.add(game.freeLookAt());
     h.add(world.field().centres.data(), world.field().centres.size() * sizeof(Vec3));
     h.add(world.field().modelMatrices.data(), world.field().modelMatrices.size() * sizeof(Mat4));
     for (const auto& m : world.band().crossingMeteors) h.add(m->translationMatrix);

@@ -37,8 +37,8 @@ void FlightKeys::releaseAll()
 
 FlightDecision flyWithAutopilot(const Gameplay& game, const Autopilot& pilot, FlightKeys& keys, double frameTime)
 {
-    const FlightDecision decision = pilot.decide(game.world().ship().probePosition(), game.world().field().centres,
-                                                 game.world().ship().forwardSpeed, frameTime);
+    const FlightDecision decision = pilot.decide(game.world().ship().flight.probe, game.world().field().centres,
+                                                 game.world().ship().flight.forwardSpeed, frameTime);
     keys.apply(decision);
     return decision;
 }
