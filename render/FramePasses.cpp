@@ -7,14 +7,13 @@
 #include "render/Texture.h"
 
 #include <cassert>
-#include <iterator>
 
 namespace {
-
 GLuint nameOf(const Texture* texture) { return texture ? texture->get() : 0; }
+}  // namespace
 
-// Everything one running frame's passes share.
-struct Frame {
+// Everything one frame's steps share.
+struct FrameContext {
     const RenderTargets& targets;
     const PassPrograms& programs;
     const FrameSizes& sizes;
@@ -58,26 +57,15 @@ struct Frame {
     void drawInstances(std::size_t count) { drawInstanced(*program, view.instanced, count); }
 };
 
+namespace {
+
 // The texture units the programs sample.
 constexpr GLuint shadowUnit = sampler::shadowUnit, glowInputUnit = sampler::glowInputUnit,
                  glowMapUnit = sampler::glowMapUnit;
 
-// The reduced targets are normalised RGBA8, so they are cleared with the float
-// form of the call: the unsigned-integer form is undefined for them.
-void clearReducedTargets(Frame& f)
-{
-    const RenderTargets& t = f.targets;
-    const GLfloat zero[4] = {0, 0, 0, 0};
-    for (const RenderTarget* target : {&t.glowTarget, &t.filterTarget2, &t.filterTarget3, &t.filterTarget1}) {
-        glBindFramebuffer(GL_FRAMEBUFFER, target->framebuffer.get());
-        glClearBufferfv(GL_COLOR, 0, zero);
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-}
-
 // The frame's camera, light and switches, into the current pass's program
 // (the passes that draw the world's objects).
-void setFrameUniforms(const Frame& f)
+void setFrameUniforms(const FrameContext& f)
 {
     const FrameView& v = f.view;
     const UniformLocations& u = f.uniforms();
@@ -89,9 +77,26 @@ void setFrameUniforms(const Frame& f)
     gl::setInt(u.nonormals, v.switches.normalMappingDisabled ? 1 : 0);
 }
 
+}  // namespace
+
+namespace frame_step {
+
+// The reduced targets are normalised RGBA8, so they are cleared with the float
+// form of the call: the unsigned-integer form is undefined for them.
+void clears(FrameContext& f)
+{
+    const RenderTargets& t = f.targets;
+    const GLfloat zero[4] = {0, 0, 0, 0};
+    for (const RenderTarget* target : {&t.glowTarget, &t.filterTarget2, &t.filterTarget3, &t.filterTarget1}) {
+        glBindFramebuffer(GL_FRAMEBUFFER, target->framebuffer.get());
+        glClearBufferfv(GL_COLOR, 0, zero);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
 // Walls glow; everything drawn after them covers their glow. The targets have
 // no depth buffer, so later draws always win.
-void glowSourcePass(Frame& f)
+void glowSource(FrameContext& f)
 {
     glViewport(0, 0, f.sizes.reduced.width, f.sizes.reduced.height);
     f.setPass(PassId::GlowSource);
@@ -117,7 +122,7 @@ void glowSourcePass(Frame& f)
 }
 
 // Three filter steps over the reduced targets; the viewport stays reduced.
-void filterPasses(Frame& f)
+void glowFilters(FrameContext& f)
 {
     const int width = f.sizes.reduced.width;
     const int height = f.sizes.reduced.height;
@@ -144,7 +149,7 @@ void filterPasses(Frame& f)
     }
 }
 
-void shadowPass(Frame& f)
+void shadow(FrameContext& f)
 {
     glViewport(0, 0, f.sizes.shadow.width, f.sizes.shadow.height);
     glEnable(GL_POLYGON_OFFSET_FILL);
@@ -166,7 +171,7 @@ void shadowPass(Frame& f)
 
 // Into the window, or into the scene's own target when it is drawn at
 // another resolution.
-void scenePass(Frame& f)
+void scene(FrameContext& f)
 {
     const PixelSize scene = f.sizes.scene;
     glBindFramebuffer(GL_FRAMEBUFFER, f.sizes.direct ? 0 : f.targets.scene.framebuffer.get());
@@ -209,7 +214,7 @@ void scenePass(Frame& f)
 // rasteriser a draw costs no more than a scaling blit). It leaves the frame's
 // state as it found it; the frame's counts leave it out, as it draws no
 // object of the game.
-void upscalePass(Frame& f)
+void upscale(FrameContext& f)
 {
     const FrameSizes& sizes = f.sizes;
     if (sizes.direct) return;
@@ -243,31 +248,30 @@ void upscalePass(Frame& f)
     glPolygonMode(GL_FRONT_AND_BACK, f.view.switches.wireframe ? GL_LINE : GL_FILL);
 }
 
+}  // namespace frame_step
+
+namespace {
+
 // Everything up to the spheres writes alpha 1, so blending is off until
 // then: the picture is the same, and a software rasteriser skips reading back
 // the target. The frame leaves blending on, as the rest of the game expects,
 // and every texture unit with its texture's own sampling settings.
-DrawCounts runningFrame(Frame& f)
+DrawCounts runningFrame(FrameContext& f, const FrameStepOrder& steps)
 {
-    // The steps in the order of frameSteps, whose names the probe hears.
-    constexpr void (*steps[])(Frame&) = {clearReducedTargets, glowSourcePass, filterPasses,
-                                         shadowPass,          scenePass,      upscalePass};
-    static_assert(std::size(steps) == frameSteps.size(), "a step for every name in frameSteps");
-
     glPolygonMode(GL_FRONT_AND_BACK, f.view.switches.wireframe ? GL_LINE : GL_FILL);
     if (f.drawsObjects && f.view.instanced.mesh)
         f.view.instanced.mesh->upload(f.view.instanced.matrices, f.view.instanced.count);
     glDisable(GL_BLEND);
-    for (std::size_t i = 0; i < frameSteps.size(); ++i) {
-        steps[i](f);
-        f.probe(frameSteps[i]);
+    for (const FrameStep& step : steps) {
+        step.run(f);
+        f.probe(step.name);
     }
     return f.counts;
 }
 
 // A whole-window picture is always drawn filled: in lines it would be the
 // plane's one diagonal, whatever the wireframe switch left behind.
-DrawCounts screenFrame(Frame& f)
+DrawCounts screenFrame(FrameContext& f)
 {
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -280,11 +284,11 @@ DrawCounts screenFrame(Frame& f)
 }  // namespace
 
 DrawCounts drawFrame(const RenderTargets& targets, const PassPrograms& programs, const FrameView& view,
-                     FrameContent content, const PassProbe* afterPass)
+                     FrameContent content, const PassProbe* afterPass, const FrameStepOrder& steps)
 {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    Frame f{targets, programs, targets.sizes, view, content == FrameContent::Everything, afterPass, {}};
-    return view.kind == FrameView::Kind::Running ? runningFrame(f) : screenFrame(f);
+    FrameContext f{targets, programs, targets.sizes, view, content == FrameContent::Everything, afterPass, {}};
+    return view.kind == FrameView::Kind::Running ? runningFrame(f, steps) : screenFrame(f);
 }
 
 namespace {

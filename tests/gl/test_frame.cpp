@@ -359,7 +359,8 @@ TEST_F(RunningFrameTest, FloorFrameRunsEveryPassAndDrawsNothing)
 {
     std::vector<std::string> passes;
     game().setPassProbe([&passes](const char* pass) { passes.emplace_back(pass); });
-    const std::vector<std::string> expected(frameSteps.begin(), frameSteps.end());
+    std::vector<std::string> expected(frameSteps.size());
+    std::transform(frameSteps.begin(), frameSteps.end(), expected.begin(), [](const FrameStep& s) { return s.name; });
     const auto allZero = [](const unsigned char* p) { return p[0] == 0 && p[1] == 0 && p[2] == 0 && p[3] == 0; };
 
     runFrame(game(), 0);
