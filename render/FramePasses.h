@@ -1,7 +1,8 @@
 #pragma once
 // Drawing one frame from a FrameView, which it reads and never changes: a
 // screen frame is one whole-window picture; a running frame is seven passes,
-// each with its own program:
+// each with its own program and its own GL state (render/PassState.h), set
+// whole before it draws:
 // glow source -> three filter steps at reduced size -> shadow depth from the
 // light -> the lit scene with the glow added -> the lives spheres; and when
 // the scene was drawn below the window's resolution, one draw that scales it
