@@ -9,7 +9,11 @@
 #include <vector>
 
 // The steps a running frame is made of, as the game names them to a pass probe.
-inline constexpr const std::array<const char*, frameSteps.size()>& passNames = frameSteps;
+inline constexpr std::array<const char*, frameSteps.size()> passNames = [] {
+    std::array<const char*, frameSteps.size()> names{};
+    for (std::size_t i = 0; i < names.size(); ++i) names[i] = frameSteps[i].name;
+    return names;
+}();
 
 // One frame; every time in milliseconds.
 struct FrameRecord {

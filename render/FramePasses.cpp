@@ -3,18 +3,26 @@
 #include "render/Gl.h"
 #include "render/Mesh.h"
 #include "render/PassPrograms.h"
+#include "render/PassState.h"
 #include "render/ShaderInterface.h"
 #include "render/Texture.h"
 
 #include <cassert>
-#include <iterator>
 
 namespace {
-
 GLuint nameOf(const Texture* texture) { return texture ? texture->get() : 0; }
 
-// Everything one running frame's passes share.
-struct Frame {
+void setEnabled(GLenum capability, bool on) { on ? glEnable(capability) : glDisable(capability); }
+
+void bindTexture(int unit, GLuint texture)
+{
+    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+    glBindTexture(GL_TEXTURE_2D, texture);
+}
+}  // namespace
+
+// Everything one frame's steps share.
+struct FrameContext {
     const RenderTargets& targets;
     const PassPrograms& programs;
     const FrameSizes& sizes;
@@ -25,23 +33,89 @@ struct Frame {
     const ShaderProgram* program = nullptr;  // the current pass's
     GLuint diffuseSampler = 0;               // bound on the diffuse unit; 0: the textures' own sampling
 
-    // Makes the pass's own program current.
-    void setPass(PassId pass)
+    // Sets everything the pass's row of passStates says, whatever the steps
+    // before left, then makes the pass's program current and tells it the
+    // size of its area.
+    void beginPass(PassId pass)
     {
+        const PassState& s = passState(pass);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebufferOf(s.target));
+        const PixelSize area = sizeOf(s.area);
+        glViewport(0, 0, area.width, area.height);
+        setEnabled(GL_DEPTH_TEST, s.depthTest);
+        glDepthFunc(GL_LESS);
+        glDepthMask(s.depthWrite ? GL_TRUE : GL_FALSE);
+        glEnable(GL_CULL_FACE);
+        glCullFace(s.cullFace);
+        setEnabled(GL_POLYGON_OFFSET_FILL, s.polygonOffset);
+        glPolygonOffset(0.5f, 0.5f);
+        setEnabled(GL_BLEND, s.blend);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glPolygonMode(GL_FRONT_AND_BACK, s.lines && view.switches.wireframe ? GL_LINE : GL_FILL);
+        bindTexture(sampler::shadowUnit, s.shadowMap ? targets.shadowMap.texture.get() : 0);
+        bindTexture(sampler::glowInputUnit, textureOf(s.glowInput));
+        bindTexture(sampler::glowMapUnit, s.glowMap ? nameOf(view.glowMap) : 0);
+        glBindSampler(sampler::diffuseUnit, 0);
+        diffuseSampler = 0;
+        if (s.clear != 0) {
+            glClearColor(0, 0, 0, 0);
+            glClearDepth(1);
+            glClear(s.clear);
+        }
+
         const ShaderProgram& next = programs[pass];
-        if (program == &next) return;
+        if (program != &next) glUseProgram(next.get());
         program = &next;
-        glUseProgram(program->get());
+        gl::setInt(uniforms().viewPortWidth, area.width);
+        gl::setInt(uniforms().viewPortHeight, area.height);
     }
+
+    GLuint framebufferOf(Surface surface) const
+    {
+        switch (surface) {
+        case Surface::None:
+        case Surface::Window: return 0;
+        case Surface::Scene: return sizes.direct ? 0 : targets.scene.framebuffer.get();
+        case Surface::ScenePicture: return targets.scene.picture.framebuffer.get();
+        case Surface::GlowTarget: return targets.glowTarget.framebuffer.get();
+        case Surface::FilterTarget1: return targets.filterTarget1.framebuffer.get();
+        case Surface::FilterTarget2: return targets.filterTarget2.framebuffer.get();
+        case Surface::FilterTarget3: return targets.filterTarget3.framebuffer.get();
+        case Surface::ShadowMap: return targets.shadowMap.framebuffer.get();
+        }
+        return 0;
+    }
+    // The texture a surface's pixels are sampled from; none for the window's.
+    GLuint textureOf(Surface surface) const
+    {
+        switch (surface) {
+        case Surface::None:
+        case Surface::Window:
+        case Surface::Scene: return 0;  // drawn into, never sampled: the scaling up samples its picture
+        case Surface::ScenePicture: return targets.scene.picture.texture.get();
+        case Surface::GlowTarget: return targets.glowTarget.texture.get();
+        case Surface::FilterTarget1: return targets.filterTarget1.texture.get();
+        case Surface::FilterTarget2: return targets.filterTarget2.texture.get();
+        case Surface::FilterTarget3: return targets.filterTarget3.texture.get();
+        case Surface::ShadowMap: return targets.shadowMap.texture.get();
+        }
+        return 0;
+    }
+    PixelSize sizeOf(Area area) const
+    {
+        switch (area) {
+        case Area::Window: return sizes.window;
+        case Area::Scene: return sizes.scene;
+        case Area::Reduced: return sizes.reduced;
+        case Area::Shadow: return sizes.shadow;
+        }
+        return sizes.window;
+    }
+
     const UniformLocations& uniforms() const { return program->uniforms(); }
     void probe(const char* pass) const
     {
         if (afterPass) (*afterPass)(pass);
-    }
-    void setViewportSize(int width, int height) const
-    {
-        gl::setInt(uniforms().viewPortWidth, width);
-        gl::setInt(uniforms().viewPortHeight, height);
     }
     // Samples the diffuse unit through `sampler` (0: each texture's own settings).
     void setDiffuseSampler(GLuint sampler)
@@ -58,26 +132,11 @@ struct Frame {
     void drawInstances(std::size_t count) { drawInstanced(*program, view.instanced, count); }
 };
 
-// The texture units the programs sample.
-constexpr GLuint shadowUnit = sampler::shadowUnit, glowInputUnit = sampler::glowInputUnit,
-                 glowMapUnit = sampler::glowMapUnit;
-
-// The reduced targets are normalised RGBA8, so they are cleared with the float
-// form of the call: the unsigned-integer form is undefined for them.
-void clearReducedTargets(Frame& f)
-{
-    const RenderTargets& t = f.targets;
-    const GLfloat zero[4] = {0, 0, 0, 0};
-    for (const RenderTarget* target : {&t.glowTarget, &t.filterTarget2, &t.filterTarget3, &t.filterTarget1}) {
-        glBindFramebuffer(GL_FRAMEBUFFER, target->framebuffer.get());
-        glClearBufferfv(GL_COLOR, 0, zero);
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-}
+namespace {
 
 // The frame's camera, light and switches, into the current pass's program
 // (the passes that draw the world's objects).
-void setFrameUniforms(const Frame& f)
+void setFrameUniforms(const FrameContext& f)
 {
     const FrameView& v = f.view;
     const UniformLocations& u = f.uniforms();
@@ -89,74 +148,57 @@ void setFrameUniforms(const Frame& f)
     gl::setInt(u.nonormals, v.switches.normalMappingDisabled ? 1 : 0);
 }
 
-// Walls glow; everything drawn after them covers their glow. The targets have
-// no depth buffer, so later draws always win.
-void glowSourcePass(Frame& f)
+}  // namespace
+
+// Each step's passes begin with beginPass, which sets all the GL state they
+// draw with: a step leaves nothing behind that another relies on.
+namespace frame_step {
+
+// The reduced targets are normalised RGBA8, so they are cleared with the float
+// form of the call: the unsigned-integer form is undefined for them. A
+// buffer clear depends on no pass state (the colour write mask and the
+// scissor test stay as GL starts them).
+void clears(FrameContext& f)
 {
-    glViewport(0, 0, f.sizes.reduced.width, f.sizes.reduced.height);
-    f.setPass(PassId::GlowSource);
-    setFrameUniforms(f);
-
-    glBindFramebuffer(GL_FRAMEBUFFER, f.targets.glowTarget.framebuffer.get());
-    glActiveTexture(GL_TEXTURE0 + glowMapUnit);
-    glBindTexture(GL_TEXTURE_2D, nameOf(f.view.glowMap));
-
-    if (f.drawsObjects) {
-        for (const DrawItem& item : f.view.items) {
-            if (item.glow == DrawItem::Glow::None) continue;
-            gl::setInt(f.uniforms().isGlowing, item.glow == DrawItem::Glow::Glows ? 1 : 0);
-            f.draw(item);
-            gl::setInt(f.uniforms().isGlowing, 0);
-        }
-        f.drawInstances(f.view.instanced.windowCount);
-        f.counts.instances = static_cast<int>(f.view.instanced.windowCount);
-        f.counts.drewInstanced = true;
-        for (const DrawItem& item : f.view.overlay) f.draw(item);
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-}
-
-// Three filter steps over the reduced targets; the viewport stays reduced.
-void filterPasses(Frame& f)
-{
-    const int width = f.sizes.reduced.width;
-    const int height = f.sizes.reduced.height;
     const RenderTargets& t = f.targets;
-    struct Step {
-        const RenderTarget& input;
-        const RenderTarget& output;
-        PassId pass;
-    };
-    const Step steps[] = {
-        {t.glowTarget, t.filterTarget1, PassId::GlowFilter1},
-        {t.filterTarget1, t.filterTarget2, PassId::GlowFilter2},
-        {t.filterTarget2, t.filterTarget3, PassId::GlowFilter3},
-    };
-    const DrawItem& quad = f.view.screenQuad;
-    for (const Step& step : steps) {
-        glActiveTexture(GL_TEXTURE0 + glowInputUnit);
-        glBindTexture(GL_TEXTURE_2D, step.input.texture.get());
-        glBindFramebuffer(GL_FRAMEBUFFER, step.output.framebuffer.get());
-        f.setPass(step.pass);
-        f.setViewportSize(width, height);
-        if (f.drawsObjects && quad.mesh) f.draw(quad);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    const GLfloat zero[4] = {0, 0, 0, 0};
+    for (const RenderTarget* target : {&t.glowTarget, &t.filterTarget2, &t.filterTarget3, &t.filterTarget1}) {
+        glBindFramebuffer(GL_FRAMEBUFFER, target->framebuffer.get());
+        glClearBufferfv(GL_COLOR, 0, zero);
     }
 }
 
-void shadowPass(Frame& f)
+// Walls glow; everything drawn after them covers their glow.
+void glowSource(FrameContext& f)
 {
-    glViewport(0, 0, f.sizes.shadow.width, f.sizes.shadow.height);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(0.5f, 0.5f);
-    glCullFace(GL_FRONT);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, f.targets.shadowMap.framebuffer.get());
-    glClear(GL_DEPTH_BUFFER_BIT);
-    // The map must not be read while it is drawn; the scene pass binds it again.
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, 0);
+    f.beginPass(PassId::GlowSource);
+    setFrameUniforms(f);
+    if (!f.drawsObjects) return;
+    for (const DrawItem& item : f.view.items) {
+        if (item.glow == DrawItem::Glow::None) continue;
+        gl::setInt(f.uniforms().isGlowing, item.glow == DrawItem::Glow::Glows ? 1 : 0);
+        f.draw(item);
+        gl::setInt(f.uniforms().isGlowing, 0);
+    }
+    f.drawInstances(f.view.instanced.windowCount);
+    f.counts.instances = static_cast<int>(f.view.instanced.windowCount);
+    f.counts.drewInstanced = true;
+    for (const DrawItem& item : f.view.overlay) f.draw(item);
+}
 
-    f.setPass(PassId::ShadowDepth);
+// Three filter steps over the reduced targets, each reading the one before.
+void glowFilters(FrameContext& f)
+{
+    const DrawItem& quad = f.view.screenQuad;
+    for (PassId pass : {PassId::GlowFilter1, PassId::GlowFilter2, PassId::GlowFilter3}) {
+        f.beginPass(pass);
+        if (f.drawsObjects && quad.mesh) f.draw(quad);
+    }
+}
+
+void shadow(FrameContext& f)
+{
+    f.beginPass(PassId::ShadowDepth);
     setFrameUniforms(f);
     if (!f.drawsObjects) return;
     for (const DrawItem& item : f.view.items) f.draw(item);
@@ -165,24 +207,11 @@ void shadowPass(Frame& f)
 }
 
 // Into the window, or into the scene's own target when it is drawn at
-// another resolution.
-void scenePass(Frame& f)
+// another resolution; the spheres last, the only see-through things.
+void scene(FrameContext& f)
 {
-    const PixelSize scene = f.sizes.scene;
-    glBindFramebuffer(GL_FRAMEBUFFER, f.sizes.direct ? 0 : f.targets.scene.framebuffer.get());
-    glViewport(0, 0, scene.width, scene.height);
-    glCullFace(GL_BACK);
-    glDisable(GL_POLYGON_OFFSET_FILL);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    f.setPass(PassId::Scene);
+    f.beginPass(PassId::Scene);
     setFrameUniforms(f);
-    f.setViewportSize(scene.width, scene.height);
-
-    glActiveTexture(GL_TEXTURE0 + shadowUnit);
-    glBindTexture(GL_TEXTURE_2D, f.targets.shadowMap.texture.get());
-    glActiveTexture(GL_TEXTURE0 + glowInputUnit);
-    glBindTexture(GL_TEXTURE_2D, f.targets.filterTarget3.texture.get());
-
     if (f.drawsObjects) {
         const RenderSwitches& s = f.view.switches;
         const GLuint switched = f.programs.switchSamplers().get(s.textureFilter, s.mipmapMode);
@@ -194,9 +223,7 @@ void scenePass(Frame& f)
         f.drawInstances(f.view.instanced.count);
     }
 
-    // Only the spheres are see-through.
-    glEnable(GL_BLEND);
-    f.setPass(f.view.switches.transparencyDisabled ? PassId::IndicatorOpaque : PassId::IndicatorBlended);
+    f.beginPass(f.view.switches.transparencyDisabled ? PassId::IndicatorOpaque : PassId::IndicatorBlended);
     setFrameUniforms(f);
     if (f.drawsObjects)
         for (const DrawItem& item : f.view.overlay) f.draw(item);
@@ -204,12 +231,10 @@ void scenePass(Frame& f)
 
 // A scene not drawn into the window fills it: its samples resolved straight
 // into the window when it has the window's size; else resolved into its
-// picture, which one full-window draw scales up with linear filtering
-// (filled whatever the wireframe switch, without blending or depth; on this
-// rasteriser a draw costs no more than a scaling blit). It leaves the frame's
-// state as it found it; the frame's counts leave it out, as it draws no
-// object of the game.
-void upscalePass(Frame& f)
+// picture, which one full-window draw scales up with linear filtering (on
+// this rasteriser a draw costs no more than a scaling blit). The frame's
+// counts leave it out, as it draws no object of the game.
+void upscale(FrameContext& f)
 {
     const FrameSizes& sizes = f.sizes;
     if (sizes.direct) return;
@@ -222,57 +247,34 @@ void upscalePass(Frame& f)
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, straight ? 0 : scene.picture.framebuffer.get());
         glBlitFramebuffer(0, 0, from.width, from.height, 0, 0, from.width, from.height, GL_COLOR_BUFFER_BIT,
                           GL_NEAREST);
-        if (straight) {
-            glBindFramebuffer(GL_FRAMEBUFFER, 0);
-            return;
-        }
+        if (straight) return;
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, to.width, to.height);
-    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-    glDisable(GL_BLEND);
-    glDisable(GL_DEPTH_TEST);
-    f.setPass(PassId::Upscale);
-    f.setViewportSize(to.width, to.height);
-    glActiveTexture(GL_TEXTURE0 + glowInputUnit);
-    glBindTexture(GL_TEXTURE_2D, scene.picture.texture.get());
+    f.beginPass(PassId::Upscale);
     const DrawItem& quad = f.view.screenQuad;
     if (f.drawsObjects && quad.mesh) drawItem(*f.program, quad);
-    glEnable(GL_DEPTH_TEST);
-    glEnable(GL_BLEND);
-    glPolygonMode(GL_FRONT_AND_BACK, f.view.switches.wireframe ? GL_LINE : GL_FILL);
 }
 
-// Everything up to the spheres writes alpha 1, so blending is off until
-// then: the picture is the same, and a software rasteriser skips reading back
-// the target. The frame leaves blending on, as the rest of the game expects,
-// and every texture unit with its texture's own sampling settings.
-DrawCounts runningFrame(Frame& f)
-{
-    // The steps in the order of frameSteps, whose names the probe hears.
-    constexpr void (*steps[])(Frame&) = {clearReducedTargets, glowSourcePass, filterPasses,
-                                         shadowPass,          scenePass,      upscalePass};
-    static_assert(std::size(steps) == frameSteps.size(), "a step for every name in frameSteps");
+}  // namespace frame_step
 
-    glPolygonMode(GL_FRONT_AND_BACK, f.view.switches.wireframe ? GL_LINE : GL_FILL);
+namespace {
+
+DrawCounts runningFrame(FrameContext& f, const FrameStepOrder& steps)
+{
     if (f.drawsObjects && f.view.instanced.mesh)
         f.view.instanced.mesh->upload(f.view.instanced.matrices, f.view.instanced.count);
-    glDisable(GL_BLEND);
-    for (std::size_t i = 0; i < frameSteps.size(); ++i) {
-        steps[i](f);
-        f.probe(frameSteps[i]);
+    for (const FrameStep& step : steps) {
+        step.run(f);
+        f.probe(step.name);
     }
+    // The window bound again, whatever the last step drew into, for
+    // whoever reads the picture back.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     return f.counts;
 }
 
-// A whole-window picture is always drawn filled: in lines it would be the
-// plane's one diagonal, whatever the wireframe switch left behind.
-DrawCounts screenFrame(Frame& f)
+DrawCounts screenFrame(FrameContext& f)
 {
-    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glViewport(0, 0, f.sizes.window.width, f.sizes.window.height);
-    f.setPass(PassId::ScreenImage);
+    f.beginPass(PassId::ScreenImage);
     if (f.drawsObjects && f.view.screen.mesh) f.draw(f.view.screen);
     return f.counts;
 }
@@ -280,11 +282,10 @@ DrawCounts screenFrame(Frame& f)
 }  // namespace
 
 DrawCounts drawFrame(const RenderTargets& targets, const PassPrograms& programs, const FrameView& view,
-                     FrameContent content, const PassProbe* afterPass)
+                     FrameContent content, const PassProbe* afterPass, const FrameStepOrder& steps)
 {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    Frame f{targets, programs, targets.sizes, view, content == FrameContent::Everything, afterPass, {}};
-    return view.kind == FrameView::Kind::Running ? runningFrame(f) : screenFrame(f);
+    FrameContext f{targets, programs, targets.sizes, view, content == FrameContent::Everything, afterPass, {}};
+    return view.kind == FrameView::Kind::Running ? runningFrame(f, steps) : screenFrame(f);
 }
 
 namespace {

@@ -26,15 +26,6 @@ Renderer::Renderer(const GameSettings& settings, const std::vector<TextureReques
     fragmentFile_(fragmentFile)
 {
     makeTargets();
-
-    // The state a frame starts from; a running frame that changes any of it
-    // (blending, the culled face, the polygon mode) puts it back before it ends.
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glEnable(GL_CULL_FACE);
-    glEnable(GL_DEPTH_TEST);
-    glClearColor(0, 0, 0, 0);
-
     for (const TextureRequest& request : firstTextures) texture(request.file, request.minFilter);
     programs_ = std::make_unique<PassPrograms>(vertexFile, fragmentFile);
     meshes_ = std::make_unique<ModelMeshes>(programs_->meshLayout());

@@ -1,9 +1,10 @@
 #pragma once
 // The GPU side of the game behind one door: the frame's targets, the passes'
 // programs, the meshes (one per model file) and the textures (one per image
-// file), each loaded once and shared by everything drawn with it, and the GL
-// state every frame relies on. The game asks it for what its objects are
-// drawn with and hands it a FrameView to draw; it knows no game object.
+// file), each loaded once and shared by everything drawn with it. The game
+// asks it for what its objects are drawn with and hands it a FrameView to
+// draw; it knows no game object. Each pass sets the GL state it draws with
+// (render/PassState.h), so the renderer keeps none between frames.
 
 #include "config/GameSettings.h"
 #include "config/RenderScale.h"
@@ -29,9 +30,7 @@ public:
         MinFilter minFilter = MinFilter::Mipmap;
     };
 
-    // Creates the targets, sets the frame's GL state (alpha blending, back
-    // faces culled, depth test, a black clear colour), loads `firstTextures`
-    // in their order, then builds the programs from the two shader files.
+    // Creates the targets, loads `firstTextures` in their order, then builds the programs from the two shader files.
     // The order is the start-up's: the texture pixel budget goes to the
     // first asked, and a bad file's lines come in a fixed order. The
     // settings' size is the window's framebuffer; `scale` says how finely the

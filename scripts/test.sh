@@ -6,9 +6,11 @@
 #                            sanitized game, the fuzzers, the installed game
 #                            and the .deb
 #   scripts/test.sh --fast   the everyday loop: the unit binary (the rules and
-#                            their replays, no display), the layer checks, the
+#                            their replays, no display; not the asset
+#                            generator's determinism), the layer checks, the
 #                            format and lint checks of the files changed since
-#                            main, and the GL tests in one process
+#                            main, and the GL tests in one process, all side
+#                            by side
 #
 # Starts its own Xvfb when no display is set (the end-to-end scripts each start
 # their own, so they can run side by side). Asking for the tests
@@ -28,23 +30,45 @@ esac
 scripts/install-deps.sh test
 export LIBGL_ALWAYS_SOFTWARE=1
 
+# What only the full tier runs of the unit binary: the asset generator run
+# twice over (seconds), which only a change to tools/ can break.
+full_tier_only=Assets.GeneratorIsDeterministic
+
 if [ "$fast" = 1 ]; then
   start=$SECONDS
   cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALVIX_WERROR=ON -DTALVIX_TESTS=ON >/dev/null
   cmake --build build -j"$(nproc)" --target talvix_unit_tests talvix_gl_tests talvix_layer_checks
   echo "== built in $((SECONDS - start)) s"
-  status=0
-  step() {  # step NAME COMMAND...: runs one step, notes its time and verdict
-    local name=$1 t=$SECONDS
+  # The steps run side by side, each into a log of its own; the logs and
+  # verdicts follow in this order once all of them are done.
+  logs=$(mktemp -d /tmp/talvix-fast-XXXXXX)
+  trap 'rm -rf "$logs"' EXIT
+  names=()
+  step() {  # step NAME COMMAND...: starts one step, which notes its time and verdict
+    local n=${#names[@]}
+    names+=("$1")
     shift
-    if "$@"; then echo "== $name: ok ($((SECONDS - t)) s)"; else echo "== $name: FAILED ($((SECONDS - t)) s)"; status=1; fi
+    (
+      t=$SECONDS
+      if "$@" >"$logs/$n.log" 2>&1; then verdict=ok; else verdict=FAILED; fi
+      echo "$verdict ($((SECONDS - t)) s)" >"$logs/$n.verdict"
+    ) &
   }
   # The unit binary needs no display: it must not find one.
-  step "unit tests" bash -c 'cd build/run && env -u DISPLAY ../tests/talvix_unit_tests --gtest_brief=1'
+  step "unit tests" bash -c 'cd build/run && env -u DISPLAY ../tests/talvix_unit_tests --gtest_brief=1 --gtest_filter="-$0"' \
+    "$full_tier_only"
+  step "GL tests" bash -c 'cd build/run && "$0"/scripts/with-display.sh ../tests/talvix_gl_tests --gtest_brief=1' "$root"
   step "layers" bash scripts/check-layers.sh
   step "layers on bad trees" bash tests/layers/check_layers.sh "$root/scripts/check-layers.sh"
   step "format and lint" bash scripts/check-style.sh --changed
-  step "GL tests" bash -c 'cd build/run && "$0"/scripts/with-display.sh ../tests/talvix_gl_tests --gtest_brief=1' "$root"
+  wait
+  status=0
+  for n in "${!names[@]}"; do
+    cat "$logs/$n.log"
+    verdict=$(cat "$logs/$n.verdict")
+    echo "== ${names[$n]}: $verdict"
+    [[ $verdict == ok* ]] || status=1
+  done
   echo "== fast tier: $((SECONDS - start)) s, $([ $status = 0 ] && echo passed || echo FAILED)"
   exit $status
 fi

@@ -24,8 +24,9 @@ GLFWwindow* window();
 std::vector<unsigned char> readPixels(int x, int y, int width, int height);
 
 // Puts back the GL state a whole game leaves behind in the shared context:
-// framebuffer 0, the full window viewport, no depth test, culling, blending or
-// polygon offset, filled polygons, no program, vertex array or textures.
+// framebuffer 0, the full window viewport, no depth test (depth written,
+// GL_LESS), culling, blending or polygon offset, filled polygons, no program,
+// vertex array, textures or sampler, clears to transparent black and depth 1.
 // Fixtures that run games call it when a game is gone.
 void resetState();
 

@@ -359,7 +359,8 @@ TEST_F(RunningFrameTest, FloorFrameRunsEveryPassAndDrawsNothing)
 {
     std::vector<std::string> passes;
     game().setPassProbe([&passes](const char* pass) { passes.emplace_back(pass); });
-    const std::vector<std::string> expected(frameSteps.begin(), frameSteps.end());
+    std::vector<std::string> expected(frameSteps.size());
+    std::transform(frameSteps.begin(), frameSteps.end(), expected.begin(), [](const FrameStep& s) { return s.name; });
     const auto allZero = [](const unsigned char* p) { return p[0] == 0 && p[1] == 0 && p[2] == 0 && p[3] == 0; };
 
     runFrame(game(), 0);
@@ -378,6 +379,132 @@ TEST_F(RunningFrameTest, FloorFrameRunsEveryPassAndDrawsNothing)
     EXPECT_EQ(floor.drewInstanced ? floor.instances : 0, 0);
     EXPECT_EQ(fractionWhere(windowImage(), allZero), 1.0) << "the window is cleared and nothing drawn on it";
     EXPECT_EQ(fractionWhere(colourTexture(game().renderer().targets().filterTarget3.texture.get()), allZero), 1.0);
+    EXPECT_EQ(testgl::drainErrors(), 0);
+}
+
+namespace {
+
+// What a frame leaves in the window and in the targets the scene reads.
+struct FrameResult {
+    Image window, glow, filtered;
+    DepthImage shadow;
+};
+
+FrameResult frameResult(const RenderTargets& t)
+{
+    return {windowImage(), colourTexture(t.glowTarget.texture.get()), colourTexture(t.filterTarget3.texture.get()),
+            depthTexture(t.shadowMap.texture.get())};
+}
+
+template <typename Pixels>
+std::size_t differing(const Pixels& a, const Pixels& b)
+{
+    if (a.size() != b.size()) return std::max(a.size(), b.size());
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) n += a[i] != b[i] ? 1 : 0;
+    return n;
+}
+
+// The frame's steps in the order of `names`.
+FrameStepOrder inOrder(const std::array<const char*, frameSteps.size()>& names)
+{
+    FrameStepOrder order{};
+    for (std::size_t i = 0; i < names.size(); ++i)
+        for (const FrameStep& step : frameSteps)
+            if (std::string(step.name) == names[i]) order[i] = step;
+    return order;
+}
+
+// Every piece of GL state a pass sets, set to what no pass wants: a pass that
+// takes any of it from the one before it shows in the picture.
+void dirtyState(const Renderer& renderer)
+{
+    const RenderTarget& stray = renderer.targets().filterTarget1;
+    glBindFramebuffer(GL_FRAMEBUFFER, stray.framebuffer.get());
+    glViewport(0, 0, 1, 1);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    glDisable(GL_DEPTH_TEST);
+    glDepthFunc(GL_ALWAYS);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_FRONT_AND_BACK);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(8, 8);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+    glClearColor(1, 0, 1, 1);
+    glClearDepth(0);
+    for (GLenum unit : {GL_TEXTURE1, GL_TEXTURE4, GL_TEXTURE12}) {
+        glActiveTexture(unit);
+        glBindTexture(GL_TEXTURE_2D, stray.texture.get());
+    }
+    glBindSampler(0, renderer.programs().switchSamplers().get(TextureFilter::Nearest, MipmapMode::Off));
+    glUseProgram(0);
+}
+
+}  // namespace
+
+// No step relies on GL state that another left behind: the steps in another
+// order that keeps each after the steps whose targets it reads, or after a
+// context left in any state, draw the same pictures, pixel for pixel, at each
+// kind of scene target (resolved straight into the window, resolved and
+// scaled up, drawn small and scaled up), in wireframe too; so does a screen.
+TEST_F(RunningFrameTest, StepsDrawTheSamePictureInAnyOrderTheirInputsAllow)
+{
+    const FrameStepOrder usual = frameSteps;
+    const FrameStepOrder shadowBeforeGlow =
+        inOrder({"clears", "shadow", "glow source", "glow filters", "scene", "upscale"});
+    const FrameStepOrder shadowFirst = inOrder({"shadow", "clears", "glow source", "glow filters", "scene", "upscale"});
+    const FrameStepOrder shadowInTheGlow =
+        inOrder({"clears", "glow source", "shadow", "glow filters", "scene", "upscale"});
+    for (const FrameStepOrder* order : {&shadowBeforeGlow, &shadowFirst, &shadowInTheGlow})
+        for (const FrameStep& step : *order) ASSERT_NE(step.run, nullptr) << "a step name that frameSteps lacks";
+
+    struct Case {
+        const char* name;
+        std::size_t quality;  // a step of qualitySteps
+        const FrameStepOrder& order;
+        bool dirty;      // drawn after dirtyState
+        bool wireframe;  // the wireframe switch on
+        bool screen;     // a whole-window picture, not a running frame
+    };
+    const Case cases[] = {
+        {"shadow before the glow source", 0, shadowBeforeGlow, false, false, false},
+        {"shadow first", 0, shadowFirst, false, false, false},
+        {"shadow between the glow source and its filters", 0, shadowInTheGlow, false, false, false},
+        {"after a dirty context", 0, usual, true, false, false},
+        {"scaled up, shadow before the glow source, dirty", 1, shadowBeforeGlow, true, false, false},
+        {"small, scaled up, in wireframe, dirty", 4, usual, true, true, false},
+        {"small, scaled up, in wireframe, shadow first", 4, shadowFirst, false, true, false},
+        {"a screen after a dirty context", 0, usual, true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Renderer& renderer = game().renderer();
+        renderer.pinQuality(c.quality);
+        FrameView view = game().frameView();
+        view.switches.wireframe = c.wireframe;
+        if (c.screen) {
+            view.kind = FrameView::Kind::Screen;
+            view.screen = view.screenQuad;
+            view.screen.diffuse = view.items.front().diffuse;
+        }
+        const auto draw = [&](const FrameStepOrder& order) {
+            drawFrame(renderer.targets(), renderer.programs(), view, FrameContent::Everything, nullptr, order);
+            return frameResult(renderer.targets());
+        };
+        const FrameResult expected = draw(usual);
+        if (c.dirty) dirtyState(renderer);
+        const FrameResult drawn = draw(c.order);
+        EXPECT_EQ(differing(expected.window.rgba, drawn.window.rgba), 0u) << "window";
+        EXPECT_GT(fractionWhere(drawn.window, [](const unsigned char* p) { return p[0] + p[1] + p[2] > 0; }), 0.05)
+            << "a picture in the window";
+        if (c.screen) continue;
+        EXPECT_EQ(differing(expected.glow.rgba, drawn.glow.rgba), 0u) << "glow source";
+        EXPECT_EQ(differing(expected.filtered.rgba, drawn.filtered.rgba), 0u) << "filtered glow";
+        EXPECT_EQ(differing(expected.shadow.depth, drawn.shadow.depth), 0u) << "shadow map";
+    }
+    game().renderer().setScale(RenderScaleChoice{});
     EXPECT_EQ(testgl::drainErrors(), 0);
 }
 

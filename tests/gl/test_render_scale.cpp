@@ -133,9 +133,6 @@ TEST_F(RenderScaleTest, WireframeStaysLinesAndTheScaledPictureFilled)
     press(*game_, Key::F3);
     const std::vector<unsigned char> fullLines = frameAt(RenderScaleChoice::pinned(1));
     frameAt(RenderScaleChoice::pinned(0.5f));
-    GLint mode[2] = {};
-    glGetIntegerv(GL_POLYGON_MODE, mode);
-    EXPECT_EQ(mode[0], GL_LINE) << "the frame leaves the wireframe switch's mode";
     // Drawn in lines, scaled up filled: the next full frame is the same lines.
     EXPECT_EQ(frameAt(RenderScaleChoice::pinned(1)), fullLines);
     press(*game_, Key::F3);
