@@ -94,8 +94,7 @@ TEST(QualitySteering, FarOverTheTargetItLeavesTheFullPictureAfterOneBatch)
         int framesAtFull;  // running frames drawn before the first step down
     };
     for (const Case c : {Case{1.2 * target, 2 * QualitySteering::batchFrames},
-                         Case{2.5 * target, QualitySteering::batchFrames},
-                         Case{0.2, QualitySteering::batchFrames}}) {
+                         Case{2.5 * target, QualitySteering::batchFrames}, Case{0.2, QualitySteering::batchFrames}}) {
         SCOPED_TRACE(c.fullFrame);
         QualitySteering steering(target);
         int frames = 0;
