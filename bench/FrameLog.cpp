@@ -55,7 +55,7 @@ bool FrameLog::writeCsv(const std::string& path) const
     if (!f) return false;
     std::fprintf(f,
                  "frame,phase,start_s,total_ms,update_ms,draw_ms,swap_ms,poll_ms,pilot_ms,pilot_cpu_ms,duck,"
-                 "meteors_drawn,ship_x,ship_y,ship_z,lives,forward_speed");
+                 "meteors_drawn,ship_x,ship_y,ship_z,lives,forward_speed,render_scale");
     for (std::string pass : passNames) {
         std::replace(pass.begin(), pass.end(), ' ', '_');
         std::fprintf(f, ",%s_ms", pass.c_str());
@@ -63,11 +63,11 @@ bool FrameLog::writeCsv(const std::string& path) const
     std::fprintf(f, "\n");
     for (std::size_t i = 0; i < frames_.size(); ++i) {
         const FrameRecord& r = frames_[i];
-        std::fprintf(f, "%zu,%s,%.6f,%.4f,%.4f,%.4f,%.4f,%.4f,%.4f,%.4f,%d,%d,%.3f,%.3f,%.3f,%d,%.2f", i,
+        std::fprintf(f, "%zu,%s,%.6f,%.4f,%.4f,%.4f,%.4f,%.4f,%.4f,%.4f,%d,%d,%.3f,%.3f,%.3f,%d,%.2f,%.3f", i,
                      r.phase.c_str(), r.startS, r.totalMs, r.updateMs, r.drawMs, r.swapMs, r.pollMs, r.pilotMs,
                      r.pilotCpuMs, r.duckTyped ? 1 : 0, r.meteorsDrawn, static_cast<double>(r.shipX),
                      static_cast<double>(r.shipY), static_cast<double>(r.shipZ), r.lives,
-                     static_cast<double>(r.forwardSpeed));
+                     static_cast<double>(r.forwardSpeed), r.renderScale);
         for (double ms : r.passMs) std::fprintf(f, ",%.4f", ms);
         std::fprintf(f, "\n");
     }

@@ -45,7 +45,8 @@ void QualitySteering::judge(double median)
 
     if (median > target_) {
         room_ = 0;
-        if (++over_ < batchesToDrop || step_ == lowest_) return;
+        ++over_;
+        if ((over_ < batchesToDrop && median < farOver * target_) || step_ == lowest_) return;
         // Straight down to the best step predicted to fit, at least one.
         std::size_t next = step_ + 1;
         while (next < lowest_ && predicted(next) > target_) ++next;

@@ -7,8 +7,9 @@
 // machine or the window system stopped the game) is not counted at all,
 // unless five come one after another: then the machine is far too slow for
 // the step, and it steps down at once.
-// Over the target in two batches in a row, it steps down straight to the
-// step the measured time says will fit; with room for the next better step
+// Over the target in two batches in a row, or twice over it in one (no
+// machine on the edge: a game starting at the full picture on a slow one),
+// it steps down straight to the step the measured time says will fit; with room for the next better step
 // in four batches in a row, it steps up one. A step it had to leave again
 // soon after stepping up to it is tried again only after a wait that
 // doubles each time, so a machine on the edge of a step settles instead of
@@ -23,6 +24,7 @@ class QualitySteering {
 public:
     static constexpr int batchFrames = 10;         // frames judged together
     static constexpr int batchesToDrop = 2;        // over the target in this many batches in a row
+    static constexpr double farOver = 2.0;         // or one batch this many times the target
     static constexpr int batchesToRaise = 4;       // room for the better step in this many in a row
     static constexpr double stallSeconds = 0.25;   // the game's own cap on a frame's step
     static constexpr int stallsInARow = 5;         // so many in a row are no stalls but a slow machine

@@ -85,6 +85,24 @@ TEST(QualitySteering, SettlesOnTheBestStepThatHoldsTheTarget)
     }
 }
 
+TEST(QualitySteering, FarOverTheTargetItLeavesTheFullPictureAfterOneBatch)
+{
+    // Frames just over the target wait for a second batch to agree; frames
+    // twice over it (a slow machine starting at the full picture) do not.
+    struct Case {
+        double fullFrame;
+        int framesAtFull;  // running frames drawn before the first step down
+    };
+    for (const Case c : {Case{1.2 * target, 2 * QualitySteering::batchFrames},
+                         Case{2.5 * target, QualitySteering::batchFrames}, Case{0.2, QualitySteering::batchFrames}}) {
+        SCOPED_TRACE(c.fullFrame);
+        QualitySteering steering(target);
+        int frames = 0;
+        while (steering.frameTook(c.fullFrame) == fullQuality) ++frames;
+        EXPECT_EQ(frames + 1, c.framesAtFull);
+    }
+}
+
 TEST(QualitySteering, AMachineOnTheEdgeOfAStepDoesNotPump)
 {
     // The measured costs promise the better step fits, but on this machine
