@@ -614,7 +614,7 @@ private:
             r_.pilotCpuMs = threadCpuMs() - pilotCpuStart;
         }
         // The duck swap is the game's from here: the views kept from now on would not be the meteors'.
-        if (!run_.duckTyped && game_.play().progress().duckSwapPending) {
+        if (!run_.duckTyped && game_.gameplay().progress().duckSwapPending) {
             run_.duckTyped = true;
             r_.duckTyped = true;
         }

@@ -323,10 +323,10 @@ TEST(AutopilotPlanner, DecidesAsThePlainSearchAlongTheFlights)
         for (int frame = 0; frame < 400 && game.state() == GameState::Running; ++frame) {
             // Asked before the keys go: a speed tap changes the ship's speed at once.
             const Ship& ship = game.world().ship();
-            const Vec3 at = ship.probePosition();
+            const Vec3 at = ship.flight.probe;
             const bool checked = frame % every == 0;
             const FlightDecision plain =
-                checked ? plainDecide(pilot, at, game.world().field().centres, ship.forwardSpeed, seconds)
+                checked ? plainDecide(pilot, at, game.world().field().centres, ship.flight.forwardSpeed, seconds)
                         : FlightDecision{};
             const FlightDecision quick = flyWithAutopilot(game, pilot, keys, seconds);
             if (checked) {
