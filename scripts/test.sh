@@ -31,7 +31,8 @@ scripts/install-deps.sh test
 export LIBGL_ALWAYS_SOFTWARE=1
 
 # What only the full tier runs of the unit binary: the asset generator run
-# twice over (seconds), which only a change to tools/ can break.
+# twice over (seconds), which only a change to tools/ can break. The layer
+# checker's own test runs in the fast tier only when the checker changed.
 full_tier_only=Assets.GeneratorIsDeterministic
 
 if [ "$fast" = 1 ]; then
@@ -59,7 +60,14 @@ if [ "$fast" = 1 ]; then
     "$full_tier_only"
   step "GL tests" bash -c 'cd build/run && "$0"/scripts/with-display.sh ../tests/talvix_gl_tests --gtest_brief=1' "$root"
   step "layers" bash scripts/check-layers.sh
-  step "layers on bad trees" bash tests/layers/check_layers.sh "$root/scripts/check-layers.sh"
+  # The layer checker's own test (eighteen bad trees checked, about 10 s)
+  # only when the checker or its test changed since main; the full tier
+  # always runs it.
+  base=$(git merge-base HEAD main 2>/dev/null || echo HEAD)
+  if [ -n "$({ git diff --name-only "$base" -- scripts/check-layers.sh tests/layers
+    git ls-files --others --exclude-standard -- tests/layers; })" ]; then
+    step "layers on bad trees" bash tests/layers/check_layers.sh "$root/scripts/check-layers.sh"
+  fi
   step "format and lint" bash scripts/check-style.sh --changed
   wait
   status=0
