@@ -30,10 +30,14 @@ std::size_t QualitySteering::frameTook(double seconds)
     }
     clock_ += seconds;
     batch_.push_back(seconds);
-    if (batch_.size() < static_cast<std::size_t>(batchFrames)) return step_;
-    std::nth_element(batch_.begin(), batch_.begin() + batchFrames / 2, batch_.end());
-    const double median = batch_[batchFrames / 2];
+    const auto frames = batch_.size();
+    const bool quickStart = !judged_ && frames == static_cast<std::size_t>(firstBatchFrames) &&
+                            *std::min_element(batch_.begin(), batch_.end()) >= farOver * target_;
+    if (frames < static_cast<std::size_t>(batchFrames) && !quickStart) return step_;
+    std::nth_element(batch_.begin(), batch_.begin() + static_cast<std::ptrdiff_t>(frames / 2), batch_.end());
+    const double median = batch_[frames / 2];
     batch_.clear();
+    judged_ = true;
     judge(median);
     return step_;
 }

@@ -9,7 +9,9 @@
 // the step, and it steps down at once.
 // Over the target in two batches in a row, or twice over it in one (no
 // machine on the edge: a game starting at the full picture on a slow one),
-// it steps down straight to the step the measured time says will fit; with room for the next better step
+// it steps down straight to the step the measured time says will fit; at
+// the very start, three frames all twice over the target are batch enough.
+// Later, a burst of slow frames from other work waits for a whole batch. with room for the next better step
 // in four batches in a row, it steps up one. A step it had to leave again
 // soon after stepping up to it is tried again only after a wait that
 // doubles each time, so a machine on the edge of a step settles instead of
@@ -25,6 +27,7 @@ public:
     static constexpr int batchFrames = 10;         // frames judged together
     static constexpr int batchesToDrop = 2;        // over the target in this many batches in a row
     static constexpr double farOver = 2.0;         // or one batch this many times the target
+    static constexpr int firstBatchFrames = 3;     // the first batch, when all of it is that far over
     static constexpr int batchesToRaise = 4;       // room for the better step in this many in a row
     static constexpr double stallSeconds = 0.25;   // the game's own cap on a frame's step
     static constexpr int stallsInARow = 5;         // so many in a row are no stalls but a slow machine
@@ -57,6 +60,7 @@ private:
     int over_ = 0, room_ = 0;
     int slowInARow_ = 0;    // frames of stallSeconds or more, one after another
     int skip_ = 0;          // frames not judged: the first at a new step
+    bool judged_ = false;   // a batch has been judged since the start
     double clock_ = 0;      // seconds of judged frames so far
     double raisedAt_ = -1;  // when the last step up happened
     std::size_t raisedTo_ = fullQuality;

@@ -85,20 +85,32 @@ TEST(QualitySteering, SettlesOnTheBestStepThatHoldsTheTarget)
     }
 }
 
-TEST(QualitySteering, FarOverTheTargetItLeavesTheFullPictureAfterOneBatch)
+TEST(QualitySteering, FarOverTheTargetItLeavesTheFullPictureSoon)
 {
-    // Frames just over the target wait for a second batch to agree; frames
-    // twice over it (a slow machine starting at the full picture) do not.
+    // Frames just over the target wait for a second batch to agree. A slow
+    // machine starting at the full picture (every frame twice over) leaves it
+    // after three frames; later, frames twice over (other work on the
+    // machine) take one whole batch, and one quick frame among the first
+    // three makes the start wait for its batch too.
+    constexpr int batch = QualitySteering::batchFrames;
     struct Case {
-        double fullFrame;
+        const char* what;
+        std::function<double(int)> frameTime;
         int framesAtFull;  // running frames drawn before the first step down
     };
-    for (const Case c : {Case{1.2 * target, 2 * QualitySteering::batchFrames},
-                         Case{2.5 * target, QualitySteering::batchFrames}, Case{0.2, QualitySteering::batchFrames}}) {
-        SCOPED_TRACE(c.fullFrame);
+    const double slow = 2.5 * target;
+    const Case cases[] = {
+        {"just over", [](int) { return 1.2 * target; }, 2 * batch},
+        {"twice over from the start", [slow](int) { return slow; }, 3},
+        {"a second a frame", [](int) { return 0.2; }, 3},
+        {"one quick frame among the first", [slow](int frame) { return frame == 1 ? 0.010 : slow; }, batch},
+        {"twice over after a quick second", [slow](int frame) { return frame < 60 ? 0.010 : slow; }, 60 + batch},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         QualitySteering steering(target);
         int frames = 0;
-        while (steering.frameTook(c.fullFrame) == fullQuality) ++frames;
+        while (steering.frameTook(c.frameTime(frames)) == fullQuality && frames < 1000) ++frames;
         EXPECT_EQ(frames + 1, c.framesAtFull);
     }
 }
