@@ -115,7 +115,8 @@ sys.stdout.write(''.join('v %d %d 0\n' % (i, i % 2) for i in range(5002)) + ''.j
 # each calling the one before twice, 65,536 inlined copies from 924 bytes
 # (its linker works on them for minutes). The link's limit is processor
 # time, so on a loaded machine it ends later on the clock: 27 s at load 7.6
-# on 2 cores, against the row's bound of 60.
+# on 2 cores, over 60 s at load 11; the row's bound is 180 s, a hang's
+# limit, not a speed's.
 macro_doubling() { python3 -c "
 import sys
 sys.stdout.write('#version 330 core\n#define A0 1.0\n' + ''.join('#define A%d A%d+A%d\n' % (i, i - 1, i - 1) for i in range(1, 17))
@@ -174,7 +175,7 @@ config.cfg          | thousands_width  | none   | SIZE:1 | 255 | 30 | -
 blinphong.vert      | directory        | none   | NODATA;fail to open file: blinphong.vert | 255 | 30 | -
 blinphong.frag      | fifo             | none   | NODATA;fail to open file: blinphong.frag | 255 | 30 | -
 blinphong.vert      | macro_doubling   | none   | blinphong.vert: Failed to compile shader: the GL driver crashed compiling it | 255 | 30 | -
-blinphong.vert      | function_doubling | none  | Failed to link shader program (blinphong.vert, blinphong.frag): not linked after 10 s | 255 | 60 | -
+blinphong.vert      | function_doubling | none  | Failed to link shader program (blinphong.vert, blinphong.frag): not linked after 10 s | 255 | 180 | -
 -                   | closed_stdout    | stdout | - | 0 | 60 | -
 -                   | gl_1_0           | none   | OpenGL 3.3 functions missing: *;2>Error: * | 255 | 30 | -
 -                   | closed_console   | closed | - | 0 | 60 | -
