@@ -1,6 +1,5 @@
 #include "app/Game.h"
 
-#include "app/FieldModel.h"
 #include "render/Renderer.h"
 #include "world/Level.h"
 
@@ -34,11 +33,11 @@ constexpr const char* duckModel = "duck.obj";
 constexpr const char* duckTexture = "duck.png";
 
 // The plane over the whole window with its textures; a picture is its own normal map.
-DrawItem screenItem(Renderer& renderer, const char* diffuse, const char* normals = nullptr)
+DrawItem screenItem(LookRegistry& looks, const char* diffuse, const char* normals = nullptr)
 {
-    return {&renderer.mesh("plane.obj", 1.0f),
-            &renderer.texture(diffuse),
-            &renderer.texture(normals ? normals : diffuse),
+    return {looks.mesh("plane.obj", 1.0f),
+            looks.texture(diffuse),
+            looks.texture(normals ? normals : diffuse),
             Mat4(),
             DrawItem::Glow::None,
             false};
@@ -56,11 +55,11 @@ Game::Game(const GameSettings& settings, PixelSize window, RenderScaleChoice sca
         drawn.height = window.height;
     }
     renderer_ = std::make_unique<Renderer>(drawn, startupTextures, "blinphong.vert", "blinphong.frag", scale);
-    Renderer& r = *renderer_;
+    LookRegistry& r = renderer_->looks();
 
     auto look = [&r](const char* model, float scale, const char* diffuse, const char* normals,
                      ModelRole role = ModelRole::Object) {
-        return ObjectLook{&r.mesh(model, scale, role), &r.texture(diffuse), &r.texture(normals)};
+        return ObjectLook{r.mesh(model, scale, role), r.texture(diffuse), r.texture(normals)};
     };
     // Meshes load in this order, each once.
     GameLooks looks;
@@ -72,32 +71,24 @@ Game::Game(const GameSettings& settings, PixelSize window, RenderScaleChoice sca
     looks.plainStartScreen = screenItem(r, "startScreen_noText.jpg");
     looks.wonScreen = screenItem(r, "win.jpg");
     looks.lostScreen = screenItem(r, "loose.jpg");
-    // The field's model is read before the world lays out its meteors; its
-    // mesh is built once they are laid out, in the place handed to the game.
-    MeshData meteorModel = importFieldModel(MeteorField::model);
-    fieldMesh_ = std::make_unique<InstancedMesh>();
-    looks.fieldMesh = fieldMesh_.get();
-    looks.world.field = {nullptr, &r.texture("meteor.jpg"), &r.texture("meteor_NRM.jpg")};
+    looks.field = r.instancedModel(MeteorField::model, MeteorField::modelScale, r.texture("meteor.jpg"),
+                                   r.texture("meteor_NRM.jpg"));
     looks.world.livesMarker = look(LivesIndicator::model, LivesIndicator::modelScale, LivesIndicator::diffuseTexture,
                                    LivesIndicator::normalTexture);
     looks.world.bandMeteor =
         look(CrossingMeteors::model, CrossingMeteors::modelScale, "meteor.jpg", "meteor_NRM.jpg", ModelRole::Meteor);
-    looks.glowMap = &r.texture("glowMap.jpg", MinFilter::Linear);
-    const Texture* duck = &r.texture(duckTexture);
-    looks.duck = {nullptr, duck, duck};
+    looks.glowMap = r.texture("glowMap.jpg", MinFilter::Linear);
+    const TextureId duck = r.texture(duckTexture);
+    // Read each time the secret sequence asks for it, at the field's scale.
+    looks.duck = r.replacement(duckModel, MeteorField::modelScale, duck, duck);
 
     gameplay_ = std::make_unique<Gameplay>(looks);
     gameplay_->setWindowSize(renderer_->settings().windowSize(), configured_);
-    *fieldMesh_ =
-        InstancedMesh(std::move(meteorModel), r.programs().meshLayout(), gameplay_->world().field().visibleMatrices);
-    gameplay_->setFieldModelSwap([this](const std::vector<Mat4>& instances) {
-        return replaceFieldModel(*fieldMesh_, duckModel, renderer_->programs().meshLayout(), instances);
-    });
 }
 
-// Members are destroyed in reverse order of declaration: the game and the
-// field's mesh go before the renderer whose meshes and textures they point
-// to, and all of it before the platform terminates the context.
+// Members are destroyed in reverse order of declaration: the game goes
+// before the renderer, and all of it before the platform terminates the
+// context.
 Game::~Game() = default;
 
 void Game::frame(double frameTime)
@@ -130,7 +121,10 @@ void Game::draw()
 {
     const FrameView& view = gameplay_->frameView();
     drawn_ = renderer_->draw(view, FrameContent::Everything, passProbe_ ? &passProbe_ : nullptr);
-    shownScreen_ = view.kind == FrameView::Kind::Screen ? view.screen.diffuse : nullptr;
+    if (view.kind == FrameView::Kind::Screen)
+        shownScreen_ = view.screen.diffuse;
+    else
+        shownScreen_.reset();
     drewRunning_ = view.kind == FrameView::Kind::Running;
 }
 
@@ -141,7 +135,7 @@ void Game::frameTook(double seconds)
     if (drewRunning_ && !still()) renderer_->frameTook(seconds);
 }
 
-DrawCounts Game::drawView(const FrameView& view) const { return renderer_->draw(view); }
+DrawCounts Game::drawView(const FrameView& view) { return renderer_->draw(view); }
 
 void Game::resize(PixelSize window)
 {

@@ -1,7 +1,7 @@
 #pragma once
 // The game on the GPU: its Gameplay (the rules, no GL) with the Renderer that
-// draws it, the files the renderer loads for it, and the GL half of the duck
-// swap. It is built once a GL context is current, then told each frame how
+// draws it, and the files it registers with the renderer for it (the duck
+// among them). It is built once a GL context is current, then told each frame how
 // much time has passed and fed key events as plain calls. The window, the
 // clock and the key callback are the platform's (platform/Platform).
 //
@@ -16,9 +16,9 @@
 #include "render/FramePasses.h"
 
 #include <memory>
+#include <optional>
 #include <utility>
 
-class InstancedMesh;
 class Renderer;
 
 // Where the last running frame spent its time, in seconds: the update and
@@ -50,7 +50,7 @@ public:
     bool frameIfChanged(double frameTime);
     // The window lost what it showed (uncovered, resized): the next
     // frameIfChanged draws.
-    void pictureLost() { shownScreen_ = nullptr; }
+    void pictureLost() { shownScreen_.reset(); }
     // The game's half of a frame: the step, ending with the frame's view.
     void advance(double frameTime) { gameplay_->advance(frameTime); }
     // The drawing half: the view of the last step, into the window.
@@ -91,23 +91,21 @@ public:
     const FrameView& frameView() const { return gameplay_->frameView(); }
     const Renderer& renderer() const { return *renderer_; }
     Renderer& renderer() { return *renderer_; }  // for tests and the benchmark: the scale pinned or steered
-    const InstancedMesh& fieldMesh() const { return *fieldMesh_; }  // the field's model, drawn once per meteor
     const FrameTimings& lastTimings() const { return timings_; }
 
     // Draws a view other than the game's own (a test's variation of it).
-    DrawCounts drawView(const FrameView& view) const;
+    DrawCounts drawView(const FrameView& view);
 
 private:
-    // Created in start-up order and released in reverse: the game and the
-    // field's mesh go before the renderer whose meshes and textures they use.
+    // Created in start-up order and released in reverse: the game goes
+    // before the renderer whose ids it holds.
     std::unique_ptr<Renderer> renderer_;
-    std::unique_ptr<InstancedMesh> fieldMesh_;
     std::unique_ptr<Gameplay> gameplay_;
 
     PixelSize configured_;  // the window size the settings ask for: the picture's proportions at it
     FrameTimings timings_;
     PassProbe passProbe_;
     DrawCounts drawn_;
-    const Texture* shownScreen_ = nullptr;  // the whole-window picture last drawn, if the last frame drew one
+    std::optional<TextureId> shownScreen_;  // the whole-window picture last drawn, if the last frame drew one
     bool drewRunning_ = false;              // the last frame drew the running game
 };

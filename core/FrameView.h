@@ -1,19 +1,15 @@
 #pragma once
 // What one frame draws, as plain data: the game fills it at the end of its
-// step and the renderer draws from it without changing anything. Meshes and
-// textures are handles the renderer handed out: the game only copies them
-// here, never looks inside (a game without a renderer holds none). They
-// stay valid until the renderer goes.
+// step and the renderer draws from it. Meshes and textures are the ids the
+// renderer handed out (core/Looks.h): the game only copies them here (a game
+// without a renderer holds empty ones, which draw nothing).
 
+#include "core/Looks.h"
 #include "core/Math.h"
 
 #include <array>
 #include <cstddef>
 #include <vector>
-
-class Mesh;
-class InstancedMesh;
-class Texture;
 
 // The run-time texture switches of the walls and the floor.
 enum class TextureFilter { Nearest = 0, Linear = 1 };
@@ -25,23 +21,26 @@ struct DrawItem {
     // covers the glow of what was drawn before it.
     enum class Glow { None, Glows, Covers };
 
-    const Mesh* mesh = nullptr;
-    const Texture* diffuse = nullptr;    // unit 0; none binds no texture
-    const Texture* normalMap = nullptr;  // unit 2
+    MeshId mesh{};
+    TextureId diffuse{};    // unit 0; none binds no texture
+    TextureId normalMap{};  // unit 2
     Mat4 model;
     Glow glow = Glow::None;
     bool switchedFiltering = false;  // the scene samples its diffuse as the texture switches say
 };
 
-// One mesh drawn once per model matrix, in one call.
+// One model drawn once per model matrix, in one call, with its own images.
 struct InstancedItem {
-    const InstancedMesh* mesh = nullptr;
-    const Texture* diffuse = nullptr;
-    const Texture* normalMap = nullptr;
+    InstancedId model{};
     const Mat4* matrices = nullptr;  // uploaded once a frame, drawn by the shadow and scene passes
     std::size_t count = 0;
     std::size_t windowCount = 0;  // the first windowCount, the meteor window around the ship, are
                                   // drawn in the glow source too (all of them without culling)
+    // How many times the game has asked for `replacement` to take the model's
+    // place. The renderer reads it once for each ask it has not yet carried
+    // out, before it draws; a read that fails leaves the model as it was.
+    ReplacementId replacement{};
+    unsigned replacementsAsked = 0;
 };
 
 // The run-time switches that change how a frame is drawn.
@@ -65,11 +64,11 @@ struct FrameView {
     Mat4 lightProjection, lightView;  // the sun's shadow camera
     std::array<Vec4, 3> lights{};     // the sun (a direction) and two lamps
     RenderSwitches switches;
-    std::vector<DrawItem> items;       // in draw order: all cast shadows and are lit in the scene
-    InstancedItem instanced;           // drawn after the items in every pass
-    std::vector<DrawItem> overlay;     // drawn last; see-through in the scene
-    DrawItem screenQuad;               // the filter passes' full-target quad
-    const Texture* glowMap = nullptr;  // where the glowing surfaces glow
+    std::vector<DrawItem> items;    // in draw order: all cast shadows and are lit in the scene
+    InstancedItem instanced;        // drawn after the items in every pass
+    std::vector<DrawItem> overlay;  // drawn last; see-through in the scene
+    DrawItem screenQuad;            // the filter passes' full-target quad
+    TextureId glowMap{};            // where the glowing surfaces glow
 };
 
 // What a frame drew, for the frame-rate line.

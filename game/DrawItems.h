@@ -1,7 +1,7 @@
 #pragma once
 // What a frame draws of the world's objects: their meshes, textures and the
-// model matrices they last took. The world holds only the handles the
-// renderer handed out; here they become a frame's draw data.
+// model matrices they last took. The world holds only the ids the renderer
+// handed out; here they become a frame's draw data.
 
 #include "core/FrameView.h"
 #include "scene/SceneObject.h"
@@ -13,13 +13,13 @@ inline DrawItem drawItemOf(const SceneObject& object, DrawItem::Glow glow = Draw
     return {object.mesh, object.texture, object.normalMap, object.modelMatrix, glow, switchedFiltering};
 }
 
-// What a frame draws of the meteor field: its chosen instances with its mesh.
-inline InstancedItem instancedItemOf(const MeteorField& field, const InstancedMesh* mesh)
+// What a frame draws of the meteor field: its chosen instances of `model`.
+inline InstancedItem instancedItemOf(const MeteorField& field, InstancedId model)
 {
-    return {mesh,
-            field.texture,
-            field.normalMap,
-            field.visibleMatrices.data(),
-            field.visibleMatrices.size(),
-            field.windowSize};
+    InstancedItem item;
+    item.model = model;
+    item.matrices = field.visibleMatrices.data();
+    item.count = field.visibleMatrices.size();
+    item.windowCount = field.windowSize;
+    return item;
 }

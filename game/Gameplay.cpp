@@ -70,18 +70,15 @@ void Gameplay::advanceScreen(GameState current)
     view_.screen = picture;
 }
 
-void Gameplay::takeDuckSwap()
-{
-    MeteorField& field = world_.field();
-    if (!fieldModelSwap_ || fieldModelSwap_(field.modelMatrices))
-        field.modelReplaced(looks_.duck.texture, looks_.duck.normalMap);
-    progress_.duckSwapPending = false;
-}
-
 void Gameplay::advanceRunning()
 {
     const Switches& switches = keys_.switches();
-    if (progress_.duckSwapPending) takeDuckSwap();
+    // The duck is asked for in this frame's view: the renderer reads its
+    // model before it draws the frame.
+    if (progress_.duckSwapPending) {
+        ++duckSwaps_;
+        progress_.duckSwapPending = false;
+    }
 
     if (switches.paused) {
         checkFinishLine();
@@ -139,7 +136,9 @@ void Gameplay::fillRunningView()
     v.items.push_back(drawItemOf(w.ground(), DrawItem::Glow::None, true));
     v.items.push_back(drawItemOf(w.ship(), DrawItem::Glow::Covers));
     for (const auto& meteor : w.band().crossingMeteors) v.items.push_back(drawItemOf(*meteor));
-    v.instanced = instancedItemOf(w.field(), looks_.fieldMesh);
+    v.instanced = instancedItemOf(w.field(), looks_.field);
+    v.instanced.replacement = looks_.duck;
+    v.instanced.replacementsAsked = duckSwaps_;
     v.overlay.clear();
     const LivesIndicator& lives = w.livesIndicator();
     for (std::size_t k = 0; k < lives.visibleMarkers(); ++k)

@@ -3,7 +3,7 @@
 // them, the game's progress, the World, the steps of the rules, the finish
 // line, the win timer and the four screens the game moves through. Each frame
 // it is told how much time has passed, advances, and fills the FrameView the
-// renderer draws. No GL: what things are drawn with are handles it is handed
+// renderer draws. No GL: what things are drawn with are ids it is handed
 // (GameLooks) and only copies into the view; a game handed none plays the
 // same and draws nothing, which is how the tests replay whole games.
 
@@ -15,29 +15,21 @@
 #include "game/KeyHandler.h"
 #include "world/World.h"
 
-#include <functional>
-#include <vector>
-
 enum class GameState { StartScreen, Lost, Won, Running };
 
 // What the game's objects and screens are drawn with, as the renderer handed
-// them out. Every handle may be null.
+// them out. Every id may be empty.
 struct GameLooks {
     WorldLooks world;
-    const InstancedMesh* fieldMesh = nullptr;                       // the field's model, drawn once per meteor
+    InstancedId field{};                                            // the field's model, drawn once per meteor
     DrawItem startScreen, plainStartScreen, wonScreen, lostScreen;  // whole-window pictures
     DrawItem screenQuad;                                            // the filter passes' full-target quad
-    const Texture* glowMap = nullptr;                               // where the walls glow
-    ObjectLook duck;                                                // the textures the field takes with the duck model
+    TextureId glowMap{};                                            // where the walls glow
+    ReplacementId duck{};  // the model the secret sequence puts in the field's place
 };
 
 class Gameplay {
 public:
-    // The GL side's half of the duck swap: puts the duck model in place of the
-    // field's, its instances starting as the matrices given. False when the
-    // model could not be read: the field then stays as it is.
-    using FieldModelSwap = std::function<bool(const std::vector<Mat4>& instances)>;
-
     // A new game on its start screen, its world laid out.
     explicit Gameplay(const GameLooks& looks = {});
     Gameplay(const Gameplay&) = delete;
@@ -56,9 +48,9 @@ public:
     bool still() const { return state() != GameState::Running || keys_.switches().paused; }
 
     // The game's half of a frame of frameTime seconds (as measured): the
-    // frame-rate report, then the screen's blink, or a running frame's duck
-    // swap, steps, finish line, win timer and camera; it ends by filling
-    // frameView().
+    // frame-rate report, then the screen's blink, or a running frame's
+    // request for the duck, steps, finish line, win timer and camera; it ends
+    // by filling frameView().
     void advance(double frameTime);
     // After the frame was drawn (or not): what it drew, for the report.
     void endFrame(const DrawCounts& drawn) { stats_.frameEnd(drawn); }
@@ -67,10 +59,6 @@ public:
     // window of `configured`: the camera's aspect follows (aspectStretch in
     // game/Camera). Until told, the two agree.
     void setWindowSize(PixelSize window, PixelSize configured);
-
-    // Called in the running frame that takes a pending duck swap; without
-    // one the swap is only the field's (a game drawn by nobody).
-    void setFieldModelSwap(FieldModelSwap swap) { fieldModelSwap_ = std::move(swap); }
 
     const World& world() const { return world_; }
     const Switches& switches() const { return keys_.switches(); }
@@ -88,7 +76,6 @@ public:
 private:
     void advanceScreen(GameState state);
     void advanceRunning();
-    void takeDuckSwap();
     void checkFinishLine();
     void fillRunningView();
 
@@ -97,7 +84,7 @@ private:
     GameProgress progress_;
     FrameStats stats_;
     World world_;
-    FieldModelSwap fieldModelSwap_;
+    unsigned duckSwaps_ = 0;  // running frames that took a completed secret sequence
 
     double aspectStretch_ = 1.0;  // the window's proportions against the configured ones
     Mat4 cameraProjection_, cameraView_;

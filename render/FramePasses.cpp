@@ -1,6 +1,7 @@
 #include "render/FramePasses.h"
 
 #include "render/Gl.h"
+#include "render/LookLibrary.h"
 #include "render/Mesh.h"
 #include "render/PassPrograms.h"
 #include "render/PassState.h"
@@ -25,6 +26,7 @@ void bindTexture(int unit, GLuint texture)
 struct FrameContext {
     const RenderTargets& targets;
     const PassPrograms& programs;
+    const LookLibrary& looks;
     const FrameSizes& sizes;
     const FrameView& view;
     bool drawsObjects;
@@ -54,7 +56,7 @@ struct FrameContext {
         glPolygonMode(GL_FRONT_AND_BACK, s.lines && view.switches.wireframe ? GL_LINE : GL_FILL);
         bindTexture(sampler::shadowUnit, s.shadowMap ? targets.shadowMap.texture.get() : 0);
         bindTexture(sampler::glowInputUnit, textureOf(s.glowInput));
-        bindTexture(sampler::glowMapUnit, s.glowMap ? nameOf(view.glowMap) : 0);
+        bindTexture(sampler::glowMapUnit, s.glowMap ? nameOf(looks.textureOf(view.glowMap)) : 0);
         glBindSampler(sampler::diffuseUnit, 0);
         diffuseSampler = 0;
         if (s.clear != 0) {
@@ -126,10 +128,10 @@ struct FrameContext {
     }
     void draw(const DrawItem& item)
     {
-        drawItem(*program, item);
+        drawItem(*program, looks, item);
         ++counts.objects;
     }
-    void drawInstances(std::size_t count) { drawInstanced(*program, view.instanced, count); }
+    void drawInstances(std::size_t count) { drawInstanced(*program, looks, view.instanced, count); }
 };
 
 namespace {
@@ -192,7 +194,7 @@ void glowFilters(FrameContext& f)
     const DrawItem& quad = f.view.screenQuad;
     for (PassId pass : {PassId::GlowFilter1, PassId::GlowFilter2, PassId::GlowFilter3}) {
         f.beginPass(pass);
-        if (f.drawsObjects && quad.mesh) f.draw(quad);
+        if (f.drawsObjects && quad.mesh != MeshId{}) f.draw(quad);
     }
 }
 
@@ -251,7 +253,7 @@ void upscale(FrameContext& f)
     }
     f.beginPass(PassId::Upscale);
     const DrawItem& quad = f.view.screenQuad;
-    if (f.drawsObjects && quad.mesh) drawItem(*f.program, quad);
+    if (f.drawsObjects && quad.mesh != MeshId{}) drawItem(*f.program, f.looks, quad);
 }
 
 }  // namespace frame_step
@@ -260,8 +262,7 @@ namespace {
 
 DrawCounts runningFrame(FrameContext& f, const FrameStepOrder& steps)
 {
-    if (f.drawsObjects && f.view.instanced.mesh)
-        f.view.instanced.mesh->upload(f.view.instanced.matrices, f.view.instanced.count);
+    if (f.drawsObjects) uploadInstances(f.looks, f.view.instanced);
     for (const FrameStep& step : steps) {
         step.run(f);
         f.probe(step.name);
@@ -275,16 +276,17 @@ DrawCounts runningFrame(FrameContext& f, const FrameStepOrder& steps)
 DrawCounts screenFrame(FrameContext& f)
 {
     f.beginPass(PassId::ScreenImage);
-    if (f.drawsObjects && f.view.screen.mesh) f.draw(f.view.screen);
+    if (f.drawsObjects && f.view.screen.mesh != MeshId{}) f.draw(f.view.screen);
     return f.counts;
 }
 
 }  // namespace
 
-DrawCounts drawFrame(const RenderTargets& targets, const PassPrograms& programs, const FrameView& view,
-                     FrameContent content, const PassProbe* afterPass, const FrameStepOrder& steps)
+DrawCounts drawFrame(const RenderTargets& targets, const PassPrograms& programs, const LookLibrary& looks,
+                     const FrameView& view, FrameContent content, const PassProbe* afterPass,
+                     const FrameStepOrder& steps)
 {
-    FrameContext f{targets, programs, targets.sizes, view, content == FrameContent::Everything, afterPass, {}};
+    FrameContext f{targets, programs, looks, targets.sizes, view, content == FrameContent::Everything, afterPass, {}};
     return view.kind == FrameView::Kind::Running ? runningFrame(f, steps) : screenFrame(f);
 }
 
@@ -308,19 +310,27 @@ void bindTextures(const Texture* diffuse, const Texture* normalMap)
 }
 }  // namespace
 
-void drawItem(const ShaderProgram& program, const DrawItem& item)
+void drawItem(const ShaderProgram& program, const LookLibrary& looks, const DrawItem& item)
 {
     assert(isCurrent(program) && "an item is drawn with the current program");
-    bindTextures(item.diffuse, item.normalMap);
+    bindTextures(looks.textureOf(item.diffuse), looks.textureOf(item.normalMap));
     gl::setMat4(program.uniforms().modelMatrix, item.model);
-    if (item.mesh) item.mesh->draw();
+    if (const Mesh* mesh = looks.meshOf(item.mesh)) mesh->draw();
 }
 
-void drawInstanced(const ShaderProgram& program, const InstancedItem& item, std::size_t count)
+void drawInstanced(const ShaderProgram& program, const LookLibrary& looks, const InstancedItem& item, std::size_t count)
 {
     assert(isCurrent(program) && "the instances are drawn with the current program");
-    bindTextures(item.diffuse, item.normalMap);
+    const LookLibrary::Instanced* model = looks.instancedOf(item.model);
+    bindTextures(model ? looks.textureOf(model->diffuse) : nullptr,
+                 model ? looks.textureOf(model->normalMap) : nullptr);
     gl::setInt(program.uniforms().drawingInstanced, 1);
-    if (item.mesh) item.mesh->draw(static_cast<GLsizei>(count));
+    if (model) model->mesh.draw(static_cast<GLsizei>(count));
     gl::setInt(program.uniforms().drawingInstanced, 0);
+}
+
+void uploadInstances(const LookLibrary& looks, const InstancedItem& item)
+{
+    if (const LookLibrary::Instanced* model = looks.instancedOf(item.model))
+        model->mesh.upload(item.matrices, item.count);
 }

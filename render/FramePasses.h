@@ -14,6 +14,7 @@
 #include <array>
 #include <functional>
 
+class LookLibrary;
 class PassPrograms;
 class ShaderProgram;
 
@@ -55,16 +56,21 @@ using FrameStepOrder = std::array<FrameStep, frameSteps.size()>;
 // name, so that a measurement can wait for it and time it.
 using PassProbe = std::function<void(const char* pass)>;
 
-// Draws one frame into the window, at the sizes the targets were made for.
+// Draws one frame into the window, at the sizes the targets were made for,
+// with the models and images behind the view's ids in `looks`.
 // A running frame runs `steps`: frameSteps, or the same steps in another
 // order that keeps each after the steps whose targets it reads.
-DrawCounts drawFrame(const RenderTargets& targets, const PassPrograms& programs, const FrameView& view,
-                     FrameContent content = FrameContent::Everything, const PassProbe* afterPass = nullptr,
-                     const FrameStepOrder& steps = frameSteps);
+DrawCounts drawFrame(const RenderTargets& targets, const PassPrograms& programs, const LookLibrary& looks,
+                     const FrameView& view, FrameContent content = FrameContent::Everything,
+                     const PassProbe* afterPass = nullptr, const FrameStepOrder& steps = frameSteps);
 
 // One item as every pass draws it, with `program`, which must be current:
 // diffuse on unit 0 (sampled through whatever sampler is bound there), normal
 // map on unit 2, its model matrix. Leaves unit 2 active and no vertex array bound.
-void drawItem(const ShaderProgram& program, const DrawItem& item);
-// The instanced item's first `count` instances, as uploaded, with `program` current.
-void drawInstanced(const ShaderProgram& program, const InstancedItem& item, std::size_t count);
+void drawItem(const ShaderProgram& program, const LookLibrary& looks, const DrawItem& item);
+// The instanced item's first `count` instances, as uploaded, with its
+// model's images and `program` current.
+void drawInstanced(const ShaderProgram& program, const LookLibrary& looks, const InstancedItem& item,
+                   std::size_t count);
+// Uploads the instanced item's matrices into its model's instance stream.
+void uploadInstances(const LookLibrary& looks, const InstancedItem& item);

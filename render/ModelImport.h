@@ -1,6 +1,7 @@
 #pragma once
 // Wavefront models from Objects/ through Assimp into a mesh's CPU arrays.
 
+#include "core/Looks.h"
 #include "render/Mesh.h"
 
 #include <cstdint>
@@ -10,12 +11,6 @@
 // Assimp post-processing step sets (aiPostProcessSteps values).
 constexpr unsigned fullImportFlags = 0x01A0000F;   // with tangent space
 constexpr unsigned plainImportFlags = 0x01A0000E;  // without
-
-// What a model is drawn as, which bounds its triangles.
-enum class ModelRole {
-    Meteor,  // drawn for every meteor of the field or the band: limits::meteorModelTriangles
-    Object,  // drawn once or a few times: limits::objectModelTriangles
-};
 
 // Reads the first mesh of Objects/<file> into the arrays (resized, not cleared),
 // multiplying positions by scale. With tangents == nullptr no tangent stream is

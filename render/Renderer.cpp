@@ -26,20 +26,14 @@ Renderer::Renderer(const GameSettings& settings, const std::vector<TextureReques
     fragmentFile_(fragmentFile)
 {
     makeTargets();
-    for (const TextureRequest& request : firstTextures) texture(request.file, request.minFilter);
+    looks_ = std::make_unique<LookLibrary>();
+    for (const TextureRequest& request : firstTextures) looks_->texture(request.file, request.minFilter);
     programs_ = std::make_unique<PassPrograms>(vertexFile, fragmentFile);
-    meshes_ = std::make_unique<ModelMeshes>(programs_->meshLayout());
+    looks_->layOutFor(programs_->meshLayout());
 }
 
-// Members go in reverse order: meshes, programs, textures, targets.
+// Members go in reverse order: models and images, programs, targets.
 Renderer::~Renderer() = default;
-
-const Texture& Renderer::texture(const std::string& file, MinFilter minFilter)
-{
-    std::unique_ptr<Texture>& held = textures_[{file, minFilter}];
-    if (!held) held = std::make_unique<Texture>(file, minFilter);
-    return *held;
-}
 
 void Renderer::makeTargets()
 {
@@ -84,9 +78,15 @@ void Renderer::frameTook(double seconds)
     makeTargets();
 }
 
-DrawCounts Renderer::draw(const FrameView& view, FrameContent content, const PassProbe* afterPass) const
+void Renderer::takeRequests(const FrameView& view)
 {
-    return drawFrame(targets_, *programs_, view, content, afterPass);
+    if (view.kind == FrameView::Kind::Running) looks_->takeReplacements(view.instanced);
+}
+
+DrawCounts Renderer::draw(const FrameView& view, FrameContent content, const PassProbe* afterPass)
+{
+    takeRequests(view);
+    return drawFrame(targets_, *programs_, *looks_, view, content, afterPass);
 }
 
 DrawCounts Renderer::drawFlat(const FrameView& view, const PassProbe* afterPass)
@@ -95,5 +95,6 @@ DrawCounts Renderer::drawFlat(const FrameView& view, const PassProbe* afterPass)
     // the streams at the locations the vertex stage fixes.
     if (!flatPrograms_)
         flatPrograms_ = std::make_unique<PassPrograms>(vertexFile_, fragmentFile_, "#define FLAT_COLOUR");
-    return drawFrame(targets_, *flatPrograms_, view, FrameContent::Everything, afterPass);
+    takeRequests(view);
+    return drawFrame(targets_, *flatPrograms_, *looks_, view, FrameContent::Everything, afterPass);
 }

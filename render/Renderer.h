@@ -1,22 +1,21 @@
 #pragma once
 // The GPU side of the game behind one door: the frame's targets, the passes'
-// programs, the meshes (one per model file) and the textures (one per image
-// file), each loaded once and shared by everything drawn with it. The game
-// asks it for what its objects are drawn with and hands it a FrameView to
-// draw; it knows no game object. Each pass sets the GL state it draws with
+// programs, and every model and image (its LookLibrary), each loaded once and
+// shared by everything drawn with it. The game registers what its objects are
+// drawn with through looks(), a LookRegistry that hands out ids, and hands it
+// a FrameView to draw; it knows no game object. Each pass sets the GL state it draws with
 // (render/PassState.h), so the renderer keeps none between frames.
 
 #include "config/GameSettings.h"
 #include "config/RenderScale.h"
 #include "render/FramePasses.h"
-#include "render/ModelMeshes.h"
+#include "render/LookLibrary.h"
 #include "render/PassPrograms.h"
 #include "render/Quality.h"
 #include "render/QualitySteering.h"
 #include "render/RenderTargets.h"
 #include "render/Texture.h"
 
-#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -43,14 +42,9 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // Textures/<file> with that minifying filter, loaded on first use. A file
-    // that cannot be read prints its lines once and gives an empty texture.
-    const Texture& texture(const std::string& file, MinFilter minFilter = MinFilter::Mipmap);
-    // Objects/<file> at `scale`, uploaded on first use (ModelMeshes::get).
-    const Mesh& mesh(const std::string& file, float scale, ModelRole role = ModelRole::Object)
-    {
-        return meshes_->get(file, scale, role);
-    }
+    // Where the game registers its models and images, and the GL objects behind their ids.
+    LookLibrary& looks() { return *looks_; }
+    const LookLibrary& looks() const { return *looks_; }
 
     // The window's framebuffer is now `window` (not empty): the targets are
     // made anew at the sizes that derive from it, and every frame's viewports
@@ -73,10 +67,11 @@ public:
     // The full picture's multisampling: the window's own, or its target's.
     int pictureSamples() const { return pictureSamples_; }
 
-    // Draws the view into the window and tells what it drew; changes nothing
-    // but GL's own state.
+    // Draws the view into the window and tells what it drew. First it
+    // carries out the model replacements the view asks for and has not been
+    // drawn with yet (LookLibrary::takeReplacements).
     DrawCounts draw(const FrameView& view, FrameContent content = FrameContent::Everything,
-                    const PassProbe* afterPass = nullptr) const;
+                    const PassProbe* afterPass = nullptr);
     // For measuring: the view drawn with the same passes, draws, targets and
     // samples, but every fragment one constant colour: what the frame's
     // geometry costs to raster whatever the look (the benchmark's flat
@@ -87,11 +82,10 @@ public:
     const GameSettings& settings() const { return settings_; }
     const RenderTargets& targets() const { return targets_; }
     const PassPrograms& programs() const { return *programs_; }
-    const ModelMeshes& meshes() const { return *meshes_; }
-    std::size_t textureCount() const { return textures_.size(); }
 
 private:
     void makeTargets();
+    void takeRequests(const FrameView& view);
 
     GameSettings settings_;
     QualityStep quality_;
@@ -99,10 +93,9 @@ private:
     int largestSide_ = 0, windowSamples_ = 0;    // what this GL gives, asked once
     int pictureSamples_ = 0;                     // the full picture's: the window's own, else the settings' within GL's
     RenderTargets targets_;
-    // Released in reverse: the meshes and the programs before the textures.
-    std::map<std::pair<std::string, MinFilter>, std::unique_ptr<Texture>> textures_;
+    // Released in reverse: the models and images before the programs they are laid out for.
     std::unique_ptr<PassPrograms> programs_;
-    std::unique_ptr<ModelMeshes> meshes_;  // laid out for the lit scene's program
+    std::unique_ptr<LookLibrary> looks_;  // laid out for the lit scene's program
     std::string vertexFile_, fragmentFile_;
     std::unique_ptr<PassPrograms> flatPrograms_;  // drawFlat's, once asked for
 };

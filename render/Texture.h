@@ -13,9 +13,6 @@
 #include <cstdint>
 #include <string>
 
-// The minifying filter a texture is made with.
-enum class MinFilter { Nearest, Linear, Mipmap };
-
 class Texture {
 public:
     explicit Texture(const std::string& file);  // trilinear mipmapped

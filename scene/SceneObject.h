@@ -1,18 +1,16 @@
 #pragma once
 // A drawable model in the world: a mesh with a diffuse texture and a normal
-// map, placed by its Pose. The mesh and the textures belong to the renderer's
-// side, which shares them among many objects; they must outlive the object.
-// None of them is needed for the rules: a world without a renderer (a test's)
-// leaves them null.
+// map, placed by its Pose. The mesh and the textures are the renderer's,
+// which shares them among many objects; the object holds their ids. None of
+// them is needed for the rules: a world without a renderer (a test's) holds
+// empty ids.
 
+#include "core/Looks.h"
 #include "scene/Pose.h"
-
-class Mesh;
-class Texture;
 
 class SceneObject : public Pose {
 public:
-    SceneObject(const Mesh* mesh, const Texture* texture, const Texture* normalMap) :
+    SceneObject(MeshId mesh, TextureId texture, TextureId normalMap) :
         mesh(mesh),
         texture(texture),
         normalMap(normalMap)
@@ -24,7 +22,7 @@ public:
     void refreshModelMatrix() { modelMatrix = composed(); }
 
     Mat4 modelMatrix;  // translation x rotation as last refreshed; identity before
-    const Mesh* mesh;
-    const Texture* texture;
-    const Texture* normalMap;
+    MeshId mesh;
+    TextureId texture;
+    TextureId normalMap;
 };

@@ -10,7 +10,7 @@ public:
     static constexpr const char* model = "talvix.obj";
 
     // The flight state starts at its declared values: level, at rest, four lives.
-    Ship(const Mesh* mesh, const Texture* texture, const Texture* normalMap) : SceneObject(mesh, texture, normalMap) {}
+    Ship(MeshId mesh, TextureId texture, TextureId normalMap) : SceneObject(mesh, texture, normalMap) {}
 
     // One flight step of t seconds: the flight model turns and moves the ship.
     void updateFlight(const FlightInputs& in, float t) { flight.updateFlight(*this, in, t); }

@@ -496,6 +496,44 @@ TEST_F(Replay, FreeCameraLeavesTheShipOnlyWhenTheShipFliesOnWithoutIt)
 
 // The running frame's projection follows the window the picture is drawn
 // into; a window of the configured proportions draws the one it always did.
+// The secret sequence asks the renderer for the duck in the view of the next
+// running frame, paused or not: once for each sequence a frame takes, with the
+// ids the game was handed. Nothing here reads a model: a game drawn by nobody.
+TEST_F(Replay, TheSecretSequenceAsksForTheDuckInTheNextRunningView)
+{
+    GameLooks looks;
+    looks.field = InstancedId{4};
+    looks.duck = ReplacementId{2};
+    game_ = std::make_unique<Gameplay>(looks);
+    const auto typeSequence = [this] {
+        for (Key key :
+             {Key::Right, Key::Right, Key::Left, Key::Left, Key::Down, Key::Up, Key::Down, Key::Up, Key::X, Key::S})
+            tap(key);
+    };
+    console::Capture console;
+    tap(Key::Space);
+    step();
+    const InstancedItem& asked = game().frameView().instanced;
+    EXPECT_EQ(asked.model, InstancedId{4});
+    EXPECT_EQ(asked.replacement, ReplacementId{2});
+    EXPECT_EQ(asked.replacementsAsked, 0u);
+
+    typeSequence();
+    EXPECT_EQ(game().frameView().instanced.replacementsAsked, 0u) << "asked in the next frame's view";
+    step();
+    EXPECT_EQ(game().frameView().instanced.replacementsAsked, 1u);
+    step();
+    EXPECT_EQ(game().frameView().instanced.replacementsAsked, 1u) << "one ask per sequence";
+
+    tap(Key::F6);
+    typeSequence();
+    step();
+    ASSERT_TRUE(game().switches().paused);
+    EXPECT_EQ(game().frameView().instanced.replacementsAsked, 2u) << "a paused frame takes it too";
+    EXPECT_EQ(game().frameView().instanced.model, InstancedId{4});
+    EXPECT_EQ(countOf(console.text(), "KONAMI!\n"), 2u) << console.text();
+}
+
 TEST_F(Replay, RunningViewsProjectionFollowsTheWindowSize)
 {
     tap(Key::Space);

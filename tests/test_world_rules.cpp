@@ -18,9 +18,6 @@
 #include <set>
 #include <vector>
 
-class Mesh;
-class Texture;
-
 namespace {
 
 constexpr std::size_t fieldSize = meteorCountInField;
@@ -32,14 +29,13 @@ void expectNear(const Mat4& a, const Mat4& b, float tolerance)
 
 float zTurn(const Mat4& m) { return std::atan2(m[0].y, m[0].x); }
 
-// What the renderer would hand out, known here only by address: never read.
-const char meshStandIn = 0, textureStandIn = 0;
-const Mesh* const bandMesh = reinterpret_cast<const Mesh*>(&meshStandIn);
-const Texture* const bandTexture = reinterpret_cast<const Texture*>(&textureStandIn);
+// Ids as a renderer would hand them out; no renderer here draws them.
+constexpr MeshId bandMesh{7};
+constexpr TextureId bandTexture{3};
 
 std::unique_ptr<CrossingMeteors> makeBand(Random& rand)
 {
-    return std::make_unique<CrossingMeteors>(bandMesh, bandTexture, nullptr, rand);
+    return std::make_unique<CrossingMeteors>(bandMesh, bandTexture, TextureId{}, rand);
 }
 
 }  // namespace
@@ -47,8 +43,8 @@ std::unique_ptr<CrossingMeteors> makeBand(Random& rand)
 TEST(Field, IsLaidOutTheSameOnEveryBuild)
 {
     Random first, second, fresh, reference;
-    MeteorField a(nullptr, nullptr, first);
-    MeteorField b(nullptr, nullptr, second);
+    MeteorField a(first);
+    MeteorField b(second);
     const MeteorLayout layout = layMeteors(meteorCountInField, fresh);
 
     ASSERT_EQ(a.centres.size(), fieldSize);
@@ -73,7 +69,7 @@ TEST(Field, IsLaidOutTheSameOnEveryBuild)
 TEST(Field, MeteorsSpinInPlaceFiveAlike)
 {
     Random rand;
-    auto field = std::make_unique<MeteorField>(nullptr, nullptr, rand);
+    auto field = std::make_unique<MeteorField>(rand);
     field->update(0.25);
     field->update(0.25);
     for (std::size_t i = 0; i < fieldSize; ++i) {
@@ -100,7 +96,7 @@ TEST(Field, MeteorsSpinInPlaceFiveAlike)
 TEST(Field, CullingWindowFollowsTheShipAndNeverGoesBack)
 {
     Random rand;
-    auto field = std::make_unique<MeteorField>(nullptr, nullptr, rand);
+    auto field = std::make_unique<MeteorField>(rand);
     field->update(0.016);
     auto choose = [&](bool cullingDisabled, float z) { field->chooseInstances(cullingDisabled, z, 18.0f, 200.0f); };
 
@@ -143,7 +139,7 @@ TEST(Field, CullingWindowFollowsTheShipAndNeverGoesBack)
 TEST(Field, ParkedMeteorMovesUpAndKeepsItsSpin)
 {
     Random rand;
-    auto field = std::make_unique<MeteorField>(nullptr, nullptr, rand);
+    auto field = std::make_unique<MeteorField>(rand);
     field->update(0.1);
     const Mat4 before = field->modelMatrices[3];
     const Vec3 neighbour = field->centres[4];
@@ -242,12 +238,12 @@ TEST(Band, RecyclingKeepsFortyMeteorsOnTheOneMesh)
 
 TEST(LivesIndicator, SquareSitsBehindTheShipAndTurns)
 {
-    Ship ship(nullptr, nullptr, nullptr);
+    Ship ship({}, {}, {});
     ship.translate(3.0, -1.0, -5.0);
     ship.rotateZ(0.2, 1.0);  // the ship's attitude does not tilt the square
     ship.rotateX(-0.1, 1.0);
     ship.refreshModelMatrix();
-    LivesIndicator lives(&ship, nullptr, nullptr, nullptr);
+    LivesIndicator lives(&ship, {}, {}, {});
 
     const Vec3 centre{3, -1, -4.8f};
     const float half = 0.25f;
@@ -320,8 +316,8 @@ TEST(Rotations, StayRotationsThroughADayOfSteps)
 
 TEST(LivesIndicator, OneSphereHiddenForEveryLifeLost)
 {
-    Ship ship(nullptr, nullptr, nullptr);
-    LivesIndicator lives(&ship, nullptr, nullptr, nullptr);
+    Ship ship({}, {}, {});
+    LivesIndicator lives(&ship, {}, {}, {});
     lives.placeMarkers(0.016, 0.0f);
     const struct {
         int lives;

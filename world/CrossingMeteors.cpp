@@ -16,7 +16,7 @@ void CrossingMeteor::move(double x, double y, double z)
     trackedPosition = trackedPosition + Vec3{static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)};
 }
 
-CrossingMeteors::CrossingMeteors(const Mesh* mesh, const Texture* texture, const Texture* normalMap, Random& rand) :
+CrossingMeteors::CrossingMeteors(MeshId mesh, TextureId texture, TextureId normalMap, Random& rand) :
     mesh_(mesh),
     texture_(texture),
     normalMap_(normalMap),

@@ -31,7 +31,7 @@ public:
 
     // Builds the band, continuing the field's random sequence. Every meteor,
     // recycled ones too, is drawn with the one mesh.
-    CrossingMeteors(const Mesh* mesh, const Texture* texture, const Texture* normalMap, Random& rand);
+    CrossingMeteors(MeshId mesh, TextureId texture, TextureId normalMap, Random& rand);
 
     // One step of dt seconds: moves the band, throws back meteors past
     // x = -130, recycles at most one when the ship's probe has passed the front.
@@ -46,8 +46,8 @@ public:
 private:
     std::unique_ptr<CrossingMeteor> makeMeteor() const;
 
-    const Mesh* mesh_;
-    const Texture* texture_;
-    const Texture* normalMap_;
+    MeshId mesh_;
+    TextureId texture_;
+    TextureId normalMap_;
     Random& rand_;
 };

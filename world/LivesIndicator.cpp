@@ -12,8 +12,7 @@ const std::array<Vec3, 4> LivesIndicator::markerOffsets{{
     {0.25f, -0.25f, 0},
 }};
 
-LivesIndicator::LivesIndicator(const Ship* ship, const Mesh* sphere, const Texture* diffuse, const Texture* normalMap) :
-    ship(ship)
+LivesIndicator::LivesIndicator(const Ship* ship, MeshId sphere, TextureId diffuse, TextureId normalMap) : ship(ship)
 {
     for (auto& marker : markers) marker = std::make_unique<SceneObject>(sphere, diffuse, normalMap);
 }

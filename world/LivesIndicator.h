@@ -17,7 +17,7 @@ public:
     static constexpr const char* diffuseTexture = "floor_07.jpg";
     static constexpr const char* normalTexture = "floor_07_NRM.jpg";
 
-    LivesIndicator(const Ship* ship, const Mesh* sphere, const Texture* diffuse, const Texture* normalMap);
+    LivesIndicator(const Ship* ship, MeshId sphere, TextureId diffuse, TextureId normalMap);
 
     // Once per drawn running frame, behind the ship where it is now:
     // turns the square by one frame of frameTime seconds and places the markers.

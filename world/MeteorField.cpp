@@ -13,9 +13,7 @@ Quat spinTurn(Vec3 rate, float dt)
            turnAbout((rate.z * 0.5f) * dt, {0, 0, 1});
 }
 
-MeteorField::MeteorField(const Texture* texture, const Texture* normalMap, Random& rand) :
-    texture(texture),
-    normalMap(normalMap)
+MeteorField::MeteorField(Random& rand)
 {
     modelMatrices.reserve(meteorCount);
     centres.reserve(meteorCount);
@@ -75,12 +73,4 @@ void MeteorField::parkMeteor(unsigned index)
     if (index >= centres.size()) return;  // only indices the hit test returned reach here
     centres[index] = parkingPoint;
     translations[index] = translate(translations[index], parkingPoint);
-}
-
-void MeteorField::modelReplaced(const Texture* newTexture, const Texture* newNormalMap)
-{
-    texture = newTexture;
-    normalMap = newNormalMap;
-    // The new model starts with every meteor's matrix, as the first one did.
-    visibleMatrices = modelMatrices;
 }

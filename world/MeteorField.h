@@ -2,7 +2,7 @@
 // The meteor field: 640 copies of one model, spinning in place, drawn with one
 // instanced draw per pass. A meteor that has been hit is parked far above.
 // The field holds the places, spins and the instances a picture draws; the
-// model's mesh and the textures are the renderer's.
+// model and its textures are the renderer's.
 
 #include "core/Math.h"
 #include "world/MeteorLayout.h"
@@ -11,8 +11,6 @@
 #include <cstdint>
 #include <string>
 #include <vector>
-
-class Texture;
 
 // One step's turn of a meteor spinning at `rate`: about x, then y, then z,
 // each by half its rate times dt seconds.
@@ -31,7 +29,7 @@ public:
     static constexpr const char* model = "meteor.obj";
     static constexpr float modelScale = 0.2f;
 
-    MeteorField(const Texture* texture, const Texture* normalMap, Random& rand);
+    explicit MeteorField(Random& rand);
     MeteorField(const MeteorField&) = delete;
     MeteorField& operator=(const MeteorField&) = delete;
 
@@ -42,14 +40,9 @@ public:
     // empty window draws nothing new: the instances stay as they were);
     // without, every meteor.
     void chooseInstances(bool cullingDisabled, float referenceZ, float behindMargin, float aheadRange);
-    // A new model takes the field's place: every meteor drawn again with the
-    // new textures, at its place and with its spin.
-    void modelReplaced(const Texture* newTexture, const Texture* newNormalMap);
 
     void parkMeteor(unsigned index);
 
-    const Texture* texture;
-    const Texture* normalMap;
     unsigned meteorCount = meteorCountInField;
     unsigned firstVisible = 0;
     std::size_t windowSize = 0;  // meteors in the last chosen window; all without culling

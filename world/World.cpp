@@ -7,7 +7,7 @@ World::World(const WorldLooks& looks) :
     ship_(looks.ship.mesh, looks.ship.texture, looks.ship.normalMap),
     sides_(looks.sides.mesh, looks.sides.texture, looks.sides.normalMap),
     ground_(looks.ground.mesh, looks.ground.texture, looks.ground.normalMap),
-    field_(looks.field.texture, looks.field.normalMap, rand_),
+    field_(rand_),
     lives_(&ship_, looks.livesMarker.mesh, looks.livesMarker.texture, looks.livesMarker.normalMap),
     band_(looks.bandMeteor.mesh, looks.bandMeteor.texture, looks.bandMeteor.normalMap, rand_)
 {

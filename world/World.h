@@ -2,7 +2,7 @@
 // The world the game plays in: the ship, the meteor field, the band crossing
 // overhead, the lives spheres, the corridor and the three lights, with the
 // rules that move them. No GL: what each object is drawn with comes from the
-// renderer as references the world only holds (a test's world has none).
+// renderer as ids the world only holds (a test's world has empty ones).
 
 #include "core/Math.h"
 #include "scene/SceneObject.h"
@@ -16,15 +16,15 @@
 
 // What one object is drawn with; empty draws nothing.
 struct ObjectLook {
-    const Mesh* mesh = nullptr;
-    const Texture* texture = nullptr;
-    const Texture* normalMap = nullptr;
+    MeshId mesh{};
+    TextureId texture{};
+    TextureId normalMap{};
 };
 
-// What the world's objects are drawn with. The field's mesh is the game's
-// (one instanced mesh), so only its textures are here.
+// What the world's objects are drawn with. The field is drawn as one
+// instanced model, which only the picture names (game/Gameplay's GameLooks).
 struct WorldLooks {
-    ObjectLook ship, sides, ground, bandMeteor, livesMarker, field;
+    ObjectLook ship, sides, ground, bandMeteor, livesMarker;
 };
 
 class World {
@@ -67,7 +67,6 @@ public:
 
     const Ship& ship() const { return ship_; }
     const MeteorField& field() const { return field_; }
-    MeteorField& field() { return field_; }  // the duck swap gives the field a new model
     const CrossingMeteors& band() const { return band_; }
     const LivesIndicator& livesIndicator() const { return lives_; }
     const SceneObject& sides() const { return sides_; }

@@ -490,7 +490,8 @@ TEST_F(RunningFrameTest, StepsDrawTheSamePictureInAnyOrderTheirInputsAllow)
             view.screen.diffuse = view.items.front().diffuse;
         }
         const auto draw = [&](const FrameStepOrder& order) {
-            drawFrame(renderer.targets(), renderer.programs(), view, FrameContent::Everything, nullptr, order);
+            drawFrame(renderer.targets(), renderer.programs(), renderer.looks(), view, FrameContent::Everything,
+                      nullptr, order);
             return frameResult(renderer.targets());
         };
         const FrameResult expected = draw(usual);
@@ -569,7 +570,8 @@ Effect floorSampledWith(GLint expected)
         GLint filter = 0;
         glGetSamplerParameteriv(sampler, GL_TEXTURE_MIN_FILTER, &filter);
         EXPECT_EQ(filter, expected) << "minifying filter the floor and walls are drawn with";
-        EXPECT_EQ(testgl::texParameter(game.world().ground().texture->get(), GL_TEXTURE_MIN_FILTER),
+        EXPECT_EQ(testgl::texParameter(game.renderer().looks().textureOf(game.world().ground().texture)->get(),
+                                       GL_TEXTURE_MIN_FILTER),
                   GL_LINEAR_MIPMAP_LINEAR)
             << "the floor and wall texture's own filter";
         glActiveTexture(GL_TEXTURE0);

@@ -6,9 +6,9 @@
 #include "GlContext.h"
 #include "replay/ReplayTrace.h"
 
-#include "app/FieldModel.h"
 #include "app/Game.h"
 #include "core/Console.h"
+#include "render/ModelImport.h"
 #include "render/Renderer.h"
 #include "tools/autopilot/Autopilot.h"
 #include "tools/autopilot/FlightKeys.h"
@@ -82,6 +82,11 @@ protected:
     }
 
     Game& game() { return *game_; }
+    // The model the field is drawn with now, as the renderer holds it (after a running frame).
+    const MeshData& fieldModel()
+    {
+        return game().renderer().looks().instancedOf(game().frameView().instanced.model)->mesh.mesh().data();
+    }
     static GameSettings settings() { return readGameSettings("config.cfg"); }
 
     // A new game in place of the fixture's, started, with no key held.
@@ -217,9 +222,10 @@ TEST_F(Replay, SecretSequenceSwapsInTheDuckDuringPlay)
     }
     keys_->releaseAll();
 
-    const std::vector<std::uint32_t> duckIndices = importFieldModel("duck.obj").indices;
+    const std::vector<std::uint32_t> duckIndices =
+        importMeshData("duck.obj", fullImportFlags, MeteorField::modelScale, ModelRole::Meteor, true).indices;
     ASSERT_FALSE(duckIndices.empty());
-    const std::vector<std::uint32_t> meteorIndices = game().fieldMesh().mesh().data().indices;
+    const std::vector<std::uint32_t> meteorIndices = fieldModel().indices;
     ASSERT_NE(meteorIndices, duckIndices) << "the duck should not be the meteor model";
     const std::vector<Vec3> centres = game().world().field().centres;
 
@@ -227,11 +233,13 @@ TEST_F(Replay, SecretSequenceSwapsInTheDuckDuringPlay)
          {Key::Right, Key::Right, Key::Left, Key::Left, Key::Down, Key::Up, Key::Down, Key::Up, Key::X, Key::S})
         tap(key);
     EXPECT_EQ(countOf(console.text(), "KONAMI!\n"), 1u) << console.text();
-    EXPECT_EQ(game().fieldMesh().mesh().data().indices, meteorIndices) << "the swap waits for the next running frame";
+    EXPECT_EQ(fieldModel().indices, meteorIndices) << "the swap waits for the next running frame";
 
     step();
-    EXPECT_EQ(game().fieldMesh().mesh().data().indices, duckIndices);
     EXPECT_FALSE(game().progress().duckSwapPending);
+    EXPECT_EQ(fieldModel().indices, meteorIndices) << "the renderer reads the duck when it draws the frame";
+    game().draw();
+    EXPECT_EQ(fieldModel().indices, duckIndices);
     EXPECT_EQ(testgl::drainErrors(), 0) << "GL errors in the frame of the swap";
 
     // Play goes on among the ducks, at the meteors' places.
@@ -244,7 +252,7 @@ TEST_F(Replay, SecretSequenceSwapsInTheDuckDuringPlay)
         if (game().world().field().centres[i].y > 100) continue;  // hit on the way
         EXPECT_EQ(game().world().field().centres[i], centres[i]) << "meteor " << i;
     }
-    EXPECT_EQ(game().fieldMesh().mesh().data().indices, duckIndices);
+    EXPECT_EQ(fieldModel().indices, duckIndices);
     EXPECT_EQ(countOf(console.text(), "KONAMI!\n"), 1u);
 }
 

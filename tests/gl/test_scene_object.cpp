@@ -7,8 +7,8 @@
 #include "game/DrawItems.h"
 #include "render/FramePasses.h"
 #include "render/Gl.h"
+#include "render/LookLibrary.h"
 #include "render/ModelImport.h"
-#include "render/ModelMeshes.h"
 #include "render/ShaderInterface.h"
 #include "render/ShaderProgram.h"
 #include "render/Texture.h"
@@ -102,42 +102,42 @@ protected:
         shader_.emplace("object.vert", "object.frag");
         // As the game's programs do: the samplers name their units once, when built.
         gl::setInt(shader_->uniforms().normalTexture, sampler::normalUnit);
-        meshes_.emplace(*shader_);
-        red_.emplace("red.bmp");
-        blue_.emplace("blue.bmp");
-        green_.emplace("green.bmp");
+        looks_.emplace();
+        looks_->layOutFor(*shader_);
+        red_ = looks_->texture("red.bmp");
+        blue_ = looks_->texture("blue.bmp");
+        green_ = looks_->texture("green.bmp");
     }
     void TearDown() override
     {
         glUseProgram(0);
-        green_.reset();
-        blue_.reset();
-        red_.reset();
-        meshes_.reset();
+        looks_.reset();
         shader_.reset();
         scratch_.reset();
     }
 
     std::optional<testgl::ScratchDir> scratch_;
     // Draws the object as a frame's pass does: its pose taken first, then its item.
-    void drawObject(SceneObject& object)
+    void drawObject(SceneObject& object) { drawObject(*looks_, object); }
+    void drawObject(const LookLibrary& looks, SceneObject& object)
     {
         object.refreshModelMatrix();
-        drawItem(*shader_, drawItemOf(object));
+        drawItem(*shader_, looks, drawItemOf(object));
     }
+    GLuint nameOf(TextureId texture) const { return looks_->textureOf(texture)->get(); }
 
     std::optional<ShaderProgram> shader_;
-    std::optional<ModelMeshes> meshes_;
-    std::optional<Texture> red_, blue_, green_;
+    std::optional<LookLibrary> looks_;
+    TextureId red_{}, blue_{}, green_{};
 };
 
-using ModelMeshesTest = SceneObjectTest;
+using LookLibraryTest = SceneObjectTest;
 
 }  // namespace
 
 TEST_F(SceneObjectTest, DrawSetsItsStateAndDraws)
 {
-    SceneObject object(&meshes_->get("screen.obj", 1.0f), &*red_, &*blue_);
+    SceneObject object(looks_->mesh("screen.obj", 1.0f), red_, blue_);
     EXPECT_EQ(object.modelMatrix, Mat4()) << "identity until the first pose is taken";
 
     object.rotateZ(0.5, 1.0);
@@ -163,8 +163,8 @@ TEST_F(SceneObjectTest, DrawSetsItsStateAndDraws)
     Mat4 uploaded(0.0f);
     glGetUniformfv(shader_->get(), glGetUniformLocation(shader_->get(), "modelMatrix"), uploaded.data());
     EXPECT_EQ(uploaded, object.modelMatrix);
-    EXPECT_EQ(GLuint(boundTexture(GL_TEXTURE0)), red_->get());
-    EXPECT_EQ(GLuint(boundTexture(GL_TEXTURE2)), blue_->get());
+    EXPECT_EQ(GLuint(boundTexture(GL_TEXTURE0)), nameOf(red_));
+    EXPECT_EQ(GLuint(boundTexture(GL_TEXTURE2)), nameOf(blue_));
 
     // The turned, moved square still covers the middle: half red plus half blue.
     const auto pixel = testgl::readPixels(testgl::windowWidth / 2, testgl::windowHeight / 2, 1, 1);
@@ -180,8 +180,9 @@ TEST_F(SceneObjectTest, TheSwitchSamplerChangesHowTheDrawSamplesNotTheTexture)
     // one black or white texel. The normal map is none (black), so the
     // picture is half the diffuse.
     writeChecker("Textures/checker.bmp", 16);
-    const Texture checker("checker.bmp");
-    SceneObject object(&meshes_->get("screen.obj", 1.0f), &checker, nullptr);
+    const TextureId checkerId = looks_->texture("checker.bmp");
+    const Texture& checker = *looks_->textureOf(checkerId);
+    SceneObject object(looks_->mesh("screen.obj", 1.0f), checkerId, TextureId{});
     const SwitchSamplers samplers;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, 4, 4);
@@ -221,16 +222,22 @@ TEST_F(SceneObjectTest, TheSwitchSamplerChangesHowTheDrawSamplesNotTheTexture)
     EXPECT_EQ(testgl::drainErrors(), 0);
 }
 
-TEST_F(ModelMeshesTest, OneMeshPerModelSharedAndReleasedWithTheLibrary)
+TEST_F(LookLibraryTest, OneMeshPerModelSharedAndReleasedWithTheLibrary)
 {
     std::vector<GLuint> names;
     {
-        ModelMeshes meshes(*shader_);
-        const Mesh& triangle = meshes.get("triangle.obj", 0.3f);
-        SceneObject a(&triangle, &*red_, &*blue_);
-        SceneObject b(&meshes.get("triangle.obj", 0.3f), &*green_, &*blue_);
+        LookLibrary looks;
+        looks.layOutFor(*shader_);
+        const TextureId red = looks.texture("red.bmp"), green = looks.texture("green.bmp");
+        EXPECT_EQ(looks.texture("red.bmp"), red) << "one texture per file and filter";
+        EXPECT_NE(looks.texture("red.bmp", MinFilter::Linear), red);
+        EXPECT_EQ(looks.textureCount(), 3u);
+        const MeshId triangleId = looks.mesh("triangle.obj", 0.3f);
+        SceneObject a(triangleId, red, green);
+        SceneObject b(looks.mesh("triangle.obj", 0.3f), green, red);
         EXPECT_EQ(a.mesh, b.mesh) << "the second object of a model gets the same mesh";
-        EXPECT_EQ(meshes.size(), 1u);
+        EXPECT_EQ(looks.meshCount(), 1u);
+        const Mesh& triangle = *looks.meshOf(triangleId);
 
         // Imported once at the object's scale, with a tangent stream.
         const MeshData imported = importMeshData("triangle.obj", fullImportFlags, 0.3f, ModelRole::Object, true);
@@ -238,17 +245,17 @@ TEST_F(ModelMeshesTest, OneMeshPerModelSharedAndReleasedWithTheLibrary)
         EXPECT_EQ(triangle.data().indices, imported.indices);
         EXPECT_NE(triangle.tangentBuffer(), 0u);
 
-        const Mesh& larger = meshes.get("triangle.obj", 1.0f);
-        const Mesh& screen = meshes.get("screen.obj", 0.3f);
+        const Mesh& larger = *looks.meshOf(looks.mesh("triangle.obj", 1.0f));
+        const Mesh& screen = *looks.meshOf(looks.mesh("screen.obj", 0.3f));
         EXPECT_NE(&larger, &triangle) << "another scale is another mesh";
         EXPECT_NE(&screen, &triangle);
-        EXPECT_EQ(meshes.size(), 3u);
+        EXPECT_EQ(looks.meshCount(), 3u);
         EXPECT_EQ(larger.data().positions[3], 1.0f);
 
         // Both objects draw, each with its own textures and the one vertex array.
-        drawObject(a);
-        drawObject(b);
-        EXPECT_EQ(GLuint(boundTexture(GL_TEXTURE0)), green_->get());
+        drawObject(looks, a);
+        drawObject(looks, b);
+        EXPECT_EQ(GLuint(boundTexture(GL_TEXTURE0)), looks.textureOf(green)->get());
         EXPECT_EQ(testgl::drainErrors(), 0);
 
         for (const Mesh* m : {&triangle, &larger, &screen})
@@ -262,17 +269,18 @@ TEST_F(ModelMeshesTest, OneMeshPerModelSharedAndReleasedWithTheLibrary)
     for (GLuint name : names) EXPECT_FALSE(glIsBuffer(name)) << name;
 }
 
-TEST_F(ModelMeshesTest, AModelThatCannotBeReadIsReportedOnceAndDrawsNothing)
+TEST_F(LookLibraryTest, AModelThatCannotBeReadIsReportedOnceAndDrawsNothing)
 {
     console::Capture capture;
-    const Mesh& missing = meshes_->get("missing.obj", 1.0f);
-    EXPECT_EQ(&meshes_->get("missing.obj", 1.0f), &missing);
+    const MeshId missingId = looks_->mesh("missing.obj", 1.0f);
+    EXPECT_EQ(looks_->mesh("missing.obj", 1.0f), missingId);
+    const Mesh& missing = *looks_->meshOf(missingId);
     const std::string line = "missing.obj: Model couldn't be loaded!\n";
     const std::size_t at = capture.text().find(line);
     ASSERT_NE(at, std::string::npos) << capture.text();
     EXPECT_EQ(capture.text().find(line, at + 1), std::string::npos) << "reported once: " << capture.text();
     EXPECT_EQ(missing.indexCount(), 0);
-    SceneObject object(&missing, &*red_, &*blue_);
+    SceneObject object(missingId, red_, blue_);
     drawObject(object);
     EXPECT_EQ(testgl::drainErrors(), 0);
 }

@@ -3,11 +3,10 @@
 
 #include "GlContext.h"
 
-#include "app/FieldModel.h"
 #include "core/Console.h"
 #include "game/DrawItems.h"
 #include "render/FramePasses.h"
-#include "render/ModelMeshes.h"
+#include "render/LookLibrary.h"
 #include "render/ShaderInterface.h"
 #include "render/ShaderProgram.h"
 #include "render/Texture.h"
@@ -67,6 +66,13 @@ void main() { colour = texture(diffuseTexture, vUv) + texture(normalTexture, vUv
 
 void writeFile(const std::filesystem::path& path, const char* text) { std::ofstream(path) << text; }
 
+std::size_t countOf(const std::string& text, const std::string& part)
+{
+    std::size_t n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
+    return n;
+}
+
 GLint bufferSize(GLuint buffer)
 {
     GLint size = -1;
@@ -124,24 +130,38 @@ LiveNames liveNames()
     return n;
 }
 
-// The field with its model on the GPU, as the game holds the two.
+// The field with its model in a library, as the game and the renderer hold the two.
 struct Field : MeteorField {
-    Field(const ShaderProgram& program, const Texture* texture, const Texture* normalMap, Random& rand) :
-        MeteorField(texture, normalMap, rand),
+    Field(const ShaderProgram& program, LookLibrary& library, TextureId texture, TextureId normalMap, Random& rand) :
+        MeteorField(rand),
         shader(&program),
-        mesh(importFieldModel(MeteorField::model), program, visibleMatrices)
+        looks(&library),
+        id(library.instancedModel(MeteorField::model, MeteorField::modelScale, texture, normalMap))
     {
     }
-    InstancedItem item() const { return instancedItemOf(*this, &mesh); }
-    const MeshData& model() const { return mesh.mesh().data(); }
-    void loadModel(const std::string& file, const ShaderProgram* program, const Texture* newTexture,
-                   const Texture* newNormalMap)
+    InstancedItem item() const
     {
-        if (replaceFieldModel(mesh, file, *program, modelMatrices)) modelReplaced(newTexture, newNormalMap);
+        InstancedItem i = instancedItemOf(*this, id);
+        i.replacement = replacement;
+        i.replacementsAsked = replacementsAsked;
+        return i;
+    }
+    const LookLibrary::Instanced& drawn() const { return *looks->instancedOf(id); }
+    const InstancedMesh& mesh() const { return drawn().mesh; }
+    const MeshData& model() const { return mesh().mesh().data(); }
+    // A frame that asks for `file` in the model's place, drawn.
+    void loadModel(const std::string& file, TextureId newTexture, TextureId newNormalMap)
+    {
+        replacement = looks->replacement(file, MeteorField::modelScale, newTexture, newNormalMap);
+        ++replacementsAsked;
+        looks->takeReplacements(item());
     }
 
     const ShaderProgram* shader;
-    InstancedMesh mesh;
+    LookLibrary* looks;
+    InstancedId id;
+    ReplacementId replacement{};
+    unsigned replacementsAsked = 0;
 };
 
 // The field as a running frame draws it: the chosen instances uploaded, the
@@ -149,19 +169,21 @@ struct Field : MeteorField {
 void chooseAndUpload(Field& field, bool cullingDisabled, float referenceZ)
 {
     field.chooseInstances(cullingDisabled, referenceZ, 18.0f, 200.0f);
-    const InstancedItem item = field.item();
-    item.mesh->upload(item.matrices, item.count);
+    uploadInstances(*field.looks, field.item());
 }
-void drawGlowWindow(const Field& field) { drawInstanced(*field.shader, field.item(), field.item().windowCount); }
-void drawUploaded(const Field& field) { drawInstanced(*field.shader, field.item(), field.item().count); }
-GLuint instanceBuffer(const Field& field) { return field.mesh.instanceBuffer(); }
+void drawGlowWindow(const Field& field)
+{
+    drawInstanced(*field.shader, *field.looks, field.item(), field.item().windowCount);
+}
+void drawUploaded(const Field& field) { drawInstanced(*field.shader, *field.looks, field.item(), field.item().count); }
+GLuint instanceBuffer(const Field& field) { return field.mesh().instanceBuffer(); }
 int meteorsDrawn(const Field& field) { return static_cast<int>(field.item().windowCount); }
 
 // Draws a scene object as a frame's pass does: its pose taken first, then its item.
-void drawObject(const ShaderProgram& program, SceneObject& object)
+void drawObject(const ShaderProgram& program, const LookLibrary& looks, SceneObject& object)
 {
     object.refreshModelMatrix();
-    drawItem(program, drawItemOf(object));
+    drawItem(program, looks, drawItemOf(object));
 }
 
 class WorldGl : public GlTest {
@@ -183,16 +205,15 @@ protected:
         // The fixture has no images: the textures stay empty and say so.
         quiet_ = std::make_unique<console::Capture>();
         program_ = std::make_unique<ShaderProgram>("world.vert", "world.frag");
-        meshes_ = std::make_unique<ModelMeshes>(*program_);
-        texture_ = std::make_unique<Texture>("meteor.jpg");
-        normalMap_ = std::make_unique<Texture>("meteor_NRM.jpg");
+        looks_ = std::make_unique<LookLibrary>();
+        looks_->layOutFor(*program_);
+        texture_ = looks_->texture("meteor.jpg");
+        normalMap_ = looks_->texture("meteor_NRM.jpg");
     }
 
     void TearDown() override
     {
-        normalMap_.reset();
-        texture_.reset();
-        meshes_.reset();
+        looks_.reset();
         program_.reset();
         quiet_.reset();
         cwd_.reset();
@@ -201,15 +222,15 @@ protected:
 
     std::unique_ptr<Field> makeField(Random& rand)
     {
-        return std::make_unique<Field>(*program_, texture_.get(), normalMap_.get(), rand);
+        return std::make_unique<Field>(*program_, *looks_, texture_, normalMap_, rand);
     }
 
     std::string dir_;
     std::unique_ptr<testgl::ScopedWorkingDir> cwd_;
     std::unique_ptr<console::Capture> quiet_;
     std::unique_ptr<ShaderProgram> program_;
-    std::unique_ptr<ModelMeshes> meshes_;
-    std::unique_ptr<Texture> texture_, normalMap_;
+    std::unique_ptr<LookLibrary> looks_;
+    TextureId texture_{}, normalMap_{};
 };
 
 constexpr GLuint fieldSize = meteorCountInField;
@@ -223,11 +244,17 @@ TEST_F(WorldGl, FieldModelIsUploadedWithEveryMeteorInPlace)
     Random first;
     auto a = makeField(first);
 
-    // The model at a fifth of its size, and every meteor's place in the instance buffer.
+    // The model at a fifth of its size; the instances are each frame's own.
     EXPECT_EQ(a->model().indices.size(), 3 * tetrahedronTriangles);
     for (float p : a->model().positions) EXPECT_FLOAT_EQ(std::fabs(p), 0.2f);
-    EXPECT_EQ(bufferSize(a->mesh.mesh().positionBuffer()),
+    EXPECT_EQ(bufferSize(a->mesh().mesh().positionBuffer()),
               static_cast<GLint>(a->model().positions.size() * sizeof(float)));
+    EXPECT_EQ(bufferSize(instanceBuffer(*a)), 0);
+    EXPECT_EQ(a->drawn().diffuse, texture_);
+    EXPECT_EQ(a->drawn().normalMap, normalMap_);
+
+    // A frame before the first spin uploads every meteor in its place.
+    chooseAndUpload(*a, true, 0.0f);
     EXPECT_EQ(bufferSize(instanceBuffer(*a)), static_cast<GLint>(fieldSize) * matrixBytes);
     const std::vector<Mat4> uploaded = bufferMatrices(instanceBuffer(*a));
     ASSERT_EQ(uploaded.size(), std::size_t{fieldSize});
@@ -308,8 +335,10 @@ TEST_F(WorldGl, SwappingTheModelReplacesTheGlObjects)
 {
     const LiveNames empty = liveNames();
     {
+        LookLibrary looks;  // the field's models go with it
+        looks.layOutFor(*program_);
         Random rand;
-        auto field = makeField(rand);
+        auto field = std::make_unique<Field>(*program_, looks, texture_, normalMap_, rand);
         field->update(0.1);
         chooseAndUpload(*field, false, -400.0f);
         const unsigned firstVisible = field->firstVisible;
@@ -319,18 +348,26 @@ TEST_F(WorldGl, SwappingTheModelReplacesTheGlObjects)
         EXPECT_EQ(withField.vertexArrays, empty.vertexArrays + 1);
 
         for (int swap = 0; swap < 3; ++swap) {
-            field->loadModel(swap % 2 ? "meteor.obj" : "duck.obj", program_.get(), texture_.get(), texture_.get());
+            field->loadModel(swap % 2 ? "meteor.obj" : "duck.obj", normalMap_, texture_);
             EXPECT_TRUE(liveNames() == withField) << "swap " << swap;
         }
-        // The duck stands where the meteors were, every instance uploaded again.
+        // The duck stands where the meteors were, with its own images and the
+        // frame's instances uploaded with it.
         EXPECT_EQ(field->model().indices.size(), 3u * 8u);
         EXPECT_EQ(field->model().positions.size(), 3u * 6u);
         for (float p : field->model().positions) EXPECT_TRUE(p == 0.0f || std::fabs(p) == 0.2f) << p;
-        EXPECT_EQ(field->normalMap, texture_.get());
+        EXPECT_EQ(field->drawn().diffuse, normalMap_);
+        EXPECT_EQ(field->drawn().normalMap, texture_);
         EXPECT_EQ(field->firstVisible, firstVisible);
-        EXPECT_EQ(bufferSize(instanceBuffer(*field)), static_cast<GLint>(fieldSize) * matrixBytes);
-        EXPECT_EQ(trianglesDrawn([&] { drawUploaded(*field); }), fieldSize * 8u);
+        const GLuint window = static_cast<GLuint>(field->visibleMatrices.size());
+        EXPECT_TRUE(bufferMatrices(instanceBuffer(*field)) == field->visibleMatrices);
+        EXPECT_EQ(trianglesDrawn([&] { drawUploaded(*field); }), window * 8u);
         EXPECT_TRUE(field->modelMatrices == placed);
+
+        // The same frame drawn again, or a later one asking no more, reads nothing again.
+        const GLuint vertexArray = field->mesh().mesh().vertexArray();
+        field->looks->takeReplacements(field->item());
+        EXPECT_EQ(field->mesh().mesh().vertexArray(), vertexArray);
     }
     EXPECT_TRUE(liveNames() == empty);
     EXPECT_EQ(testgl::drainErrors(), 0);
@@ -342,21 +379,23 @@ TEST_F(WorldGl, AModelThatCannotBeReadKeepsTheOneDrawn)
     auto field = makeField(rand);
     field->update(0.1);
     chooseAndUpload(*field, true, 0.0f);
-    const Texture duckColours("duck.png");
+    const TextureId duckColours = looks_->texture("duck.png");
     const std::vector<std::uint32_t> indices(field->model().indices);
-    const GLuint vertexArray = field->mesh.mesh().vertexArray();
+    const GLuint vertexArray = field->mesh().mesh().vertexArray();
     // Missing, a FIFO (which must not block the running game), or only points.
     ASSERT_EQ(mkfifo("Objects/fifo.obj", 0600), 0);
     writeFile("Objects/points.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\np 1 2 3\n");
     for (const char* file : {"missing.obj", "fifo.obj", "points.obj"}) {
         SCOPED_TRACE(file);
         console::Capture capture;
-        field->loadModel(file, program_.get(), &duckColours, &duckColours);
-        EXPECT_NE(capture.text().find(std::string(file) + ": Model couldn't be loaded!\n"), std::string::npos);
+        field->loadModel(file, duckColours, duckColours);
+        // Read once for the one ask, however often the frame is drawn.
+        field->looks->takeReplacements(field->item());
+        EXPECT_EQ(countOf(capture.text(), std::string(file) + ": Model couldn't be loaded!\n"), 1u) << capture.text();
         EXPECT_TRUE(field->model().indices == indices);
-        EXPECT_EQ(field->mesh.mesh().vertexArray(), vertexArray);
-        EXPECT_EQ(field->texture, texture_.get());
-        EXPECT_EQ(field->normalMap, normalMap_.get());
+        EXPECT_EQ(field->mesh().mesh().vertexArray(), vertexArray);
+        EXPECT_EQ(field->drawn().diffuse, texture_);
+        EXPECT_EQ(field->drawn().normalMap, normalMap_);
         EXPECT_EQ(trianglesDrawn([&] { drawUploaded(*field); }), fieldSize * tetrahedronTriangles);
     }
     EXPECT_EQ(testgl::drainErrors(), 0);
@@ -371,14 +410,17 @@ TEST(WorldWithGameData, InstanceStreamMatchesTheGameProgram)
     testgl::ScopedWorkingDir run(TALVIX_RUN_DIR);
     console::Capture lines;
     ShaderProgram program("blinphong.vert", "blinphong.frag", passDefinitions());
-    Texture meteorTexture("meteor.jpg"), meteorNormals("meteor_NRM.jpg"), duck("duck.png");
+    LookLibrary looks;
+    looks.layOutFor(program);
+    const TextureId meteorTexture = looks.texture("meteor.jpg"), meteorNormals = looks.texture("meteor_NRM.jpg"),
+                    duck = looks.texture("duck.png");
     Random rand;
-    Field field(program, &meteorTexture, &meteorNormals, rand);
+    Field field(program, looks, meteorTexture, meteorNormals, rand);
     ASSERT_FALSE(field.model().indices.empty());
 
     const GLint location = glGetAttribLocation(program.get(), "modelMat");
     ASSERT_GE(location, 0);
-    glBindVertexArray(field.mesh.mesh().vertexArray());
+    glBindVertexArray(field.mesh().mesh().vertexArray());
     for (GLuint k = 0; k < 4; ++k) {
         const GLuint column = static_cast<GLuint>(location) + k;
         GLint enabled = 0, divisor = 0, stride = 0, buffer = 0;
@@ -400,24 +442,23 @@ TEST(WorldWithGameData, InstanceStreamMatchesTheGameProgram)
     chooseAndUpload(field, false, -5.0f);
     drawGlowWindow(field);
     drawUploaded(field);
-    field.loadModel("duck.obj", &program, &duck, &duck);
+    field.loadModel("duck.obj", duck, duck);
     chooseAndUpload(field, true, -5.0f);
     drawUploaded(field);
 
-    ModelMeshes meshes(program);
-    CrossingMeteors band(&meshes.get(CrossingMeteors::model, CrossingMeteors::modelScale), &meteorTexture,
-                         &meteorNormals, rand);
+    CrossingMeteors band(looks.mesh(CrossingMeteors::model, CrossingMeteors::modelScale), meteorTexture, meteorNormals,
+                         rand);
     band.step(0.016, -5.0f);
     band.refreshModelMatrices();
     std::vector<DrawItem> items;
     for (const auto& meteor : band.crossingMeteors) items.push_back(drawItemOf(*meteor));
-    Ship ship(&meshes.get(Ship::model, 1.0f), &meteorTexture, &meteorNormals);
-    LivesIndicator lives(&ship, &meshes.get(LivesIndicator::model, LivesIndicator::modelScale), &meteorTexture,
-                         &meteorNormals);
-    drawObject(program, ship);
+    Ship ship(looks.mesh(Ship::model, 1.0f), meteorTexture, meteorNormals);
+    LivesIndicator lives(&ship, looks.mesh(LivesIndicator::model, LivesIndicator::modelScale), meteorTexture,
+                         meteorNormals);
+    drawObject(program, looks, ship);
     lives.placeMarkers(0.016, 0.0f);
     for (std::size_t k = 0; k < lives.visibleMarkers(); ++k) items.push_back(drawItemOf(*lives.markers[k]));
-    for (const DrawItem& item : items) drawItem(program, item);
+    for (const DrawItem& item : items) drawItem(program, looks, item);
 
     EXPECT_EQ(testgl::drainErrors(), 0);
     EXPECT_EQ(lines.text(), "");  // every model and image was found
