@@ -1,8 +1,8 @@
 #include "app/Game.h"
 
 #include "app/FieldModel.h"
+#include "core/AssetFiles.h"
 #include "render/Renderer.h"
-#include "world/Level.h"
 
 #include <chrono>
 #include <vector>
@@ -13,30 +13,26 @@ namespace {
 // textures goes to the first asked, and a bad file's lines always come in
 // the same order.
 const std::vector<Renderer::TextureRequest> startupTextures = {
-    {"meteor.jpg"},
-    {"meteor_NRM.jpg"},
-    {"floor_11.jpg"},
-    {"floor_11_NRM.jpg"},
-    {"talvix2.jpg"},
-    {"talvix2_NRM.jpg"},
-    {"glowMap.jpg", MinFilter::Linear},
-    {"startScreen.jpg"},
-    {"startScreen_noText.jpg"},
-    {"win.jpg"},
-    {"loose.jpg"},
-    {"duck.png"},
-    {LivesIndicator::diffuseTexture},
-    {LivesIndicator::normalTexture},
+    {assetfiles::meteorTexture},
+    {assetfiles::meteorNormals},
+    {assetfiles::levelTexture},
+    {assetfiles::levelNormals},
+    {assetfiles::shipTexture},
+    {assetfiles::shipNormals},
+    {assetfiles::glowMap, MinFilter::Linear},
+    {assetfiles::startScreen},
+    {assetfiles::plainStartScreen},
+    {assetfiles::wonScreen},
+    {assetfiles::lostScreen},
+    {assetfiles::duckTexture},
+    {assetfiles::livesSphereTexture},
+    {assetfiles::livesSphereNormals},
 };
-
-// The model the secret sequence puts in the field's place, drawn with its picture as both maps.
-constexpr const char* duckModel = "duck.obj";
-constexpr const char* duckTexture = "duck.png";
 
 // The plane over the whole window with its textures; a picture is its own normal map.
 DrawItem screenItem(Renderer& renderer, const char* diffuse, const char* normals = nullptr)
 {
-    return {&renderer.mesh("plane.obj", 1.0f),
+    return {&renderer.mesh(assetfiles::screenModel, 1.0f),
             &renderer.texture(diffuse),
             &renderer.texture(normals ? normals : diffuse),
             Mat4(),
@@ -64,26 +60,27 @@ Game::Game(const GameSettings& settings, PixelSize window, RenderScaleChoice sca
     };
     // Meshes load in this order, each once.
     GameLooks looks;
-    looks.world.ship = look(Ship::model, 1.0f, "talvix2.jpg", "talvix2_NRM.jpg");
-    looks.world.sides = look(level::sidesModel, 1.0f, "floor_11.jpg", "floor_11_NRM.jpg");
-    looks.world.ground = look(level::groundModel, 1.0f, "floor_11.jpg", "floor_11_NRM.jpg");
-    looks.screenQuad = screenItem(r, "floor_11.jpg", "floor_11_NRM.jpg");
-    looks.startScreen = screenItem(r, "startScreen.jpg");
-    looks.plainStartScreen = screenItem(r, "startScreen_noText.jpg");
-    looks.wonScreen = screenItem(r, "win.jpg");
-    looks.lostScreen = screenItem(r, "loose.jpg");
+    looks.world.ship = look(assetfiles::shipModel, 1.0f, assetfiles::shipTexture, assetfiles::shipNormals);
+    looks.world.sides = look(assetfiles::levelSidesModel, 1.0f, assetfiles::levelTexture, assetfiles::levelNormals);
+    looks.world.ground = look(assetfiles::levelGroundModel, 1.0f, assetfiles::levelTexture, assetfiles::levelNormals);
+    looks.screenQuad = screenItem(r, assetfiles::levelTexture, assetfiles::levelNormals);
+    looks.startScreen = screenItem(r, assetfiles::startScreen);
+    looks.plainStartScreen = screenItem(r, assetfiles::plainStartScreen);
+    looks.wonScreen = screenItem(r, assetfiles::wonScreen);
+    looks.lostScreen = screenItem(r, assetfiles::lostScreen);
     // The field's model is read before the world lays out its meteors; its
     // mesh is built once they are laid out, in the place handed to the game.
-    MeshData meteorModel = importFieldModel(MeteorField::model);
+    MeshData meteorModel = importFieldModel(assetfiles::meteorModel);
     fieldMesh_ = std::make_unique<InstancedMesh>();
     looks.fieldMesh = fieldMesh_.get();
-    looks.world.field = {nullptr, &r.texture("meteor.jpg"), &r.texture("meteor_NRM.jpg")};
-    looks.world.livesMarker = look(LivesIndicator::model, LivesIndicator::modelScale, LivesIndicator::diffuseTexture,
-                                   LivesIndicator::normalTexture);
-    looks.world.bandMeteor =
-        look(CrossingMeteors::model, CrossingMeteors::modelScale, "meteor.jpg", "meteor_NRM.jpg", ModelRole::Meteor);
-    looks.glowMap = &r.texture("glowMap.jpg", MinFilter::Linear);
-    const Texture* duck = &r.texture(duckTexture);
+    looks.world.field = {nullptr, &r.texture(assetfiles::meteorTexture), &r.texture(assetfiles::meteorNormals)};
+    looks.world.livesMarker = look(assetfiles::livesSphereModel, LivesIndicator::modelScale,
+                                   assetfiles::livesSphereTexture, assetfiles::livesSphereNormals);
+    looks.world.bandMeteor = look(assetfiles::meteorModel, CrossingMeteors::modelScale, assetfiles::meteorTexture,
+                                  assetfiles::meteorNormals, ModelRole::Meteor);
+    looks.glowMap = &r.texture(assetfiles::glowMap, MinFilter::Linear);
+    // The secret sequence puts the duck in the field's place, drawn with its picture as both maps.
+    const Texture* duck = &r.texture(assetfiles::duckTexture);
     looks.duck = {nullptr, duck, duck};
 
     gameplay_ = std::make_unique<Gameplay>(looks);
@@ -91,7 +88,7 @@ Game::Game(const GameSettings& settings, PixelSize window, RenderScaleChoice sca
     *fieldMesh_ =
         InstancedMesh(std::move(meteorModel), r.programs().meshLayout(), gameplay_->world().field().visibleMatrices);
     gameplay_->setFieldModelSwap([this](const std::vector<Mat4>& instances) {
-        return replaceFieldModel(*fieldMesh_, duckModel, renderer_->programs().meshLayout(), instances);
+        return replaceFieldModel(*fieldMesh_, assetfiles::duckModel, renderer_->programs().meshLayout(), instances);
     });
 }
 

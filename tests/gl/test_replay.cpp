@@ -8,6 +8,7 @@
 
 #include "app/FieldModel.h"
 #include "app/Game.h"
+#include "core/AssetFiles.h"
 #include "core/Console.h"
 #include "render/Renderer.h"
 #include "tools/autopilot/Autopilot.h"
@@ -217,7 +218,7 @@ TEST_F(Replay, SecretSequenceSwapsInTheDuckDuringPlay)
     }
     keys_->releaseAll();
 
-    const std::vector<std::uint32_t> duckIndices = importFieldModel("duck.obj").indices;
+    const std::vector<std::uint32_t> duckIndices = importFieldModel(assetfiles::duckModel).indices;
     ASSERT_FALSE(duckIndices.empty());
     const std::vector<std::uint32_t> meteorIndices = game().fieldMesh().mesh().data().indices;
     ASSERT_NE(meteorIndices, duckIndices) << "the duck should not be the meteor model";

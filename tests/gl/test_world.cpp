@@ -4,6 +4,7 @@
 #include "GlContext.h"
 
 #include "app/FieldModel.h"
+#include "core/AssetFiles.h"
 #include "core/Console.h"
 #include "game/DrawItems.h"
 #include "render/FramePasses.h"
@@ -129,7 +130,7 @@ struct Field : MeteorField {
     Field(const ShaderProgram& program, const Texture* texture, const Texture* normalMap, Random& rand) :
         MeteorField(texture, normalMap, rand),
         shader(&program),
-        mesh(importFieldModel(MeteorField::model), program, visibleMatrices)
+        mesh(importFieldModel(assetfiles::meteorModel), program, visibleMatrices)
     {
     }
     InstancedItem item() const { return instancedItemOf(*this, &mesh); }
@@ -173,9 +174,9 @@ protected:
         const std::filesystem::path dir = testgl::makeTempDir("world");
         std::filesystem::create_directories(dir / "Objects");
         std::filesystem::create_directories(dir / "Textures");
-        for (const char* name : {"meteor.obj", "sphere.obj", "talvix.obj"})
+        for (const char* name : {assetfiles::meteorModel, assetfiles::livesSphereModel, assetfiles::shipModel})
             writeFile(dir / "Objects" / name, tetrahedron);
-        writeFile(dir / "Objects" / "duck.obj", octahedron);
+        writeFile(dir / "Objects" / assetfiles::duckModel, octahedron);
         writeFile(dir / "world.vert", vertexSource);
         writeFile(dir / "world.frag", fragmentSource);
         dir_ = dir.string();
@@ -405,14 +406,14 @@ TEST(WorldWithGameData, InstanceStreamMatchesTheGameProgram)
     drawUploaded(field);
 
     ModelMeshes meshes(program);
-    CrossingMeteors band(&meshes.get(CrossingMeteors::model, CrossingMeteors::modelScale), &meteorTexture,
+    CrossingMeteors band(&meshes.get(assetfiles::meteorModel, CrossingMeteors::modelScale), &meteorTexture,
                          &meteorNormals, rand);
     band.step(0.016, -5.0f);
     band.refreshModelMatrices();
     std::vector<DrawItem> items;
     for (const auto& meteor : band.crossingMeteors) items.push_back(drawItemOf(*meteor));
-    Ship ship(&meshes.get(Ship::model, 1.0f), &meteorTexture, &meteorNormals);
-    LivesIndicator lives(&ship, &meshes.get(LivesIndicator::model, LivesIndicator::modelScale), &meteorTexture,
+    Ship ship(&meshes.get(assetfiles::shipModel, 1.0f), &meteorTexture, &meteorNormals);
+    LivesIndicator lives(&ship, &meshes.get(assetfiles::livesSphereModel, LivesIndicator::modelScale), &meteorTexture,
                          &meteorNormals);
     drawObject(program, ship);
     lives.placeMarkers(0.016, 0.0f);
