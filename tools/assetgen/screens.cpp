@@ -1,5 +1,6 @@
 // Title, win and game-over pictures: deep space, a nebula, the game's own
 // ship and rocks rendered in, and the big lettering on top.
+#include "config/KeyGuide.h"
 #include "core.h"
 #include "core/AssetFiles.h"
 
@@ -220,9 +221,8 @@ bool buildScreens(const Textures& tex, const Models& models, const std::string& 
         ok &= drawText(img, font, "TALVIX", kW / 2.f, 215.f, title);
         // How to play, on both blink phases, under the blinking line.
         TextStyle keys{20, {1, 1, 1}, {0.8f, 0.9f, 1.0f}, {0.02f, 0.02f, 0.06f}, {0.3f, 0.5f, 1.0f}, 8.f, 1.f};
-        ok &= drawText(img, font,
-                       "W A S D STEER  \u00b7  UP FASTER  \u00b7  DOWN SLOWER  \u00b7  F6 PAUSE  \u00b7  ESC QUIT",
-                       kW / 2.f, 750.f, keys);
+        const std::string keyLine = keyguide::startScreenLine();
+        ok &= !keyLine.empty() && drawText(img, font, keyLine, kW / 2.f, 750.f, keys);
         Image noText = img;
         clampImage(noText);
         ok &= saveJpeg(noText, dir + "/" + assetfiles::plainStartScreen);
