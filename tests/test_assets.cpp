@@ -165,6 +165,22 @@ TEST(Assets, GeneratorWritesTheListedFilesAlikeTwice)
 #endif
 }
 
+// The build reads the list's lines for the generator's outputs and the
+// files to install: it installs each listed file and no other model or
+// picture.
+TEST(Assets, TheBuildInstallsTheListedFiles)
+{
+    std::ifstream paths(TALVIX_INSTALL_PATHS);
+    ASSERT_TRUE(paths) << TALVIX_INSTALL_PATHS;
+    std::set<std::string> installed;
+    for (std::string line; std::getline(paths, line);)
+        for (const char* folder : {"/Objects/", "/Textures/"}) {
+            const std::size_t at = line.find(folder);
+            if (at != std::string::npos) installed.insert(line.substr(at + 1));
+        }
+    EXPECT_EQ(installed, listedPaths());
+}
+
 TEST(Assets, PicturesLoadWithTheirFormatAndSize)
 {
     struct Case {
