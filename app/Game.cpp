@@ -1,7 +1,7 @@
 #include "app/Game.h"
 
+#include "core/AssetFiles.h"
 #include "render/Renderer.h"
-#include "world/Level.h"
 
 #include <chrono>
 #include <vector>
@@ -12,30 +12,26 @@ namespace {
 // textures goes to the first asked, and a bad file's lines always come in
 // the same order.
 const std::vector<Renderer::TextureRequest> startupTextures = {
-    {"meteor.jpg"},
-    {"meteor_NRM.jpg"},
-    {"floor_11.jpg"},
-    {"floor_11_NRM.jpg"},
-    {"talvix2.jpg"},
-    {"talvix2_NRM.jpg"},
-    {"glowMap.jpg", MinFilter::Linear},
-    {"startScreen.jpg"},
-    {"startScreen_noText.jpg"},
-    {"win.jpg"},
-    {"loose.jpg"},
-    {"duck.png"},
-    {LivesIndicator::diffuseTexture},
-    {LivesIndicator::normalTexture},
+    {assetfiles::meteorTexture},
+    {assetfiles::meteorNormals},
+    {assetfiles::levelTexture},
+    {assetfiles::levelNormals},
+    {assetfiles::shipTexture},
+    {assetfiles::shipNormals},
+    {assetfiles::glowMap, MinFilter::Linear},
+    {assetfiles::startScreen},
+    {assetfiles::plainStartScreen},
+    {assetfiles::wonScreen},
+    {assetfiles::lostScreen},
+    {assetfiles::duckTexture},
+    {assetfiles::livesSphereTexture},
+    {assetfiles::livesSphereNormals},
 };
-
-// The model the secret sequence puts in the field's place, drawn with its picture as both maps.
-constexpr const char* duckModel = "duck.obj";
-constexpr const char* duckTexture = "duck.png";
 
 // The plane over the whole window with its textures; a picture is its own normal map.
 DrawItem screenItem(LookRegistry& looks, const char* diffuse, const char* normals = nullptr)
 {
-    return {looks.mesh("plane.obj", 1.0f),
+    return {looks.mesh(assetfiles::screenModel, 1.0f),
             looks.texture(diffuse),
             looks.texture(normals ? normals : diffuse),
             Mat4(),
@@ -63,24 +59,25 @@ Game::Game(const GameSettings& settings, PixelSize window, RenderScaleChoice sca
     };
     // Meshes load in this order, each once.
     GameLooks looks;
-    looks.world.ship = look(Ship::model, 1.0f, "talvix2.jpg", "talvix2_NRM.jpg");
-    looks.world.sides = look(level::sidesModel, 1.0f, "floor_11.jpg", "floor_11_NRM.jpg");
-    looks.world.ground = look(level::groundModel, 1.0f, "floor_11.jpg", "floor_11_NRM.jpg");
-    looks.screenQuad = screenItem(r, "floor_11.jpg", "floor_11_NRM.jpg");
-    looks.startScreen = screenItem(r, "startScreen.jpg");
-    looks.plainStartScreen = screenItem(r, "startScreen_noText.jpg");
-    looks.wonScreen = screenItem(r, "win.jpg");
-    looks.lostScreen = screenItem(r, "loose.jpg");
-    looks.field = r.instancedModel(MeteorField::model, MeteorField::modelScale, r.texture("meteor.jpg"),
-                                   r.texture("meteor_NRM.jpg"));
-    looks.world.livesMarker = look(LivesIndicator::model, LivesIndicator::modelScale, LivesIndicator::diffuseTexture,
-                                   LivesIndicator::normalTexture);
-    looks.world.bandMeteor =
-        look(CrossingMeteors::model, CrossingMeteors::modelScale, "meteor.jpg", "meteor_NRM.jpg", ModelRole::Meteor);
-    looks.glowMap = r.texture("glowMap.jpg", MinFilter::Linear);
-    const TextureId duck = r.texture(duckTexture);
+    looks.world.ship = look(assetfiles::shipModel, 1.0f, assetfiles::shipTexture, assetfiles::shipNormals);
+    looks.world.sides = look(assetfiles::levelSidesModel, 1.0f, assetfiles::levelTexture, assetfiles::levelNormals);
+    looks.world.ground = look(assetfiles::levelGroundModel, 1.0f, assetfiles::levelTexture, assetfiles::levelNormals);
+    looks.screenQuad = screenItem(r, assetfiles::levelTexture, assetfiles::levelNormals);
+    looks.startScreen = screenItem(r, assetfiles::startScreen);
+    looks.plainStartScreen = screenItem(r, assetfiles::plainStartScreen);
+    looks.wonScreen = screenItem(r, assetfiles::wonScreen);
+    looks.lostScreen = screenItem(r, assetfiles::lostScreen);
+    looks.field = r.instancedModel(assetfiles::meteorModel, MeteorField::modelScale, r.texture(assetfiles::meteorTexture),
+                                   r.texture(assetfiles::meteorNormals));
+    looks.world.livesMarker = look(assetfiles::livesSphereModel, LivesIndicator::modelScale,
+                                   assetfiles::livesSphereTexture, assetfiles::livesSphereNormals);
+    looks.world.bandMeteor = look(assetfiles::meteorModel, CrossingMeteors::modelScale, assetfiles::meteorTexture,
+                                  assetfiles::meteorNormals, ModelRole::Meteor);
+    looks.glowMap = r.texture(assetfiles::glowMap, MinFilter::Linear);
+    // The secret sequence puts the duck in the field's place, drawn with its picture as both maps.
+    const TextureId duck = r.texture(assetfiles::duckTexture);
     // Read each time the secret sequence asks for it, at the field's scale.
-    looks.duck = r.replacement(duckModel, MeteorField::modelScale, duck, duck);
+    looks.duck = r.replacement(assetfiles::duckModel, MeteorField::modelScale, duck, duck);
 
     gameplay_ = std::make_unique<Gameplay>(looks);
     gameplay_->setWindowSize(renderer_->settings().windowSize(), configured_);

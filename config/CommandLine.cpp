@@ -1,5 +1,7 @@
 #include "config/CommandLine.h"
 
+#include "config/KeyGuide.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <optional>
@@ -74,20 +76,14 @@ std::string usage(const fs::path& userSettings, const std::vector<fs::path>& dat
         "                 S from 0.35 to 1 pins it to that fraction of the window\n"
         "                 (1: always the full picture). The screens are always sharp.\n"
         "\n"
-        "Keys:\n"
-        "  Space          start\n"
-        "  W A S D        steer\n"
-        "  Up / Down      faster / slower\n"
-        "  Escape         quit\n"
-        "  F2             frame-rate report on the console\n"
-        "  F3             wireframe\n"
-        "  F4 / F5        texture filter / mipmapping on walls and floor\n"
-        "  F6             pause\n"
-        "  F7             free camera: J/L, I/K, O/U move the eye; H/F, T/G, Y/R the look-at point\n"
-        "  F8             meteor culling off/on\n"
-        "  F9             transparency of the lives spheres\n"
-        "  F10            light mode: 1 and 2 shift the side lights\n"
-        "  F11            normal mapping off/on\n"
+        "Keys:\n";
+    // The keys in a column of 15, what they do beside them.
+    constexpr std::size_t keyColumn = 15;
+    for (const keyguide::Row& row : keyguide::rows) {
+        const std::string keys = row.keys;
+        text += "  " + keys + std::string(keys.size() < keyColumn ? keyColumn - keys.size() : 1, ' ') + row.does + "\n";
+    }
+    text +=
         "\n"
         "Data: the first of these folders that holds blinphong.vert, blinphong.frag,\n"
         "Objects/ and Textures/ (never the folder the game is started in):\n";

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstddef>
+#include <tuple>
 #include <vector>
 
 // The run-time texture switches of the walls and the floor.
@@ -51,6 +52,16 @@ struct RenderSwitches {
     bool transparencyDisabled = false;
     bool normalMappingDisabled = false;
 };
+
+// Every field of the switches, in order, for comparing them whole: a field
+// added to the record and not named here stops the build.
+inline auto fieldsOf(const RenderSwitches& s)
+{
+    const auto& [wireframe, textureFilter, mipmapMode, transparencyDisabled, normalMappingDisabled] = s;
+    return std::tie(wireframe, textureFilter, mipmapMode, transparencyDisabled, normalMappingDisabled);
+}
+inline bool operator==(const RenderSwitches& a, const RenderSwitches& b) { return fieldsOf(a) == fieldsOf(b); }
+inline bool operator!=(const RenderSwitches& a, const RenderSwitches& b) { return !(a == b); }
 
 struct FrameView {
     enum class Kind { Screen, Running };

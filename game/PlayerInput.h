@@ -6,6 +6,7 @@
 #include "core/Math.h"
 #include "scene/ShipFlight.h"
 
+#include <tuple>
 #include <vector>
 
 // One change the keys ask of the free camera (game/GameProgress.h).
@@ -22,6 +23,16 @@ struct CameraMove {
     double by = 0;        // model units
 };
 
+// Every field, in order, for comparing records whole: a field added to the
+// record and not named here stops the build.
+inline auto fieldsOf(const CameraMove& m)
+{
+    const auto& [kind, axis, by] = m;
+    return std::tie(kind, axis, by);
+}
+inline bool operator==(const CameraMove& a, const CameraMove& b) { return fieldsOf(a) == fieldsOf(b); }
+inline bool operator!=(const CameraMove& a, const CameraMove& b) { return !(a == b); }
+
 struct PlayerInput {
     // steerInput on one component while the key is held (D, A, W, S).
     Vec3 steerRight, steerLeft, steerUp, steerDown;
@@ -33,3 +44,11 @@ struct PlayerInput {
     std::vector<CameraMove> cameraMoves;  // the free camera's keys, and F7 off
     std::vector<double> lightShifts;      // keys 1 (+) and 2 (-) in light mode: the lamps' sideways step
 };
+
+inline auto fieldsOf(const PlayerInput& in)
+{
+    const auto& [steerRight, steerLeft, steerUp, steerDown, start, duckSwap, speedTaps, cameraMoves, lightShifts] = in;
+    return std::tie(steerRight, steerLeft, steerUp, steerDown, start, duckSwap, speedTaps, cameraMoves, lightShifts);
+}
+inline bool operator==(const PlayerInput& a, const PlayerInput& b) { return fieldsOf(a) == fieldsOf(b); }
+inline bool operator!=(const PlayerInput& a, const PlayerInput& b) { return !(a == b); }

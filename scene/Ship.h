@@ -1,5 +1,5 @@
 #pragma once
-// The player's ship: its model ("talvix.obj" at scale 1), placed by its pose,
+// The player's ship: its model (at scale 1), placed by its pose,
 // and its flight model, which turns and moves that pose.
 
 #include "scene/SceneObject.h"
@@ -7,8 +7,6 @@
 
 class Ship : public SceneObject {
 public:
-    static constexpr const char* model = "talvix.obj";
-
     // The flight state starts at its declared values: level, at rest, four lives.
     Ship(MeshId mesh, TextureId texture, TextureId normalMap) : SceneObject(mesh, texture, normalMap) {}
 

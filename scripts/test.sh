@@ -31,9 +31,10 @@ scripts/install-deps.sh test
 export LIBGL_ALWAYS_SOFTWARE=1
 
 # What only the full tier runs of the unit binary: the asset generator run
-# twice over (seconds), which only a change to tools/ can break. The layer
-# checker's own test runs in the fast tier only when the checker changed.
-full_tier_only=Assets.GeneratorIsDeterministic
+# twice over (seconds), which only a change to tools/ or to the list of asset
+# files (core/AssetFiles.h) can break. The layer checker's own test runs in
+# the fast tier only when the checker changed.
+full_tier_only=Assets.GeneratorWritesTheListedFilesAlikeTwice
 
 if [ "$fast" = 1 ]; then
   start=$SECONDS

@@ -1,5 +1,7 @@
 // Checks the generated models and pictures the way the game uses them: run
 // from the directory holding Objects/ and Textures/.
+#include "core/AssetFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <FreeImage.h>
@@ -15,6 +17,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -106,6 +109,24 @@ struct Bitmap {
     }
 };
 
+// The game's list of asset files, as paths under the data folder
+// ("Objects/talvix.obj"), or the names of one folder's files.
+std::set<std::string> listedPaths()
+{
+    std::set<std::string> paths;
+    for (const assetfiles::File& f : assetfiles::all)
+        paths.insert(std::string(assetfiles::folderName(f.folder)) + "/" + f.name);
+    return paths;
+}
+
+std::set<std::string> listedNames(assetfiles::Folder folder)
+{
+    std::set<std::string> names;
+    for (const assetfiles::File& f : assetfiles::all)
+        if (f.folder == folder) names.insert(f.name);
+    return names;
+}
+
 std::string readFile(const fs::path& p)
 {
     std::ifstream in(p, std::ios::binary);
@@ -114,7 +135,9 @@ std::string readFile(const fs::path& p)
 
 }  // namespace
 
-TEST(Assets, GeneratorIsDeterministic)
+// The generator writes exactly the files of the game's list, and the same
+// bytes on every run.
+TEST(Assets, GeneratorWritesTheListedFilesAlikeTwice)
 {
 #ifndef TALVIX_ASSETGEN
     GTEST_SKIP() << "TALVIX_ASSETGEN (path of talvix_assetgen) not defined for this build";
@@ -130,7 +153,9 @@ TEST(Assets, GeneratorIsDeterministic)
             if (e.is_regular_file()) runs[r][fs::relative(e.path(), dir).string()] = readFile(e.path());
     }
     fs::remove_all(base);
-    ASSERT_GE(runs[0].size(), 21u);  // 7 models, 14 pictures
+    std::set<std::string> written;
+    for (const auto& file : runs[0]) written.insert(file.first);
+    EXPECT_EQ(written, listedPaths()) << "the generator's outputs and the game's list of asset files differ";
     ASSERT_EQ(runs[0].size(), runs[1].size());
     for (const auto& [name, bytes] : runs[0]) {
         ASSERT_TRUE(runs[1].count(name)) << name;
@@ -138,6 +163,22 @@ TEST(Assets, GeneratorIsDeterministic)
         EXPECT_TRUE(bytes == runs[1][name]) << name << " differs between two runs";
     }
 #endif
+}
+
+// The build reads the list's lines for the generator's outputs and the
+// files to install: it installs each listed file and no other model or
+// picture.
+TEST(Assets, TheBuildInstallsTheListedFiles)
+{
+    std::ifstream paths(TALVIX_INSTALL_PATHS);
+    ASSERT_TRUE(paths) << TALVIX_INSTALL_PATHS;
+    std::set<std::string> installed;
+    for (std::string line; std::getline(paths, line);)
+        for (const char* folder : {"/Objects/", "/Textures/"}) {
+            const std::size_t at = line.find(folder);
+            if (at != std::string::npos) installed.insert(line.substr(at + 1));
+        }
+    EXPECT_EQ(installed, listedPaths());
 }
 
 TEST(Assets, PicturesLoadWithTheirFormatAndSize)
@@ -148,14 +189,24 @@ TEST(Assets, PicturesLoadWithTheirFormatAndSize)
         unsigned bpp, w, h;
     };
     const Case cases[] = {
-        {"meteor.jpg", FIF_JPEG, 24, 512, 512},        {"meteor_NRM.jpg", FIF_JPEG, 24, 512, 512},
-        {"floor_11.jpg", FIF_JPEG, 24, 512, 512},      {"floor_11_NRM.jpg", FIF_JPEG, 24, 512, 512},
-        {"glowMap.jpg", FIF_JPEG, 24, 512, 512},       {"floor_07.jpg", FIF_JPEG, 24, 512, 512},
-        {"floor_07_NRM.jpg", FIF_JPEG, 24, 512, 512},  {"talvix2.jpg", FIF_JPEG, 24, 1024, 1024},
-        {"talvix2_NRM.jpg", FIF_JPEG, 24, 1024, 1024}, {"duck.png", FIF_PNG, 32, 512, 512},
-        {"startScreen.jpg", FIF_JPEG, 24, 1024, 768},  {"startScreen_noText.jpg", FIF_JPEG, 24, 1024, 768},
-        {"win.jpg", FIF_JPEG, 24, 1024, 768},          {"loose.jpg", FIF_JPEG, 24, 1024, 768},
+        {assetfiles::meteorTexture, FIF_JPEG, 24, 512, 512},
+        {assetfiles::meteorNormals, FIF_JPEG, 24, 512, 512},
+        {assetfiles::levelTexture, FIF_JPEG, 24, 512, 512},
+        {assetfiles::levelNormals, FIF_JPEG, 24, 512, 512},
+        {assetfiles::glowMap, FIF_JPEG, 24, 512, 512},
+        {assetfiles::livesSphereTexture, FIF_JPEG, 24, 512, 512},
+        {assetfiles::livesSphereNormals, FIF_JPEG, 24, 512, 512},
+        {assetfiles::shipTexture, FIF_JPEG, 24, 1024, 1024},
+        {assetfiles::shipNormals, FIF_JPEG, 24, 1024, 1024},
+        {assetfiles::duckTexture, FIF_PNG, 32, 512, 512},
+        {assetfiles::startScreen, FIF_JPEG, 24, 1024, 768},
+        {assetfiles::plainStartScreen, FIF_JPEG, 24, 1024, 768},
+        {assetfiles::wonScreen, FIF_JPEG, 24, 1024, 768},
+        {assetfiles::lostScreen, FIF_JPEG, 24, 1024, 768},
     };
+    std::set<std::string> checked;
+    for (const Case& c : cases) checked.insert(c.file);
+    EXPECT_EQ(checked, listedNames(assetfiles::Folder::Textures)) << "a row for each picture the game reads";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         std::string path = std::string("Textures/") + c.file;
@@ -180,14 +231,17 @@ TEST(Assets, ModelsImportWithinBudgetWhereTheGamePlacesThem)
         Facing facing;  // which way the outside of the surface looks
     };
     const Case cases[] = {
-        {"talvix.obj", {}, 1000, {-1.5, -0.3, -4}, {1.5, 0.65, -0.1}, 0.3, Facing::Closed},
-        {"meteor.obj", {}, 100, {-8, -8, -8}, {8, 8, 8}, 3, Facing::Closed},
-        {"duck.obj", {}, 500, {-6, -6, -8.5}, {6, 7, 8.5}, 2.5, Facing::Closed},
-        {"sphere.obj", {}, 128, {-10, -10, -10}, {10, 10, 10}, 0.8, Facing::Closed},
-        {"plane.obj", {}, 2, {-1, -1, 0}, {1, 1, 0}, 1e-4, Facing::PlusZ},
-        {"level1_sides_3.obj", {0, -17, -1200}, 200, {-22, -18, -1900}, {22, 8, 30}, 1.5, Facing::TowardsAxis},
-        {"level1_ground_2.obj", {0, -12, -1200}, 200, {-22, -18, -1900}, {22, -18, 30}, 1.5, Facing::Up},
+        {assetfiles::shipModel, {}, 1000, {-1.5, -0.3, -4}, {1.5, 0.65, -0.1}, 0.3, Facing::Closed},
+        {assetfiles::meteorModel, {}, 100, {-8, -8, -8}, {8, 8, 8}, 3, Facing::Closed},
+        {assetfiles::duckModel, {}, 500, {-6, -6, -8.5}, {6, 7, 8.5}, 2.5, Facing::Closed},
+        {assetfiles::livesSphereModel, {}, 128, {-10, -10, -10}, {10, 10, 10}, 0.8, Facing::Closed},
+        {assetfiles::screenModel, {}, 2, {-1, -1, 0}, {1, 1, 0}, 1e-4, Facing::PlusZ},
+        {assetfiles::levelSidesModel, {0, -17, -1200}, 200, {-22, -18, -1900}, {22, 8, 30}, 1.5, Facing::TowardsAxis},
+        {assetfiles::levelGroundModel, {0, -12, -1200}, 200, {-22, -18, -1900}, {22, -18, 30}, 1.5, Facing::Up},
     };
+    std::set<std::string> checked;
+    for (const Case& c : cases) checked.insert(c.file);
+    EXPECT_EQ(checked, listedNames(assetfiles::Folder::Objects)) << "a row for each model the game reads";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         WorldMesh m;
@@ -235,9 +289,9 @@ TEST(Assets, ModelDetails)
 {
     WorldMesh ship, sphere, plane;
     std::string err;
-    ASSERT_TRUE(loadWorldMesh("Objects/talvix.obj", {}, ship, err)) << err;
-    ASSERT_TRUE(loadWorldMesh("Objects/sphere.obj", {}, sphere, err)) << err;
-    ASSERT_TRUE(loadWorldMesh("Objects/plane.obj", {}, plane, err)) << err;
+    ASSERT_TRUE(loadWorldMesh(std::string("Objects/") + assetfiles::shipModel, {}, ship, err)) << err;
+    ASSERT_TRUE(loadWorldMesh(std::string("Objects/") + assetfiles::livesSphereModel, {}, sphere, err)) << err;
+    ASSERT_TRUE(loadWorldMesh(std::string("Objects/") + assetfiles::screenModel, {}, plane, err)) << err;
 
     // The ship's nose points at -z: narrow at the front, engines wide at the back.
     auto widthNear = [&](double z) {
@@ -264,8 +318,8 @@ TEST(Assets, ModelDetails)
 
 TEST(Assets, CorridorTexturesRepeatEvery20To40Units)
 {
-    const std::pair<const char*, V3> parts[] = {{"level1_sides_3.obj", {0, -17, -1200}},
-                                                {"level1_ground_2.obj", {0, -12, -1200}}};
+    const std::pair<const char*, V3> parts[] = {{assetfiles::levelSidesModel, {0, -17, -1200}},
+                                                {assetfiles::levelGroundModel, {0, -12, -1200}}};
     for (const auto& [file, offset] : parts) {
         SCOPED_TRACE(file);
         WorldMesh m;
@@ -289,7 +343,8 @@ TEST(Assets, CorridorTexturesRepeatEvery20To40Units)
 
 TEST(Assets, NormalMapsHoldUnitNormalsFacingOut)
 {
-    for (const char* file : {"meteor_NRM.jpg", "floor_11_NRM.jpg", "floor_07_NRM.jpg", "talvix2_NRM.jpg"}) {
+    for (const char* file : {assetfiles::meteorNormals, assetfiles::levelNormals, assetfiles::livesSphereNormals,
+                             assetfiles::shipNormals}) {
         SCOPED_TRACE(file);
         Bitmap b(std::string("Textures/") + file);
         ASSERT_NE(b.bmp, nullptr);
@@ -315,8 +370,9 @@ TEST(Assets, TiledTexturesWrapSeamlessly)
 {
     // Across the wrap edge the picture must change no more than between
     // neighbouring columns/rows inside it.
-    for (const char* file : {"meteor.jpg", "meteor_NRM.jpg", "floor_11.jpg", "floor_11_NRM.jpg", "floor_07.jpg",
-                             "floor_07_NRM.jpg", "glowMap.jpg"}) {
+    for (const char* file :
+         {assetfiles::meteorTexture, assetfiles::meteorNormals, assetfiles::levelTexture, assetfiles::levelNormals,
+          assetfiles::livesSphereTexture, assetfiles::livesSphereNormals, assetfiles::glowMap}) {
         SCOPED_TRACE(file);
         Bitmap b(std::string("Textures/") + file);
         ASSERT_NE(b.bmp, nullptr);
@@ -345,7 +401,8 @@ TEST(Assets, PictureContent)
 {
     // Title screens: identical except for the "press space" line; both tell the keys.
     {
-        Bitmap with("Textures/startScreen.jpg"), without("Textures/startScreen_noText.jpg");
+        Bitmap with(std::string("Textures/") + assetfiles::startScreen),
+            without(std::string("Textures/") + assetfiles::plainStartScreen);
         ASSERT_NE(with.bmp, nullptr);
         ASSERT_NE(without.bmp, nullptr);
         int lowRow = with.h(), highRow = -1;
@@ -368,7 +425,7 @@ TEST(Assets, PictureContent)
         // white letters across most of the width, tall enough to read at
         // 800 x 600 (at least 10 of its 600 rows). Space there has a few stars.
         for (const Bitmap* picture : {&with, &without}) {
-            SCOPED_TRACE(picture == &with ? "startScreen.jpg" : "startScreen_noText.jpg");
+            SCOPED_TRACE(picture == &with ? assetfiles::startScreen : assetfiles::plainStartScreen);
             const int bandTop = 725, bandBottom = 765;  // rows from the top of the 768-row picture
             size_t letters = 0;
             int left = picture->w(), right = -1, top = bandBottom, bottom = -1;
@@ -390,7 +447,7 @@ TEST(Assets, PictureContent)
     }
     // Glow map: coloured light on black.
     {
-        Bitmap b("Textures/glowMap.jpg");
+        Bitmap b(std::string("Textures/") + assetfiles::glowMap);
         ASSERT_NE(b.bmp, nullptr);
         size_t dark = 0, lit = 0, n = size_t(b.w()) * b.h();
         for (int y = 0; y < b.h(); ++y)
@@ -406,7 +463,7 @@ TEST(Assets, PictureContent)
     }
     // The duck is mostly yellow.
     {
-        Bitmap b("Textures/duck.png");
+        Bitmap b(std::string("Textures/") + assetfiles::duckTexture);
         ASSERT_NE(b.bmp, nullptr);
         size_t yellow = 0, n = size_t(b.w()) * b.h();
         for (int y = 0; y < b.h(); ++y)

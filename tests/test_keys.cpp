@@ -1,6 +1,7 @@
 // The key handler: every switch, the light and camera keys, the flight keys
 // and the secret sequence, checked against its whole switches and input
-// records and the exact console lines; the game's taking of the requests.
+// records (compared whole, every field) and the exact console lines; the
+// game's taking of the requests.
 
 #include "core/Console.h"
 #include "game/GameProgress.h"
@@ -10,8 +11,30 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
+
+// Failures print the records field by field, in the order they declare them
+// (an enumerator as its bytes).
+template <class Record>
+void printFields(const Record& record, std::ostream* os)
+{
+    std::apply(
+        [os](const auto&... field) {
+            const char* gap = "";
+            *os << "{";
+            ((*os << gap << ::testing::PrintToString(field), gap = ", "), ...);
+            *os << "}";
+        },
+        fieldsOf(record));
+}
+void PrintTo(const Vec3& v, std::ostream* os) { *os << "(" << v.x << ", " << v.y << ", " << v.z << ")"; }
+void PrintTo(const RenderSwitches& s, std::ostream* os) { printFields(s, os); }
+void PrintTo(const Switches& s, std::ostream* os) { printFields(s, os); }
+void PrintTo(const CameraMove& m, std::ostream* os) { printFields(m, os); }
+void PrintTo(const PlayerInput& in, std::ostream* os) { printFields(in, os); }
 
 namespace {
 
@@ -46,36 +69,6 @@ struct Written {
     Switches switches;
     PlayerInput input;
 };
-
-void expectSameWritten(const Written& a, const Written& e)
-{
-    EXPECT_EQ(a.switches.paused, e.switches.paused) << "paused";
-    EXPECT_EQ(a.switches.cameraMode, e.switches.cameraMode) << "cameraMode";
-    EXPECT_EQ(a.switches.showFrameRate, e.switches.showFrameRate) << "showFrameRate";
-    EXPECT_EQ(a.switches.cullingDisabled, e.switches.cullingDisabled) << "cullingDisabled";
-    EXPECT_EQ(a.switches.lightMode, e.switches.lightMode) << "lightMode";
-    EXPECT_EQ(a.switches.render.wireframe, e.switches.render.wireframe) << "wireframe";
-    EXPECT_EQ(a.switches.render.textureFilter, e.switches.render.textureFilter) << "textureFilter";
-    EXPECT_EQ(a.switches.render.mipmapMode, e.switches.render.mipmapMode) << "mipmapMode";
-    EXPECT_EQ(a.switches.render.transparencyDisabled, e.switches.render.transparencyDisabled) << "transparencyDisabled";
-    EXPECT_EQ(a.switches.render.normalMappingDisabled, e.switches.render.normalMappingDisabled)
-        << "normalMappingDisabled";
-
-    expectSame("steerRight", a.input.steerRight, e.input.steerRight);
-    expectSame("steerLeft", a.input.steerLeft, e.input.steerLeft);
-    expectSame("steerUp", a.input.steerUp, e.input.steerUp);
-    expectSame("steerDown", a.input.steerDown, e.input.steerDown);
-    EXPECT_EQ(a.input.start, e.input.start) << "start";
-    EXPECT_EQ(a.input.duckSwap, e.input.duckSwap) << "duckSwap";
-    EXPECT_EQ(a.input.speedTaps, e.input.speedTaps) << "speedTaps";
-    EXPECT_EQ(a.input.lightShifts, e.input.lightShifts) << "lightShifts";
-    ASSERT_EQ(a.input.cameraMoves.size(), e.input.cameraMoves.size()) << "cameraMoves";
-    for (std::size_t i = 0; i < a.input.cameraMoves.size(); ++i) {
-        EXPECT_EQ(a.input.cameraMoves[i].kind, e.input.cameraMoves[i].kind) << "cameraMoves kind " << i;
-        EXPECT_EQ(a.input.cameraMoves[i].axis, e.input.cameraMoves[i].axis) << "cameraMoves axis " << i;
-        EXPECT_EQ(a.input.cameraMoves[i].by, e.input.cameraMoves[i].by) << "cameraMoves step " << i;
-    }
-}
 
 using Change = std::function<void(Written&)>;
 const Change nothing = [](Written&) {};
@@ -229,7 +222,9 @@ TEST(KeyHandler, KeySequencesChangeSwitchesAndInputAndPrint)
         console::Capture capture;
         for (const KeyEvent& e : c.keys) handler.onKey(e.key, e.action);
 
-        expectSameWritten({handler.switches(), handler.input()}, expected);
+        // Whole records: a field added to either is compared too.
+        EXPECT_EQ(handler.switches(), expected.switches);
+        EXPECT_EQ(handler.input(), expected.input);
         EXPECT_EQ(capture.text(), c.console);
         EXPECT_EQ(handler.closeRequested(), c.closeRequested);
     }

@@ -25,8 +25,7 @@ struct CrossingMeteor : SceneObject {
 
 class CrossingMeteors {
 public:
-    // The meteors' model: "meteor.obj" at this scale.
-    static constexpr const char* model = "meteor.obj";
+    // The scale the meteors' model is imported at.
     static constexpr float modelScale = 0.7f;
 
     // Builds the band, continuing the field's random sequence. Every meteor,

@@ -4,8 +4,6 @@
 #include "core/Math.h"
 
 namespace level {
-constexpr const char* sidesModel = "level1_sides_3.obj";
-constexpr const char* groundModel = "level1_ground_2.obj";
 const Vec3 sidesPlacement{0, -17, -1200};
 const Vec3 groundPlacement{0, -12, -1200};
 const Vec3 shipStart{0, -1, -5};

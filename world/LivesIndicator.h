@@ -11,11 +11,8 @@ class Ship;
 
 class LivesIndicator {
 public:
-    // The markers' model, "sphere.obj" at this scale, and their textures.
-    static constexpr const char* model = "sphere.obj";
+    // The scale the markers' model is imported at.
     static constexpr float modelScale = 0.01f;
-    static constexpr const char* diffuseTexture = "floor_07.jpg";
-    static constexpr const char* normalTexture = "floor_07_NRM.jpg";
 
     LivesIndicator(const Ship* ship, MeshId sphere, TextureId diffuse, TextureId normalMap);
 

@@ -24,9 +24,7 @@ extern const Vec3 parkingPoint;
 
 class MeteorField {
 public:
-    // The field's model, "meteor.obj", and the scale every
-    // model the field is drawn with is imported at.
-    static constexpr const char* model = "meteor.obj";
+    // The scale every model the field is drawn with is imported at.
     static constexpr float modelScale = 0.2f;
 
     explicit MeteorField(Random& rand);

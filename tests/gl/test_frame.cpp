@@ -8,7 +8,9 @@
 #include "GlContext.h"
 
 #include "app/Game.h"
+#include "core/AssetFiles.h"
 #include "core/Console.h"
+#include "game/KeyHandler.h"
 #include "render/PassPrograms.h"
 #include "render/Renderer.h"
 #include "render/ShaderProgram.h"
@@ -773,7 +775,7 @@ TEST_F(StartScreenTest, IsUprightAndBlinks)
         bool plain;
     };
     // Each frame of 1.5 s ends a blink phase: the text shows first, then the plain picture.
-    const Phase phases[] = {{"startScreen.jpg", false}, {"startScreen_noText.jpg", true}};
+    const Phase phases[] = {{assetfiles::startScreen, false}, {assetfiles::plainStartScreen, true}};
     for (const Phase& phase : phases) {
         SCOPED_TRACE(phase.file);
         runFrame(game, 1.5);
@@ -787,6 +789,30 @@ TEST_F(StartScreenTest, IsUprightAndBlinks)
         EXPECT_LT(10 * asIs, meanDifference(picture, image, Turn::UpsideDown));
         EXPECT_LT(10 * asIs, meanDifference(picture, image, Turn::Mirrored));
     }
+}
+
+// The game reads its models and pictures by the names of its list of asset
+// files, and each of them: in the run folder, which holds what the generator
+// made of that list, every file it asks for is there (no line, the duck's
+// model too, read on the first running frame after the secret sequence), and
+// the renderer holds one texture per listed picture and one mesh per listed
+// model but the duck's, which goes into the field's own mesh.
+TEST_F(StartScreenTest, ReadsEveryListedAssetFileAndNoOther)
+{
+    testgl::ScopedWorkingDir runDir(TALVIX_RUN_DIR);
+    console::Capture capture;
+    Game game{readGameSettings("config.cfg")};
+    for (Key key : KeyHandler::secretSequence) press(game, key);
+    press(game, Key::Space);
+    runFrame(game, 0.01);
+    ASSERT_EQ(game.state(), GameState::Running);
+    EXPECT_EQ(capture.text(), "KONAMI!\nGAME STARTS\n") << "a file the game asked for is missing or unreadable";
+
+    std::size_t models = 0, pictures = 0;
+    for (const assetfiles::File& file : assetfiles::all)
+        ++(file.folder == assetfiles::Folder::Objects ? models : pictures);
+    EXPECT_EQ(game.renderer().textureCount(), pictures);
+    EXPECT_EQ(game.renderer().meshes().size(), models - 1);
 }
 
 // Drawn into a framebuffer of another size than the settings ask (the window

@@ -7,6 +7,7 @@
 #include "replay/ReplayTrace.h"
 
 #include "app/Game.h"
+#include "core/AssetFiles.h"
 #include "core/Console.h"
 #include "render/ModelImport.h"
 #include "render/Renderer.h"
@@ -223,7 +224,7 @@ TEST_F(Replay, SecretSequenceSwapsInTheDuckDuringPlay)
     keys_->releaseAll();
 
     const std::vector<std::uint32_t> duckIndices =
-        importMeshData("duck.obj", fullImportFlags, MeteorField::modelScale, ModelRole::Meteor, true).indices;
+        importMeshData(assetfiles::duckModel, fullImportFlags, MeteorField::modelScale, ModelRole::Meteor, true).indices;
     ASSERT_FALSE(duckIndices.empty());
     const std::vector<std::uint32_t> meteorIndices = fieldModel().indices;
     ASSERT_NE(meteorIndices, duckIndices) << "the duck should not be the meteor model";

@@ -3,6 +3,7 @@
 
 #include "GlContext.h"
 
+#include "core/AssetFiles.h"
 #include "core/Console.h"
 #include "game/DrawItems.h"
 #include "render/FramePasses.h"
@@ -136,7 +137,7 @@ struct Field : MeteorField {
         MeteorField(rand),
         shader(&program),
         looks(&library),
-        id(library.instancedModel(MeteorField::model, MeteorField::modelScale, texture, normalMap))
+        id(library.instancedModel(assetfiles::meteorModel, MeteorField::modelScale, texture, normalMap))
     {
     }
     InstancedItem item() const
@@ -195,9 +196,9 @@ protected:
         const std::filesystem::path dir = testgl::makeTempDir("world");
         std::filesystem::create_directories(dir / "Objects");
         std::filesystem::create_directories(dir / "Textures");
-        for (const char* name : {"meteor.obj", "sphere.obj", "talvix.obj"})
+        for (const char* name : {assetfiles::meteorModel, assetfiles::livesSphereModel, assetfiles::shipModel})
             writeFile(dir / "Objects" / name, tetrahedron);
-        writeFile(dir / "Objects" / "duck.obj", octahedron);
+        writeFile(dir / "Objects" / assetfiles::duckModel, octahedron);
         writeFile(dir / "world.vert", vertexSource);
         writeFile(dir / "world.frag", fragmentSource);
         dir_ = dir.string();
@@ -348,7 +349,7 @@ TEST_F(WorldGl, SwappingTheModelReplacesTheGlObjects)
         EXPECT_EQ(withField.vertexArrays, empty.vertexArrays + 1);
 
         for (int swap = 0; swap < 3; ++swap) {
-            field->loadModel(swap % 2 ? "meteor.obj" : "duck.obj", normalMap_, texture_);
+            field->loadModel(swap % 2 ? assetfiles::meteorModel : assetfiles::duckModel, normalMap_, texture_);
             EXPECT_TRUE(liveNames() == withField) << "swap " << swap;
         }
         // The duck stands where the meteors were, with its own images and the
@@ -442,18 +443,18 @@ TEST(WorldWithGameData, InstanceStreamMatchesTheGameProgram)
     chooseAndUpload(field, false, -5.0f);
     drawGlowWindow(field);
     drawUploaded(field);
-    field.loadModel("duck.obj", duck, duck);
+    field.loadModel(assetfiles::duckModel, duck, duck);
     chooseAndUpload(field, true, -5.0f);
     drawUploaded(field);
 
-    CrossingMeteors band(looks.mesh(CrossingMeteors::model, CrossingMeteors::modelScale), meteorTexture, meteorNormals,
+    CrossingMeteors band(looks.mesh(assetfiles::meteorModel, CrossingMeteors::modelScale), meteorTexture, meteorNormals,
                          rand);
     band.step(0.016, -5.0f);
     band.refreshModelMatrices();
     std::vector<DrawItem> items;
     for (const auto& meteor : band.crossingMeteors) items.push_back(drawItemOf(*meteor));
-    Ship ship(looks.mesh(Ship::model, 1.0f), meteorTexture, meteorNormals);
-    LivesIndicator lives(&ship, looks.mesh(LivesIndicator::model, LivesIndicator::modelScale), meteorTexture,
+    Ship ship(looks.mesh(assetfiles::shipModel, 1.0f), meteorTexture, meteorNormals);
+    LivesIndicator lives(&ship, looks.mesh(assetfiles::livesSphereModel, LivesIndicator::modelScale), meteorTexture,
                          meteorNormals);
     drawObject(program, looks, ship);
     lives.placeMarkers(0.016, 0.0f);

@@ -7,6 +7,7 @@
 // depends on nothing but this code and the font, so two runs give the same
 // bytes.
 #include "core.h"
+#include "core/AssetFiles.h"
 
 #include <FreeImage.h>
 
@@ -78,13 +79,13 @@ int main(int argc, char** argv)
     ag::Mesh shipInGame = models.ship;
     shipInGame.translate({0, 0, -2.0f});
     const ModelFile files[] = {
-        {"talvix.obj", &shipInGame, 1000, "player ship"},
-        {"meteor.obj", &models.meteor, 100, "meteor"},
-        {"duck.obj", &models.duck, 500, "rubber duck"},
-        {"sphere.obj", &models.sphere, 128, "lives sphere"},
-        {"plane.obj", &models.plane, 2, "screen quad"},
-        {"level1_sides_3.obj", &models.sides, 200, "corridor walls"},
-        {"level1_ground_2.obj", &models.ground, 200, "corridor floor"},
+        {assetfiles::shipModel, &shipInGame, 1000, "player ship"},
+        {assetfiles::meteorModel, &models.meteor, 100, "meteor"},
+        {assetfiles::duckModel, &models.duck, 500, "rubber duck"},
+        {assetfiles::livesSphereModel, &models.sphere, 128, "lives sphere"},
+        {assetfiles::screenModel, &models.plane, 2, "screen quad"},
+        {assetfiles::levelSidesModel, &models.sides, 200, "corridor walls"},
+        {assetfiles::levelGroundModel, &models.ground, 200, "corridor floor"},
     };
     for (const ModelFile& f : files) {
         int mirrored = 0, badWinding = 0;
@@ -101,17 +102,29 @@ int main(int argc, char** argv)
     ag::Textures tex;
     ag::buildTextures(tex);
     const std::pair<const char*, const ag::Image*> jpegs[] = {
-        {"meteor.jpg", &tex.meteor},    {"meteor_NRM.jpg", &tex.meteorNrm},
-        {"floor_11.jpg", &tex.floor11}, {"floor_11_NRM.jpg", &tex.floor11Nrm},
-        {"talvix2.jpg", &tex.ship},     {"talvix2_NRM.jpg", &tex.shipNrm},
-        {"floor_07.jpg", &tex.floor07}, {"floor_07_NRM.jpg", &tex.floor07Nrm},
-        {"glowMap.jpg", &tex.glow},
+        {assetfiles::meteorTexture, &tex.meteor},
+        {assetfiles::meteorNormals, &tex.meteorNrm},
+        {assetfiles::levelTexture, &tex.floor11},
+        {assetfiles::levelNormals, &tex.floor11Nrm},
+        {assetfiles::shipTexture, &tex.ship},
+        {assetfiles::shipNormals, &tex.shipNrm},
+        {assetfiles::livesSphereTexture, &tex.floor07},
+        {assetfiles::livesSphereNormals, &tex.floor07Nrm},
+        {assetfiles::glowMap, &tex.glow},
     };
     for (auto& [name, img] : jpegs) ok &= ag::saveJpeg(*img, textures + "/" + name);
-    ok &= ag::savePng32(tex.duck, textures + "/duck.png");
+    ok &= ag::savePng32(tex.duck, textures + "/" + assetfiles::duckTexture);
     if (!ag::buildScreens(tex, models, font, textures)) {
         std::fprintf(stderr, "talvix_assetgen: could not draw the screens (font %s)\n", font.c_str());
         ok = false;
+    }
+    // The game reads every file of its list: each must be here.
+    for (const assetfiles::File& file : assetfiles::all) {
+        const std::string path = out + "/" + assetfiles::folderName(file.folder) + "/" + file.name;
+        if (!std::filesystem::is_regular_file(path)) {
+            std::fprintf(stderr, "talvix_assetgen: %s is on the list of asset files but was not made\n", path.c_str());
+            ok = false;
+        }
     }
 
     FreeImage_DeInitialise();

@@ -1,6 +1,8 @@
 // Title, win and game-over pictures: deep space, a nebula, the game's own
 // ship and rocks rendered in, and the big lettering on top.
+#include "config/KeyGuide.h"
 #include "core.h"
+#include "core/AssetFiles.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -219,16 +221,15 @@ bool buildScreens(const Textures& tex, const Models& models, const std::string& 
         ok &= drawText(img, font, "TALVIX", kW / 2.f, 215.f, title);
         // How to play, on both blink phases, under the blinking line.
         TextStyle keys{20, {1, 1, 1}, {0.8f, 0.9f, 1.0f}, {0.02f, 0.02f, 0.06f}, {0.3f, 0.5f, 1.0f}, 8.f, 1.f};
-        ok &= drawText(img, font,
-                       "W A S D STEER  \u00b7  UP FASTER  \u00b7  DOWN SLOWER  \u00b7  F6 PAUSE  \u00b7  ESC QUIT",
-                       kW / 2.f, 750.f, keys);
+        const std::string keyLine = keyguide::startScreenLine();
+        ok &= !keyLine.empty() && drawText(img, font, keyLine, kW / 2.f, 750.f, keys);
         Image noText = img;
         clampImage(noText);
-        ok &= saveJpeg(noText, dir + "/startScreen_noText.jpg");
+        ok &= saveJpeg(noText, dir + "/" + assetfiles::plainStartScreen);
         TextStyle press{34, {1, 1, 1}, {0.8f, 0.9f, 1.0f}, {0.02f, 0.02f, 0.06f}, {0.9f, 0.4f, 0.9f}, 14.f, 4.f};
         ok &= drawText(img, font, "PRESS SPACE TO START", kW / 2.f, 712.f, press);
         clampImage(img);
-        ok &= saveJpeg(img, dir + "/startScreen.jpg");
+        ok &= saveJpeg(img, dir + "/" + assetfiles::startScreen);
     }
     // ---- won
     {
@@ -262,7 +263,7 @@ bool buildScreens(const Textures& tex, const Models& models, const std::string& 
         TextStyle small{36, {1, 1, 1}, {0.85f, 0.95f, 1.0f}, {0.02f, 0.02f, 0.05f}, {0.2f, 0.8f, 0.7f}, 12.f, 3.f};
         ok &= drawText(img, font, "THE CORRIDOR IS BEHIND YOU", kW / 2.f, 262.f, small);
         clampImage(img);
-        ok &= saveJpeg(img, dir + "/win.jpg");
+        ok &= saveJpeg(img, dir + "/" + assetfiles::wonScreen);
     }
     // ---- lost
     {
@@ -292,7 +293,7 @@ bool buildScreens(const Textures& tex, const Models& models, const std::string& 
         TextStyle small{36, {1, 1, 1}, {1.0f, 0.85f, 0.8f}, {0.05f, 0.0f, 0.0f}, {0.9f, 0.2f, 0.1f}, 12.f, 3.f};
         ok &= drawText(img, font, "YOUR SHIP WAS DESTROYED", kW / 2.f, 495.f, small);
         clampImage(img);
-        ok &= saveJpeg(img, dir + "/loose.jpg");
+        ok &= saveJpeg(img, dir + "/" + assetfiles::lostScreen);
     }
     return ok;
 }
