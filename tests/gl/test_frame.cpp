@@ -811,8 +811,8 @@ TEST_F(StartScreenTest, ReadsEveryListedAssetFileAndNoOther)
     std::size_t models = 0, pictures = 0;
     for (const assetfiles::File& file : assetfiles::all)
         ++(file.folder == assetfiles::Folder::Objects ? models : pictures);
-    EXPECT_EQ(game.renderer().textureCount(), pictures);
-    EXPECT_EQ(game.renderer().meshes().size(), models - 1);
+    EXPECT_EQ(game.renderer().looks().textureCount(), pictures);
+    EXPECT_EQ(game.renderer().looks().meshCount(), models - 1);
 }
 
 // Drawn into a framebuffer of another size than the settings ask (the window
