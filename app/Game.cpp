@@ -67,8 +67,8 @@ Game::Game(const GameSettings& settings, PixelSize window, RenderScaleChoice sca
     looks.plainStartScreen = screenItem(r, assetfiles::plainStartScreen);
     looks.wonScreen = screenItem(r, assetfiles::wonScreen);
     looks.lostScreen = screenItem(r, assetfiles::lostScreen);
-    looks.field = r.instancedModel(assetfiles::meteorModel, MeteorField::modelScale, r.texture(assetfiles::meteorTexture),
-                                   r.texture(assetfiles::meteorNormals));
+    looks.field = r.instancedModel(assetfiles::meteorModel, MeteorField::modelScale,
+                                   r.texture(assetfiles::meteorTexture), r.texture(assetfiles::meteorNormals));
     looks.world.livesMarker = look(assetfiles::livesSphereModel, LivesIndicator::modelScale,
                                    assetfiles::livesSphereTexture, assetfiles::livesSphereNormals);
     looks.world.bandMeteor = look(assetfiles::meteorModel, CrossingMeteors::modelScale, assetfiles::meteorTexture,

@@ -224,7 +224,8 @@ TEST_F(Replay, SecretSequenceSwapsInTheDuckDuringPlay)
     keys_->releaseAll();
 
     const std::vector<std::uint32_t> duckIndices =
-        importMeshData(assetfiles::duckModel, fullImportFlags, MeteorField::modelScale, ModelRole::Meteor, true).indices;
+        importMeshData(assetfiles::duckModel, fullImportFlags, MeteorField::modelScale, ModelRole::Meteor, true)
+            .indices;
     ASSERT_FALSE(duckIndices.empty());
     const std::vector<std::uint32_t> meteorIndices = fieldModel().indices;
     ASSERT_NE(meteorIndices, duckIndices) << "the duck should not be the meteor model";
