@@ -40,6 +40,5 @@ public:
     // Objects/<file> at `scale` with these images, for an instanced model's
     // place: not read now, but each time a frame asks for it
     // (InstancedItem::replacementsAsked).
-    virtual ReplacementId replacement(const std::string& file, float scale, TextureId diffuse,
-                                      TextureId normalMap) = 0;
+    virtual ReplacementId replacement(const std::string& file, float scale, TextureId diffuse, TextureId normalMap) = 0;
 };

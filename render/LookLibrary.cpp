@@ -72,8 +72,8 @@ void LookLibrary::takeReplacements(const InstancedItem& item)
         MeshData read = importModel(next.file, next.scale, ModelRole::Meteor);
         if (read.indices.empty()) continue;
         // The old model's GL objects go once the new ones exist.
-        model->mesh = InstancedMesh(std::move(read), *layout_,
-                                    std::vector<Mat4>(item.matrices, item.matrices + item.count));
+        model->mesh =
+            InstancedMesh(std::move(read), *layout_, std::vector<Mat4>(item.matrices, item.matrices + item.count));
         model->diffuse = next.diffuse;
         model->normalMap = next.normalMap;
     }
