@@ -118,7 +118,8 @@ bool Game::frameIfChanged(double frameTime)
     timings_.update = gameplay_->lastUpdateSeconds();
     const FrameView& view = gameplay_->frameView();
     if (view.kind == FrameView::Kind::Screen && view.screen.diffuse == shownScreen_) {
-        drawn_ = DrawCounts{};
+        // The picture left in the window is this frame's one draw: drawn_
+        // keeps the counts of the frame that drew it.
         drewRunning_ = false;
         return false;
     }
