@@ -1,6 +1,7 @@
 #include "app/Game.h"
 
 #include "app/FieldModel.h"
+#include "core/HudAtlas.h"
 #include "render/Renderer.h"
 #include "world/Level.h"
 
@@ -48,7 +49,8 @@ DrawItem screenItem(Renderer& renderer, const char* diffuse, const char* normals
 
 Game::Game(const GameSettings& settings) : Game(settings, settings.windowSize()) {}
 
-Game::Game(const GameSettings& settings, PixelSize window, RenderScaleChoice scale) : configured_(settings.windowSize())
+Game::Game(const GameSettings& settings, PixelSize window, RenderScaleChoice scale, bool hud) :
+    configured_(settings.windowSize())
 {
     GameSettings drawn = settings;
     if (!window.empty()) {
@@ -85,8 +87,15 @@ Game::Game(const GameSettings& settings, PixelSize window, RenderScaleChoice sca
     looks.glowMap = &r.texture("glowMap.jpg", MinFilter::Linear);
     const Texture* duck = &r.texture(duckTexture);
     looks.duck = {nullptr, duck, duck};
+    if (hud) {
+        // Loaded after everything the game draws without it, so that without
+        // it nothing changes.
+        looks.hudOverlay = &r.hudOverlay();
+        looks.hudAtlas = &r.texture(hudatlas::file);
+    }
 
     gameplay_ = std::make_unique<Gameplay>(looks);
+    gameplay_->showHud(hud);
     gameplay_->setWindowSize(renderer_->settings().windowSize(), configured_);
     *fieldMesh_ =
         InstancedMesh(std::move(meteorModel), r.programs().meshLayout(), gameplay_->world().field().visibleMatrices);

@@ -14,6 +14,7 @@
 class Mesh;
 class InstancedMesh;
 class Texture;
+class HudOverlay;
 
 // The run-time texture switches of the walls and the floor.
 enum class TextureFilter { Nearest = 0, Linear = 1 };
@@ -53,6 +54,26 @@ struct RenderSwitches {
     bool normalMappingDisabled = false;
 };
 
+// The heads-up display over a running frame, drawn last at the window's full
+// resolution: what the rules say the player should see, as plain numbers.
+// The renderer lays it out and draws it with the handles it handed out.
+struct HudView {
+    bool shown = false;                   // the player asked for it; nothing below counts without it
+    const HudOverlay* overlay = nullptr;  // what draws it; none draws nothing
+    const Texture* atlas = nullptr;       // its letters and icons
+    int lives = 0;                        // left, of maxLives
+    int maxLives = 0;
+    float progress = 0;      // of the way from the start to the finish line, 0 to 1
+    int distanceLeft = 0;    // units to the finish line, rounded up; 0 once crossed
+    int speed = 0;           // forward, units per second, rounded
+    bool pressUp = false;    // the ship stands still in the race: tell the player how to fly
+    float hitFlash = 0;      // 1 in the frame of a hit, falling to 0 within a fraction of a second
+    float lifeLostMark = 0;  // 1 in the frame of a hit, falling to 0 over a longer while
+    int lifeLost = -1;       // the icon of the life the last hit cost (its index), -1 before any
+    bool paused = false;
+    int framesPerSecond = -1;  // with the frame-rate report on: the frames of the last whole second, else -1
+};
+
 struct FrameView {
     enum class Kind { Screen, Running };
     Kind kind = Kind::Screen;
@@ -70,6 +91,7 @@ struct FrameView {
     std::vector<DrawItem> overlay;     // drawn last; see-through in the scene
     DrawItem screenQuad;               // the filter passes' full-target quad
     const Texture* glowMap = nullptr;  // where the glowing surfaces glow
+    HudView hud;                       // over everything, when shown
 };
 
 // What a frame drew, for the frame-rate line.

@@ -12,6 +12,7 @@
 #include "core/Math.h"
 #include "game/FrameStats.h"
 #include "game/GameProgress.h"
+#include "game/Hud.h"
 #include "game/KeyHandler.h"
 #include "world/World.h"
 
@@ -29,6 +30,8 @@ struct GameLooks {
     DrawItem screenQuad;                                            // the filter passes' full-target quad
     const Texture* glowMap = nullptr;                               // where the walls glow
     ObjectLook duck;                                                // the textures the field takes with the duck model
+    const HudOverlay* hudOverlay = nullptr;                         // what draws the heads-up display
+    const Texture* hudAtlas = nullptr;                              // its letters and icons
 };
 
 class Gameplay {
@@ -68,6 +71,10 @@ public:
     // game/Camera). Until told, the two agree.
     void setWindowSize(PixelSize window, PixelSize configured);
 
+    // Running frames carry the heads-up display's data (FrameView::hud) from
+    // now on, or no longer. Off in a new game.
+    void showHud(bool shown) { hudShown_ = shown; }
+
     // Called in the running frame that takes a pending duck swap; without
     // one the swap is only the field's (a game drawn by nobody).
     void setFieldModelSwap(FieldModelSwap swap) { fieldModelSwap_ = std::move(swap); }
@@ -106,6 +113,9 @@ private:
     double gameTime_ = 0;   // what of it the game advances: gameTimeOf(frameTime_)
     double updateSeconds_ = 0;
     FrameView view_;
+
+    bool hudShown_ = false;
+    HitMarks hitMarks_;
 
     float blinkTimer_ = 0;
     float winTimer_ = 0;

@@ -1,6 +1,7 @@
 #include "render/FramePasses.h"
 
 #include "render/Gl.h"
+#include "render/HudOverlay.h"
 #include "render/Mesh.h"
 #include "render/PassPrograms.h"
 #include "render/PassState.h"
@@ -252,6 +253,16 @@ void upscale(FrameContext& f)
     f.beginPass(PassId::Upscale);
     const DrawItem& quad = f.view.screenQuad;
     if (f.drawsObjects && quad.mesh) drawItem(*f.program, quad);
+}
+
+// Over the finished picture, at the window's resolution. Not counted: it
+// draws no object of the game.
+void hud(FrameContext& f)
+{
+    const HudView& hud = f.view.hud;
+    if (!hud.shown || !hud.overlay) return;
+    f.beginPass(PassId::Hud);
+    if (f.drawsObjects) hud.overlay->draw(hud, f.sizes.window);
 }
 
 }  // namespace frame_step

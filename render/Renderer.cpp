@@ -41,6 +41,12 @@ const Texture& Renderer::texture(const std::string& file, MinFilter minFilter)
     return *held;
 }
 
+const HudOverlay& Renderer::hudOverlay()
+{
+    if (!hudOverlay_) hudOverlay_ = std::make_unique<HudOverlay>();
+    return *hudOverlay_;
+}
+
 void Renderer::makeTargets()
 {
     const FrameSizes sizes =

@@ -9,6 +9,7 @@
 #include "config/GameSettings.h"
 #include "config/RenderScale.h"
 #include "render/FramePasses.h"
+#include "render/HudOverlay.h"
 #include "render/ModelMeshes.h"
 #include "render/PassPrograms.h"
 #include "render/Quality.h"
@@ -51,6 +52,9 @@ public:
     {
         return meshes_->get(file, scale, role);
     }
+
+    // What draws the heads-up display (FrameView::hud), made on first use.
+    const HudOverlay& hudOverlay();
 
     // The window's framebuffer is now `window` (not empty): the targets are
     // made anew at the sizes that derive from it, and every frame's viewports
@@ -105,4 +109,5 @@ private:
     std::unique_ptr<ModelMeshes> meshes_;  // laid out for the lit scene's program
     std::string vertexFile_, fragmentFile_;
     std::unique_ptr<PassPrograms> flatPrograms_;  // drawFlat's, once asked for
+    std::unique_ptr<HudOverlay> hudOverlay_;      // once asked for
 };

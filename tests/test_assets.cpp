@@ -155,6 +155,7 @@ TEST(Assets, PicturesLoadWithTheirFormatAndSize)
         {"talvix2_NRM.jpg", FIF_JPEG, 24, 1024, 1024}, {"duck.png", FIF_PNG, 32, 512, 512},
         {"startScreen.jpg", FIF_JPEG, 24, 1024, 768},  {"startScreen_noText.jpg", FIF_JPEG, 24, 1024, 768},
         {"win.jpg", FIF_JPEG, 24, 1024, 768},          {"loose.jpg", FIF_JPEG, 24, 1024, 768},
+        {"hudAtlas.png", FIF_PNG, 32, 512, 512},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);

@@ -113,6 +113,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "talvix_assetgen: could not draw the screens (font %s)\n", font.c_str());
         ok = false;
     }
+    if (!ag::buildHudAtlas(tex, models, font, textures + "/hudAtlas.png")) {
+        std::fprintf(stderr, "talvix_assetgen: could not draw the heads-up display's letters (font %s)\n",
+                     font.c_str());
+        ok = false;
+    }
 
     FreeImage_DeInitialise();
     if (!ok) {
