@@ -2,7 +2,7 @@
 // What the heads-up display shows, from the game's state and no GL: the lives
 // left, the way to the finish line, the speed with a hint when the ship stands
 // still, the marks of a hit, the pause and the frame rate. The renderer lays
-// it out (render/HudLayout).
+// it out (render/HudOverlay).
 
 #include "core/FrameView.h"
 
