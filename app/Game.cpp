@@ -43,7 +43,8 @@ DrawItem screenItem(LookRegistry& looks, const char* diffuse, const char* normal
 
 Game::Game(const GameSettings& settings) : Game(settings, settings.windowSize()) {}
 
-Game::Game(const GameSettings& settings, PixelSize window, RenderScaleChoice scale) : configured_(settings.windowSize())
+Game::Game(const GameSettings& settings, PixelSize window, RenderScaleChoice scale, bool hud) :
+    configured_(settings.windowSize())
 {
     GameSettings drawn = settings;
     if (!window.empty()) {
@@ -79,7 +80,15 @@ Game::Game(const GameSettings& settings, PixelSize window, RenderScaleChoice sca
     // Read each time the secret sequence asks for it, at the field's scale.
     looks.duck = r.replacement(assetfiles::duckModel, MeteorField::modelScale, duck, duck);
 
+    if (hud) {
+        // Loaded after everything the game draws without it, so that without
+        // it nothing changes.
+        renderer_->looks().makeHudOverlay();
+        looks.hudAtlas = r.texture(assetfiles::hudAtlas);
+    }
+
     gameplay_ = std::make_unique<Gameplay>(looks);
+    gameplay_->showHud(hud);
     gameplay_->setWindowSize(renderer_->settings().windowSize(), configured_);
 }
 
@@ -106,7 +115,8 @@ bool Game::frameIfChanged(double frameTime)
     timings_.update = gameplay_->lastUpdateSeconds();
     const FrameView& view = gameplay_->frameView();
     if (view.kind == FrameView::Kind::Screen && view.screen.diffuse == shownScreen_) {
-        drawn_ = DrawCounts{};
+        // The picture left in the window is this frame's one draw: drawn_
+        // keeps the counts of the frame that drew it.
         drewRunning_ = false;
         return false;
     }

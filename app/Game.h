@@ -36,7 +36,9 @@ public:
     // size the settings asked for); its 3D scene as finely as `scale` says
     // (by default steered to the refresh rate the settings ask for).
     explicit Game(const GameSettings& settings);
-    Game(const GameSettings& settings, PixelSize window, RenderScaleChoice scale = RenderScaleChoice{});
+    // With `hud`, running frames carry the heads-up display over them.
+    Game(const GameSettings& settings, PixelSize window, RenderScaleChoice scale = RenderScaleChoice{},
+         bool hud = false);
     // Releases every GL object; the context must still be current.
     ~Game();
     Game(const Game&) = delete;

@@ -34,6 +34,7 @@ in vec3 vNormal;
 in vec3 vTangent;
 in vec2 vUv;
 in vec4 vShadowCoord;
+in vec4 vTint;
 flat in vec3 vEye;
 
 out vec4 fragShader;
@@ -166,6 +167,7 @@ void main()
     if (pass == PASS_SCREEN_IMAGE) colour = vec4(base.rgb, 1.0);                // a whole-window picture
     if (pass == PASS_UPSCALE) colour = vec4(glow, 1.0);                         // the scene's picture, filtered
     if (spheres) colour = vec4(sphereColour, pass == PASS_INDICATOR_BLENDED ? 0.45 + 0.5 * rim : 1.0);
+    if (pass == PASS_HUD) colour = vTint * base;                                // a letter or icon, tinted
     fragShader = colour;
 #ifdef FLAT_COLOUR
     // The benchmark's flat frame: one colour, so what is left is the cost of

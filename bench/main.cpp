@@ -144,6 +144,7 @@ struct Options {
     RenderScaleChoice renderScale;  // steered unless pinned, as in the game
     int qualityStep = -1;           // >= 0: every frame at this step of the quality table
     double fpsTarget = 60;          // the steered flight's target for its median
+    bool hud = false;               // the heads-up display over the running game, as talvix --hud
     bool help = false;
 };
 
@@ -270,6 +271,7 @@ const std::vector<OptionSpec>& optionSpecs()
          number(&Options::qualityStep)},
         {"--fps-target", "N", "the steered flight's target for its median frame rate (default 60)",
          number(&Options::fpsTarget)},
+        {"--hud", nullptr, "the heads-up display over the running game, as talvix --hud", setTo(&Options::hud, true)},
         {"--pass-times", nullptr, "wait for every pass and time it on its own", setTo(&Options::passTimes, true)},
         {"--key", "Z:KEY[,KEY...]", "press F2..F12 or 0..9 once, when the ship passes z",
          [](Options& o, V v) { return parseKeys(v, o); }},
@@ -857,7 +859,7 @@ int main(int argc, char** argv)
     std::optional<KeyLog> recorded;
     {
         const auto buildStart = Clock::now();
-        auto game = std::make_unique<Game>(settings, run.drawn, opt.renderScale);
+        auto game = std::make_unique<Game>(settings, run.drawn, opt.renderScale, opt.hud);
         run.gameBuildMs = msSince(buildStart);
         run.samples = game->renderer().pictureSamples();
         if (opt.qualityStep >= 0) game->renderer().pinQuality(static_cast<std::size_t>(opt.qualityStep));

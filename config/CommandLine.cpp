@@ -40,6 +40,10 @@ Request parse(const std::vector<std::string>& arguments)
             request.renderScale = *choice;
             continue;
         }
+        if (argument == "--hud") {
+            request.hud = true;
+            continue;
+        }
         Action asked = Action::Refuse;
         if (argument == "-h" || argument == "--help") asked = Action::Help;
         if (argument == "-v" || argument == "--version") asked = Action::Version;
@@ -67,9 +71,11 @@ std::string refusedLine(const std::string& argument)
 std::string usage(const fs::path& userSettings, const std::vector<fs::path>& dataFolders)
 {
     std::string text =
-        "Usage: talvix [--render-scale auto|S] [-h | --help | -v | --version]\n"
+        "Usage: talvix [--hud] [--render-scale auto|S] [-h | --help | -v | --version]\n"
         "Fly your ship down the corridor through the meteor field to the finish line.\n"
         "\n"
+        "  --hud          the heads-up display over the game: lives, the way to the\n"
+        "                 finish line, speed, hits, pause (and with F2 the frame rate)\n"
         "  --render-scale auto|S  how finely the 3D scene is drawn: auto (the default)\n"
         "                 lowers its resolution while the machine cannot hold the\n"
         "                 refresh rate of config.cfg and raises it again when it can;\n"

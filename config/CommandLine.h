@@ -1,7 +1,8 @@
 #pragma once
 // The game's command line: no argument plays; --render-scale auto|S says how
-// finely the 3D scene is drawn; -h/--help and -v/--version print and end
-// without a window; any other argument is refused.
+// finely the 3D scene is drawn; --hud shows the heads-up display; -h/--help
+// and -v/--version print and end without a window; any other argument is
+// refused.
 
 #include "config/RenderScale.h"
 
@@ -17,6 +18,7 @@ struct Request {
     Action action = Action::Play;
     std::string refused;            // the first argument not understood, for Action::Refuse
     RenderScaleChoice renderScale;  // the last --render-scale given, else steered
+    bool hud = false;               // --hud: the heads-up display over the running game
 };
 
 // An argument the game does not know wins over -h/--help and -v/--version

@@ -33,7 +33,8 @@
     X(Textures, startScreen, "startScreen.jpg")                \
     X(Textures, plainStartScreen, "startScreen_noText.jpg")    \
     X(Textures, wonScreen, "win.jpg")                          \
-    X(Textures, lostScreen, "loose.jpg")
+    X(Textures, lostScreen, "loose.jpg")                       \
+    X(Textures, hudAtlas, "hudAtlas.png")
 // clang-format on
 
 namespace assetfiles {

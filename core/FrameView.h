@@ -63,6 +63,25 @@ inline auto fieldsOf(const RenderSwitches& s)
 inline bool operator==(const RenderSwitches& a, const RenderSwitches& b) { return fieldsOf(a) == fieldsOf(b); }
 inline bool operator!=(const RenderSwitches& a, const RenderSwitches& b) { return !(a == b); }
 
+// The heads-up display over a running frame, drawn last at the window's full
+// resolution: what the rules say the player should see, as plain numbers.
+// The renderer lays it out and draws it, with the atlas the game registered.
+struct HudView {
+    bool shown = false;  // the player asked for it; nothing below counts without it
+    TextureId atlas{};   // its letters and icons; none draws nothing
+    int lives = 0;       // left, of maxLives
+    int maxLives = 0;
+    float progress = 0;      // of the way from the start to the finish line, 0 to 1
+    int distanceLeft = 0;    // units to the finish line, rounded up; 0 once crossed
+    int speed = 0;           // forward, units per second, rounded
+    bool pressUp = false;    // the ship stands still in the race: tell the player how to fly
+    float hitFlash = 0;      // 1 in the frame of a hit, falling to 0 within a fraction of a second
+    float lifeLostMark = 0;  // 1 in the frame of a hit, falling to 0 over a longer while
+    int lifeLost = -1;       // the icon of the life the last hit cost (its index), -1 before any
+    bool paused = false;
+    int framesPerSecond = -1;  // with the frame-rate report on: the frames of the last whole second, else -1
+};
+
 struct FrameView {
     enum class Kind { Screen, Running };
     Kind kind = Kind::Screen;
@@ -80,6 +99,7 @@ struct FrameView {
     std::vector<DrawItem> overlay;  // drawn last; see-through in the scene
     DrawItem screenQuad;            // the filter passes' full-target quad
     TextureId glowMap{};            // where the glowing surfaces glow
+    HudView hud;                    // over everything, when shown
 };
 
 // What a frame drew, for the frame-rate line.

@@ -18,6 +18,7 @@ void FrameStats::frameStart(double measuredFrameTime, bool showFrameRate)
                << " | Objectcount: " << static_cast<long long>(meteorsDrawnCount) + drawnObjectCount;
         console::line(report.str());
     }
+    lastFramesPerSecond = framesThisSecond;
     // A new second starts here; what went over the 1000 ms is not carried.
     framesThisSecond = 0;
     elapsedMs = 0;

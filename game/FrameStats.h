@@ -8,11 +8,12 @@
 #include "core/FrameView.h"
 
 struct FrameStats {
-    double frameTime = 0;       // seconds between the starts of the last two frames
-    int framesThisSecond = 0;   // frames since the last report point
-    double elapsedMs = 0;       // frame time accumulated since the last report point
-    int drawnObjectCount = 0;   // single draws of the last finished frame
-    int meteorsDrawnCount = 0;  // meteors drawn by the last frame that drew the field
+    double frameTime = 0;          // seconds between the starts of the last two frames
+    int framesThisSecond = 0;      // frames since the last report point
+    double elapsedMs = 0;          // frame time accumulated since the last report point
+    int drawnObjectCount = 0;      // single draws of the last finished frame
+    int meteorsDrawnCount = 0;     // meteors drawn by the last frame that drew the field
+    int lastFramesPerSecond = -1;  // frames of the last second that reached a report point; -1 before one
 
     // Start of every frame. Prints the report line at a report point when showFrameRate is set.
     void frameStart(double measuredFrameTime, bool showFrameRate);

@@ -108,6 +108,8 @@ void Gameplay::advanceRunning()
         updateSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - updateStart).count();
     }
 
+    hitMarks_.frame(world_.ship().flight.lives, gameTime_);
+
     cameraProjection_ = cameraProjection(aspectStretch_);
     cameraView_ = cameraView(switches.cameraMode, progress_.ended, progress_.camera.offset, freeLookAt(),
                              world_.shipPosition(), cameraView_);
@@ -145,6 +147,11 @@ void Gameplay::fillRunningView()
         v.overlay.push_back(drawItemOf(*lives.markers[k], DrawItem::Glow::Covers));
     v.screenQuad = looks_.screenQuad;
     v.glowMap = looks_.glowMap;
+    v.hud = HudView{};
+    if (hudShown_) {
+        v.hud = hudView(w, keys_.switches(), progress_.ended, stats_, hitMarks_);
+        v.hud.atlas = looks_.hudAtlas;
+    }
 }
 
 void Gameplay::checkFinishLine()

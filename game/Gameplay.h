@@ -12,6 +12,7 @@
 #include "core/Math.h"
 #include "game/FrameStats.h"
 #include "game/GameProgress.h"
+#include "game/Hud.h"
 #include "game/KeyHandler.h"
 #include "world/World.h"
 
@@ -26,6 +27,7 @@ struct GameLooks {
     DrawItem screenQuad;                                            // the filter passes' full-target quad
     TextureId glowMap{};                                            // where the walls glow
     ReplacementId duck{};  // the model the secret sequence puts in the field's place
+    TextureId hudAtlas{};  // the heads-up display's letters and icons
 };
 
 class Gameplay {
@@ -60,6 +62,10 @@ public:
     // game/Camera). Until told, the two agree.
     void setWindowSize(PixelSize window, PixelSize configured);
 
+    // Running frames carry the heads-up display's data (FrameView::hud) from
+    // now on, or no longer. Off in a new game.
+    void showHud(bool shown) { hudShown_ = shown; }
+
     const World& world() const { return world_; }
     const Switches& switches() const { return keys_.switches(); }
     const PlayerInput& input() const { return keys_.input(); }
@@ -93,6 +99,9 @@ private:
     double gameTime_ = 0;   // what of it the game advances: gameTimeOf(frameTime_)
     double updateSeconds_ = 0;
     FrameView view_;
+
+    bool hudShown_ = false;
+    HitMarks hitMarks_;
 
     float blinkTimer_ = 0;
     float winTimer_ = 0;

@@ -82,7 +82,7 @@ int main(int argc, char** argv)
     platform->setIcon(windowIconImages, windowIconImageCount);
     {
         // Drawn at the size the window system gave, which need not be the one asked for.
-        auto game = std::make_unique<Game>(settings, platform->framebufferSize(), request.renderScale);
+        auto game = std::make_unique<Game>(settings, platform->framebufferSize(), request.renderScale, request.hud);
         runForPlayer(*platform, *game);
     }  // every GL object is released here, while the context exists
     return 0;

@@ -256,6 +256,17 @@ void upscale(FrameContext& f)
     if (f.drawsObjects && quad.mesh != MeshId{}) drawItem(*f.program, f.looks, quad);
 }
 
+// Over the finished picture, at the window's resolution. Not counted: it
+// draws no object of the game.
+void hud(FrameContext& f)
+{
+    const HudView& hud = f.view.hud;
+    const HudOverlay* overlay = f.looks.hudOverlay();
+    if (!hud.shown || !overlay) return;
+    f.beginPass(PassId::Hud);
+    if (f.drawsObjects) overlay->draw(hud, f.sizes.window, f.looks.textureOf(hud.atlas));
+}
+
 }  // namespace frame_step
 
 namespace {

@@ -4,9 +4,9 @@
 // each with its own program and its own GL state (render/PassState.h), set
 // whole before it draws:
 // glow source -> three filter steps at reduced size -> shadow depth from the
-// light -> the lit scene with the glow added -> the lives spheres; and when
+// light -> the lit scene with the glow added -> the lives spheres; when
 // the scene was drawn below the window's resolution, one draw that scales it
-// up to the window.
+// up to the window; and, when shown, the heads-up display over all of it.
 
 #include "core/FrameView.h"
 #include "render/RenderTargets.h"
@@ -39,16 +39,18 @@ void glowFilters(FrameContext&);  // the three filter passes, as one step
 void shadow(FrameContext&);       // depth from the light
 void scene(FrameContext&);        // the lit scene, then the lives spheres
 void upscale(FrameContext&);      // does nothing when the scene is the window's own
+void hud(FrameContext&);          // the heads-up display over it all; nothing when it is not shown
 }  // namespace frame_step
 
 // The steps of a running frame, in the order they run.
-inline constexpr std::array<FrameStep, 6> frameSteps = {{
+inline constexpr std::array<FrameStep, 7> frameSteps = {{
     {"clears", frame_step::clears},
     {"glow source", frame_step::glowSource},
     {"glow filters", frame_step::glowFilters},
     {"shadow", frame_step::shadow},
     {"scene", frame_step::scene},
     {"upscale", frame_step::upscale},
+    {"hud", frame_step::hud},
 }};
 using FrameStepOrder = std::array<FrameStep, frameSteps.size()>;
 

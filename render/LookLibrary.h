@@ -10,6 +10,7 @@
 
 #include "core/FrameView.h"
 #include "core/Looks.h"
+#include "render/HudOverlay.h"
 #include "render/Mesh.h"
 #include "render/Texture.h"
 
@@ -62,6 +63,11 @@ public:
     const Texture* textureOf(TextureId id) const;
     const Instanced* instancedOf(InstancedId id) const;
 
+    // What draws the heads-up display (FrameView::hud), made when a game asks
+    // for the display; none draws nothing.
+    void makeHudOverlay();
+    const HudOverlay* hudOverlay() const { return hudOverlay_.get(); }
+
     std::size_t meshCount() const { return meshes_.size(); }
     std::size_t textureCount() const { return textures_.size(); }
 
@@ -78,5 +84,6 @@ private:
     std::map<std::pair<std::string, float>, MeshId> meshIds_;
     std::vector<std::unique_ptr<Mesh>> meshes_;
     std::vector<std::unique_ptr<Instanced>> instanced_;
+    std::unique_ptr<HudOverlay> hudOverlay_;
     std::vector<Replacement> replacements_;
 };

@@ -55,8 +55,9 @@ constexpr GLbitfield colourAndDepth = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
 // buffer: whatever is drawn later covers what was drawn before. Every pass
 // but the spheres writes alpha 1, so none of them blends: the picture is the
 // same, and a software rasteriser need not read the target back. The
-// whole-window draws (the screens, the scaling up) are always filled: in
-// lines a screen would be one diagonal.
+// whole-window draws (the screens, the scaling up, the heads-up display) are
+// always filled: in lines a screen would be one diagonal. The display blends
+// its letters over the finished picture.
 // clang-format off
 inline constexpr std::array<PassState, passCount> passStates = {{
     // pass                    target                  area           clear
@@ -81,6 +82,8 @@ inline constexpr std::array<PassState, passCount> passStates = {{
            true,  true,         GL_BACK,   false,  true,  true,   true,       Surface::None,           false},
     {PassId::Upscale,          Surface::Window,        Area::Window,  0,
            false, false,        GL_BACK,   false,  false, false,  false,      Surface::ScenePicture,   false},
+    {PassId::Hud,              Surface::Window,        Area::Window,  0,
+           false, false,        GL_BACK,   false,  true,  false,  false,      Surface::None,           false},
 }};
 // clang-format on
 

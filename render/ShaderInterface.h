@@ -8,8 +8,7 @@
 //   source names a pass, never its number;
 // - the texture unit of each sampler below, which every program is given
 //   once, when it is built;
-// - the vertex streams at the locations the vertex stage fixes: "position" 0,
-//   "normal" 1, "uv" 2, "tangent" 3, and the per-instance "modelMat" 4 to 7;
+// - the vertex streams at the locations the vertex stage fixes (stream::);
 // - the uniforms the frame sets, whose locations each program looks up once
 //   (UniformLocations, render/ShaderProgram.h);
 // - the fragment output "fragShader" as colour 0 (bound by ShaderProgram).
@@ -32,6 +31,7 @@
 //   IndicatorBlended  the lives spheres, see-through
 //   IndicatorOpaque   the lives spheres with transparency switched off
 //   Upscale           a scene drawn below the window's resolution, scaled up to the window
+//   Hud               the heads-up display over the finished picture, at the window's resolution
 #define TALVIX_PASSES(PASS)                                                                                            \
     PASS(ScreenImage, 6, PASS_SCREEN_IMAGE)                                                                            \
     PASS(ShadowDepth, 0, PASS_SHADOW_DEPTH)                                                                            \
@@ -42,7 +42,8 @@
     PASS(GlowFilter3, 5, PASS_GLOW_FILTER3)                                                                            \
     PASS(IndicatorBlended, 7, PASS_INDICATOR_BLENDED)                                                                  \
     PASS(IndicatorOpaque, 8, PASS_INDICATOR_OPAQUE)                                                                    \
-    PASS(Upscale, 9, PASS_UPSCALE)
+    PASS(Upscale, 9, PASS_UPSCALE)                                                                                     \
+    PASS(Hud, 10, PASS_HUD)
 
 enum class PassId : int {
 // An enumerator's name cannot be parenthesised.
@@ -95,3 +96,13 @@ constexpr int normalUnit = 2;     // "normalTexture"
 constexpr int glowInputUnit = 4;  // "glowInput"
 constexpr int glowMapUnit = 12;   // "glowMap"
 }  // namespace sampler
+
+// The vertex streams' locations, fixed by the vertex stage.
+namespace stream {
+constexpr unsigned position = 0;  // vec3 (the display's: x and y in clip space)
+constexpr unsigned normal = 1;    // vec3
+constexpr unsigned uv = 2;        // vec2
+constexpr unsigned tangent = 3;   // vec3
+constexpr unsigned modelMat = 4;  // mat4 per instance, 4 to 7
+constexpr unsigned tint = 8;      // vec4, the display's colour
+}  // namespace stream

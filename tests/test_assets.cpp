@@ -199,6 +199,7 @@ TEST(Assets, PicturesLoadWithTheirFormatAndSize)
         {assetfiles::shipTexture, FIF_JPEG, 24, 1024, 1024},
         {assetfiles::shipNormals, FIF_JPEG, 24, 1024, 1024},
         {assetfiles::duckTexture, FIF_PNG, 32, 512, 512},
+        {assetfiles::hudAtlas, FIF_PNG, 32, 512, 512},
         {assetfiles::startScreen, FIF_JPEG, 24, 1024, 768},
         {assetfiles::plainStartScreen, FIF_JPEG, 24, 1024, 768},
         {assetfiles::wonScreen, FIF_JPEG, 24, 1024, 768},
@@ -397,6 +398,40 @@ TEST(Assets, TiledTexturesWrapSeamlessly)
     }
 }
 
+namespace {
+
+// The near-white letters of a screen's bottom line: how many pixels, and
+// the box around them (columns, and rows from the top of the picture).
+struct LetterBand {
+    std::size_t letters = 0;
+    std::size_t central = 0;  // of them in the middle half of the width
+    int left = 0, right = -1, top = 0, bottom = -1;
+};
+
+LetterBand bottomLine(const Bitmap& picture)
+{
+    // Rows 725 to 765 from the top of the 768-row pictures. Space there has a few stars.
+    const int bandTop = 725, bandBottom = 765;
+    LetterBand band;
+    band.left = picture.w();
+    band.top = bandBottom;
+    for (int row = bandTop; row < bandBottom; ++row)
+        for (int x = 0; x < picture.w(); ++x) {
+            int c[3];
+            picture.rgb(x, picture.h() - 1 - row, c);
+            if (std::min({c[0], c[1], c[2]}) < 200) continue;
+            ++band.letters;
+            if (x >= picture.w() / 4 && x < picture.w() * 3 / 4) ++band.central;
+            band.left = std::min(band.left, x);
+            band.right = std::max(band.right, x);
+            band.top = std::min(band.top, row);
+            band.bottom = std::max(band.bottom, row);
+        }
+    return band;
+}
+
+}  // namespace
+
 TEST(Assets, PictureContent)
 {
     // Title screens: identical except for the "press space" line; both tell the keys.
@@ -421,9 +456,8 @@ TEST(Assets, PictureContent)
         EXPECT_GT(changed, 2000u) << "the start line is missing";
         EXPECT_LT(highRow - lowRow, with.h() / 8) << "the two title pictures differ outside one band";
 
-        // The line of controls along the bottom, in both blink phases: near-
-        // white letters across most of the width, tall enough to read at
-        // 800 x 600 (at least 10 of its 600 rows). Space there has a few stars.
+        // The line of controls along the bottom, in both blink phases, across
+        // most of the width.
         for (const Bitmap* picture : {&with, &without}) {
             SCOPED_TRACE(picture == &with ? assetfiles::startScreen : assetfiles::plainStartScreen);
             const int bandTop = 725, bandBottom = 765;  // rows from the top of the 768-row picture
@@ -444,6 +478,17 @@ TEST(Assets, PictureContent)
             EXPECT_GT(right - left, picture->w() * 6 / 10) << "the controls line is short";
             EXPECT_GE((bottom - top) * 600 / picture->h(), 10) << "the controls line is too small to read";
         }
+    }
+    // The final screens say how to leave, in the same place: a shorter line
+    // in the middle, readable at 800 x 600.
+    for (const char* file : {assetfiles::wonScreen, assetfiles::lostScreen}) {
+        SCOPED_TRACE(file);
+        Bitmap picture(std::string("Textures/") + file);
+        ASSERT_NE(picture.bmp, nullptr);
+        const LetterBand line = bottomLine(picture);
+        EXPECT_GT(line.central, 1000u) << "no line saying how to leave";
+        EXPECT_GT(line.central, line.letters * 9 / 10) << "the line is not in the middle";
+        EXPECT_GE((line.bottom - line.top) * 600 / picture.h(), 10) << "the line is too small to read";
     }
     // Glow map: coloured light on black.
     {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,11 @@ TEST(CommandLine, EachCallAsksForOneThing)
         {{"-v"}, Action::Version, ""},
         {{"--version", "--help"}, Action::Version, ""},  // the first ask wins
         {{"-h", "--version"}, Action::Help, ""},
+        // The heads-up display goes with playing, and with the asks, in any place.
+        {{"--hud"}, Action::Play, ""},
+        {{"--hud", "--hud"}, Action::Play, ""},
+        {{"--render-scale", "0.5", "--hud"}, Action::Play, ""},
+        {{"--hud", "--help"}, Action::Help, ""},
         // Anything else is refused, also beside a known argument, and the
         // first unknown one is named.
         {{"--fullscreen"}, Action::Refuse, "--fullscreen"},
@@ -37,6 +43,9 @@ TEST(CommandLine, EachCallAsksForOneThing)
         {{"config.cfg"}, Action::Refuse, "config.cfg"},
         {{"--help", "extra", "more"}, Action::Refuse, "extra"},
         {{"--version", "--bogus"}, Action::Refuse, "--bogus"},
+        {{"--HUD"}, Action::Refuse, "--HUD"},
+        {{"--hud=1"}, Action::Refuse, "--hud=1"},
+        {{"--hud", "on"}, Action::Refuse, "on"},
     };
     for (const auto& c : cases) {
         std::string call;
@@ -45,6 +54,10 @@ TEST(CommandLine, EachCallAsksForOneThing)
         const commandline::Request request = commandline::parse(c.arguments);
         EXPECT_EQ(request.action, c.action);
         EXPECT_EQ(request.refused, c.refused);
+        const bool hudAsked = std::find(c.arguments.begin(), c.arguments.end(), "--hud") != c.arguments.end();
+        if (c.action != Action::Refuse) {
+            EXPECT_EQ(request.hud, hudAsked);
+        }
     }
 }
 

@@ -34,7 +34,7 @@ install_and_uninstall() {  # install_and_uninstall CASE INSTALLS PREFIX: install
   done
   [ -x "$prefix/games/talvix" ] && [ -s "$prefix/share/man/man6/talvix.6.gz" ] || fail "$1: the game or its manual page is not installed"
   # The launcher names the game by its full path, found from any folder.
-  launch=$(sed -n 's/^Exec=//p' "$prefix/share/applications/io.github.talvix.Talvix.desktop")
+  launch=$(sed -n 's/^Exec=//p' "$prefix/share/applications/io.github.talvix.Talvix.desktop" | head -n1)
   [ "$launch" = "$prefix/games/talvix" ] || fail "$1: the launcher runs '$launch', not $prefix/games/talvix"
   (cd / && env -u DISPLAY "$launch" --version >/dev/null) || fail "$1: the launcher's '$launch' does not run from /"
   "$source_dir/scripts/uninstall.sh" "$build/install_manifest.txt" >"$work/uninstall.txt" 2>&1 || { cat "$work/uninstall.txt"; fail "$1: the uninstall failed"; }

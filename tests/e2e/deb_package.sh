@@ -84,7 +84,7 @@ for f in usr/games/talvix usr/share/games/talvix/blinphong.vert usr/share/applic
          usr/share/doc/talvix/copyright usr/share/doc/talvix/changelog.gz; do
   [ -s "$root/$f" ] || fail "not in the package: $f"
 done
-[ "$(sed -n 's/^Exec=//p' "$root/usr/share/applications/io.github.talvix.Talvix.desktop")" = /usr/games/talvix ] \
+[ "$(sed -n 's/^Exec=//p' "$root/usr/share/applications/io.github.talvix.Talvix.desktop" | head -n1)" = /usr/games/talvix ] \
   || fail "the launcher does not run /usr/games/talvix"
 grep -q "<release version=\"$version\"" "$root/usr/share/metainfo/io.github.talvix.Talvix.metainfo.xml" \
   || fail "the metainfo's release is not $version"

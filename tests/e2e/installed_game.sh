@@ -49,8 +49,10 @@ done
 
 # The launcher names the installed game by its full path: it starts the game
 # with a PATH that does not hold the prefix.
-launch=$(sed -n 's/^Exec=//p' "$desktop")
+launch=$(sed -n 's/^Exec=//p' "$desktop" | head -n1)
 [ "$launch" = "$prefix/games/talvix" ] || fail "the launcher runs '$launch', not $prefix/games/talvix"
+# Its second action plays with the heads-up display.
+[ "$(sed -n 's/^Exec=//p' "$desktop" | sed -n 2p)" = "$launch --hud" ] || fail "no action with the heads-up display"
 check_installed_window() { check_window_class_and_icon "$desktop" "$prefix/share/icons/hicolor"; }
 PATH=/usr/bin:/bin play_installed "$launch" "$prefix/share/games/talvix"
 unset -f check_installed_window

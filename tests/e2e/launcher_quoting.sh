@@ -12,7 +12,10 @@ prefix="$work/o'brien \"q\" \$x \`b\` %p; (a) & <b> #c ~d |e *f ?g"
 cmake --install "$build" --prefix "$prefix" --component talvix >install.txt 2>&1 || { cat install.txt; fail "cmake --install failed"; }
 desktop="$prefix/share/applications/$id.desktop"
 desktop-file-validate "$desktop" || fail "desktop-file-validate rejects the launcher"
-[ "$(grep -c '^Exec=' "$desktop")" -eq 1 ] || fail "the launcher has not exactly one Exec line"
+[ "$(grep -c '^Exec=' "$desktop")" -eq 2 ] || fail "the launcher has not exactly two Exec lines, to play and with the display"
+# The second, the heads-up display's action, is the first with --hud.
+exec_lines=$(sed -n 's/^Exec=//p' "$desktop")
+[ "$(sed -n 2p <<<"$exec_lines")" = "$(sed -n 1p <<<"$exec_lines") --hud" ] || fail "the display's action is not the game with --hud"
 
 # The Exec value as the desktop entry format reads it: the string escapes
 # first (\s \n \t \r \\), then the arguments, split at blanks outside double

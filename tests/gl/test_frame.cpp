@@ -26,6 +26,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -455,10 +456,11 @@ TEST_F(RunningFrameTest, StepsDrawTheSamePictureInAnyOrderTheirInputsAllow)
 {
     const FrameStepOrder usual = frameSteps;
     const FrameStepOrder shadowBeforeGlow =
-        inOrder({"clears", "shadow", "glow source", "glow filters", "scene", "upscale"});
-    const FrameStepOrder shadowFirst = inOrder({"shadow", "clears", "glow source", "glow filters", "scene", "upscale"});
+        inOrder({"clears", "shadow", "glow source", "glow filters", "scene", "upscale", "hud"});
+    const FrameStepOrder shadowFirst =
+        inOrder({"shadow", "clears", "glow source", "glow filters", "scene", "upscale", "hud"});
     const FrameStepOrder shadowInTheGlow =
-        inOrder({"clears", "glow source", "shadow", "glow filters", "scene", "upscale"});
+        inOrder({"clears", "glow source", "shadow", "glow filters", "scene", "upscale", "hud"});
     for (const FrameStepOrder* order : {&shadowBeforeGlow, &shadowFirst, &shadowInTheGlow})
         for (const FrameStep& step : *order) ASSERT_NE(step.run, nullptr) << "a step name that frameSteps lacks";
 
@@ -801,7 +803,9 @@ TEST_F(StartScreenTest, ReadsEveryListedAssetFileAndNoOther)
 {
     testgl::ScopedWorkingDir runDir(TALVIX_RUN_DIR);
     console::Capture capture;
-    Game game{readGameSettings("config.cfg")};
+    // With the heads-up display, whose atlas is read only when asked for.
+    const GameSettings settings = readGameSettings("config.cfg");
+    Game game{settings, settings.windowSize(), RenderScaleChoice{}, true};
     for (Key key : KeyHandler::secretSequence) press(game, key);
     press(game, Key::Space);
     runFrame(game, 0.01);
@@ -904,4 +908,62 @@ TEST_F(StartScreenTest, DrawsAStillPictureOnlyWhenItChanges)
         game.endFrame();
         EXPECT_EQ(game.still(), step.still);
     }
+}
+
+class HudTest : public GlTest {
+protected:
+    void TearDown() override { testgl::resetState(); }
+};
+
+// The heads-up display is drawn over the finished picture where it lays out
+// its lives, bar and speed, and leaves the rest of it alone; a game without
+// it, or its view with the display hidden, draws the game's own picture.
+TEST_F(HudTest, DrawsOverTheRunningPictureOnlyWhenAsked)
+{
+    testgl::ScopedWorkingDir runDir(TALVIX_RUN_DIR);
+    console::Capture quiet;
+    const GameSettings settings = readGameSettings("config.cfg");
+    ASSERT_EQ(settings.windowSize(), (PixelSize{width, height}));
+    const RenderScaleChoice full = RenderScaleChoice::pinned(1.0f);
+    // The first running frame, at no time since the start: the same in every game.
+    const auto firstRunningFrame = [](Game& game) {
+        press(game, Key::Space);
+        game.frame(0);
+        EXPECT_EQ(game.state(), GameState::Running);
+        return windowImage();
+    };
+    Image plain, withHud, hidden;
+    {
+        Game game{settings, settings.windowSize(), full};
+        plain = firstRunningFrame(game);
+        EXPECT_FALSE(game.frameView().hud.shown);
+    }
+    {
+        Game game{settings, settings.windowSize(), full, true};
+        withHud = firstRunningFrame(game);
+        ASSERT_TRUE(game.frameView().hud.shown);
+        FrameView view = game.frameView();
+        view.hud.shown = false;
+        game.drawView(view);
+        hidden = windowImage();
+    }
+    const auto changed = [&plain](const Image& picture, const Box& box) {
+        std::size_t n = 0;
+        for (int y = box.y0; y < box.y1; ++y)
+            for (int x = box.x0; x < box.x1; ++x) n += std::memcmp(plain.at(x, y), picture.at(x, y), 3) != 0;
+        return n;
+    };
+    const Box everywhere{0, 0, width, height};
+    EXPECT_EQ(changed(hidden, everywhere), 0u) << "the display hidden changes the picture";
+
+    // Rows are counted up from the bottom: the display's top rows are the window's last.
+    const Box lives{0, height - 70, 200, height};
+    const Box bar{width / 2 - 100, height - 60, width / 2 + 100, height - 15};  // and the distance under it
+    const Box speed{width - 150, height - 45, width, height};
+    const Box middle{width / 4, height / 2 - 60, 3 * width / 4, height / 2 + 60};  // the ship and the meteors ahead
+    EXPECT_GT(changed(withHud, lives), 1500u) << "four lives top left";
+    EXPECT_GT(changed(withHud, bar), 2000u) << "the bar to the finish line";
+    EXPECT_GT(changed(withHud, speed), 300u) << "the speed top right";
+    EXPECT_EQ(changed(withHud, middle), 0u) << "the display covers the middle of the picture";
+    EXPECT_EQ(testgl::drainErrors(), 0);
 }

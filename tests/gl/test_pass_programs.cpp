@@ -90,10 +90,13 @@ TEST_F(PassProgramsTest, EachPassReadsOnlyItsOwnTexturesAndSharesTheStreamLocati
         {PassId::IndicatorBlended, spheres},
         {PassId::IndicatorOpaque, spheres},
         {PassId::Upscale, glowInput},
+        {PassId::Hud, {{"diffuseTexture", 0}}},
     };
-    // Where the vertex arrays put each stream.
-    const std::map<std::string, GLint> streams = {
+    // Where the vertex arrays put each stream: the meshes', and the display's colour.
+    const std::map<std::string, GLint> meshStreams = {
         {"position", 0}, {"normal", 1}, {"uv", 2}, {"tangent", 3}, {"modelMat", 4}};
+    std::map<std::string, GLint> streams = meshStreams;
+    streams["tint"] = 8;
 
     std::set<GLuint> names;
     for (const PassInfo& info : passTable) {
@@ -112,8 +115,11 @@ TEST_F(PassProgramsTest, EachPassReadsOnlyItsOwnTexturesAndSharesTheStreamLocati
             EXPECT_EQ(a.values, (std::set<std::string>{"modelMatrix", "drawingInstanced", "lightViewMatrix",
                                                        "lightProjectionMatrix"}));
         }
+        if (pass == PassId::Hud) {
+            EXPECT_EQ(a.attributes, (std::map<std::string, GLint>{{"position", 0}, {"uv", 2}, {"tint", 8}}));
+        }
         if (pass == PassId::Scene) {
-            EXPECT_EQ(a.attributes, streams) << "the mesh layout reads every stream";
+            EXPECT_EQ(a.attributes, meshStreams) << "the mesh layout reads every stream of a mesh";
         }
     }
     EXPECT_EQ(names.size(), passTable.size()) << "a program of its own for every pass";

@@ -21,6 +21,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -117,8 +118,12 @@ protected:
     // no longer running; returns the meteors parked, in the order they were hit.
     std::vector<int> straightFlight(double seconds, int maxFrames)
     {
-        return replay::straightFlight(
-            game(), *keys_, [this](double s) { step(s); }, seconds, maxFrames);
+        return straightFlight(seconds, maxFrames, [this](double s) { step(s); });
+    }
+    // The same, each frame played by `frame`.
+    std::vector<int> straightFlight(double seconds, int maxFrames, const std::function<void(double)>& frame)
+    {
+        return replay::straightFlight(game(), *keys_, frame, seconds, maxFrames);
     }
 
     void tap(Key key)
@@ -210,6 +215,46 @@ TEST_F(Replay, LostScreenShowsItsPictureWithWireframeOn)
     const std::vector<unsigned char> filled = stepAndLook();
     EXPECT_TRUE(wireframe == filled) << "the lost screen drawn in lines";
     EXPECT_GT(litShare(filled), 0.5) << "the lost screen should show its picture";
+}
+
+// The frame-rate line counts what the window shows. A still screen is drawn
+// once and then left in the window by the player's loop: that kept picture is
+// each of its frames' one draw, on the start screen (nothing else drawn yet)
+// and on the lost screen (beside the meteors of the last running frame).
+TEST_F(Replay, FrameRateLineCountsTheKeptPictureOfAStillScreen)
+{
+    // The player's loop: a picture already in the window is not drawn again.
+    const auto playerFrame = [this](double seconds) {
+        game_->frameIfChanged(seconds);
+        game_->endFrame();
+    };
+    console::Capture console;
+    // Four frames of a quarter second: one report point, whatever the frames before.
+    const auto oneReport = [&]() {
+        tap(Key::F2);
+        console.clear();
+        for (int i = 0; i < 4; ++i) playerFrame(0.25);
+        std::string lines = console.text();
+        tap(Key::F2);
+        return lines;
+    };
+
+    EXPECT_EQ(oneReport(), "4 FPS | Current Frametime: 250 | Objectcount: 1\n");
+
+    tap(Key::Space);
+    int lastMeteors = -1;  // meteors the last running frame drew
+    straightFlight(frameTime, 1500, [&](double seconds) {
+        // Played without drawing until the last life, then drawn as the player sees it.
+        if (game().world().ship().flight.lives > 1) return step(seconds);
+        const bool running = game().state() == GameState::Running;
+        playerFrame(seconds);
+        if (running) lastMeteors = game().frameStats().meteorsDrawnCount;
+    });
+    ASSERT_EQ(game().state(), GameState::Lost);
+    ASSERT_GT(lastMeteors, 0) << "the last running frame drew no meteor";
+    playerFrame(0.25);  // the lost screen drawn: from here on it is kept
+    const std::string report = oneReport();
+    EXPECT_NE(report.find("| Objectcount: " + std::to_string(lastMeteors + 1) + "\n"), std::string::npos) << report;
 }
 
 TEST_F(Replay, SecretSequenceSwapsInTheDuckDuringPlay)

@@ -246,6 +246,9 @@ struct Models {
 void buildTextures(Textures& t);
 void buildModels(Models& m);
 bool buildScreens(const Textures& t, const Models& m, const std::string& fontPath, const std::string& textureDir);
+// The heads-up display's letters (in the screens' font) and icons, as one
+// picture laid out as core/HudAtlas.h says, written to `path`.
+bool buildHudAtlas(const Textures& t, const Models& m, const std::string& fontPath, const std::string& path);
 // The desktop icon: the game's ship on a round patch of space, as PNGs with
 // transparent corners in <dir>/<N>x<N>/apps/<name>.png for each size N. With
 // a windowIconSource, the sizes up to windowIconMax also go into that C++

@@ -118,6 +118,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "talvix_assetgen: could not draw the screens (font %s)\n", font.c_str());
         ok = false;
     }
+    if (!ag::buildHudAtlas(tex, models, font, textures + "/" + assetfiles::hudAtlas)) {
+        std::fprintf(stderr, "talvix_assetgen: could not draw the heads-up display's letters (font %s)\n",
+                     font.c_str());
+        ok = false;
+    }
     // The game reads every file of its list: each must be here.
     for (const assetfiles::File& file : assetfiles::all) {
         const std::string path = out + "/" + assetfiles::folderName(file.folder) + "/" + file.name;

@@ -262,6 +262,9 @@ bool buildScreens(const Textures& tex, const Models& models, const std::string& 
         ok &= drawText(img, font, "YOU MADE IT!", kW / 2.f, 190.f, big);
         TextStyle small{36, {1, 1, 1}, {0.85f, 0.95f, 1.0f}, {0.02f, 0.02f, 0.05f}, {0.2f, 0.8f, 0.7f}, 12.f, 3.f};
         ok &= drawText(img, font, "THE CORRIDOR IS BEHIND YOU", kW / 2.f, 262.f, small);
+        // There is one game per run: what is left to do is to leave.
+        TextStyle leave{24, {1, 1, 1}, {0.85f, 0.95f, 1.0f}, {0.02f, 0.02f, 0.05f}, {0.2f, 0.8f, 0.7f}, 9.f, 2.f};
+        ok &= drawText(img, font, "PRESS ESC TO QUIT", kW / 2.f, 750.f, leave);
         clampImage(img);
         ok &= saveJpeg(img, dir + "/" + assetfiles::wonScreen);
     }
@@ -292,6 +295,8 @@ bool buildScreens(const Textures& tex, const Models& models, const std::string& 
         ok &= drawText(img, font, "GAME OVER", kW / 2.f, 420.f, big);
         TextStyle small{36, {1, 1, 1}, {1.0f, 0.85f, 0.8f}, {0.05f, 0.0f, 0.0f}, {0.9f, 0.2f, 0.1f}, 12.f, 3.f};
         ok &= drawText(img, font, "YOUR SHIP WAS DESTROYED", kW / 2.f, 495.f, small);
+        TextStyle leave{24, {1, 1, 1}, {1.0f, 0.85f, 0.8f}, {0.05f, 0.0f, 0.0f}, {0.9f, 0.2f, 0.1f}, 9.f, 2.f};
+        ok &= drawText(img, font, "PRESS ESC TO QUIT", kW / 2.f, 750.f, leave);
         clampImage(img);
         ok &= saveJpeg(img, dir + "/" + assetfiles::lostScreen);
     }
