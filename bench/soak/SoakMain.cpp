@@ -67,7 +67,7 @@ int main(int argc, char** argv)
     }
     // The same window as the game's own: its size, samples and refresh rate.
     const GameSettings settings = readGameSettings("config.cfg");
-    WindowRequest request = WindowRequest::forGame(settings);
+    WindowRequest request = WindowRequest::forGame(settings, soakRenderScale);
     request.title = "Talvix soak";
     request.fullscreen = false;
     request.glewStatus = false;

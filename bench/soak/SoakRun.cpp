@@ -142,7 +142,7 @@ void SoakRun::playGame()
 
     const double gameStart = elapsed();
     const GameSettings settings = readGameSettings("config.cfg");
-    auto game = std::make_unique<Game>(settings, platform_.framebufferSize());
+    auto game = std::make_unique<Game>(settings, platform_.framebufferSize(), soakRenderScale);
     checkGl("while building game " + std::to_string(games_));
 
     bool escaped = false;

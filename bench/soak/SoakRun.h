@@ -4,6 +4,7 @@
 // objects and memory sampled along the way and judged at the end.
 
 #include "GlCensus.h"
+#include "config/RenderScale.h"
 
 #include <chrono>
 #include <cstdint>
@@ -13,6 +14,14 @@
 #include <vector>
 
 class Platform;
+
+// Every game of the soak draws its scene at one step: steered, a slow frame
+// moves the scene to another step with other targets (a multisampled one
+// holds a renderbuffer more), and the GL objects counted mid-game would
+// differ between games for that alone. The step pinned is a scaled,
+// multisampled one, so the scene's own targets, their resolve and the
+// scaling up are all in play; the steering has tests of its own.
+inline const RenderScaleChoice soakRenderScale = RenderScaleChoice::pinned(0.85f);
 
 struct SoakOptions {
     double seconds = 60;     // wall-clock length of the whole soak
