@@ -210,7 +210,7 @@ bool parseSnapshot(const std::string& v, Options& o)
 // One command-line option: its name, the value it takes (none for a
 // switch), what it does, and how it sets the options (false: the value is
 // refused). A new option is one more line of the table.
-struct OptionSpec {
+struct BenchOption {
     using Setter = std::function<bool(Options&, const std::string& value)>;
     const char* name;
     const char* value;  // shown in the usage; nullptr for a switch
@@ -219,7 +219,7 @@ struct OptionSpec {
 };
 
 // Setters for the table: a switch, and a value taken as a number or as text.
-OptionSpec::Setter setTo(bool Options::*field, bool value)
+BenchOption::Setter setTo(bool Options::*field, bool value)
 {
     return [field, value](Options& o, const std::string&) {
         o.*field = value;
@@ -227,14 +227,14 @@ OptionSpec::Setter setTo(bool Options::*field, bool value)
     };
 }
 template <class T>
-OptionSpec::Setter number(T Options::*field)
+BenchOption::Setter number(T Options::*field)
 {
     return [field](Options& o, const std::string& v) {
         o.*field = static_cast<T>(std::atof(v.c_str()));
         return true;
     };
 }
-OptionSpec::Setter text(std::string Options::*field)
+BenchOption::Setter text(std::string Options::*field)
 {
     return [field](Options& o, const std::string& v) {
         o.*field = v;
@@ -242,10 +242,10 @@ OptionSpec::Setter text(std::string Options::*field)
     };
 }
 
-const std::vector<OptionSpec>& optionSpecs()
+const std::vector<BenchOption>& benchOptions()
 {
     using V = const std::string&;
-    static const std::vector<OptionSpec> specs = {
+    static const std::vector<BenchOption> options = {
         {"--culling-off", nullptr, "meteor culling off (F8 at the start)", setTo(&Options::cullingOff, true)},
         {"--straight-on", nullptr, "no autopilot: full speed straight ahead, no dodging",
          setTo(&Options::straightOn, true)},
@@ -283,15 +283,15 @@ const std::vector<OptionSpec>& optionSpecs()
          text(&Options::replayKeys)},
         {"--help", nullptr, "this list", setTo(&Options::help, true)},
     };
-    return specs;
+    return options;
 }
 
 void printUsage(std::FILE* to)
 {
     std::fprintf(to, "usage: talvix_bench [OPTION]...   (run in the game's data folder, build/run)\n");
-    for (const OptionSpec& spec : optionSpecs()) {
-        const std::string name = std::string(spec.name) + (spec.value ? std::string(" ") + spec.value : "");
-        std::fprintf(to, "  %-34s %s\n", name.c_str(), spec.help);
+    for (const BenchOption& option : benchOptions()) {
+        const std::string name = std::string(option.name) + (option.value ? std::string(" ") + option.value : "");
+        std::fprintf(to, "  %-34s %s\n", name.c_str(), option.help);
     }
 }
 
@@ -300,20 +300,20 @@ bool parse(int argc, char** argv, Options& o)
 {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        const auto spec =
-            std::find_if(optionSpecs().begin(), optionSpecs().end(), [&a](const OptionSpec& s) { return a == s.name; });
-        if (spec == optionSpecs().end()) {
+        const auto option = std::find_if(benchOptions().begin(), benchOptions().end(),
+                                         [&a](const BenchOption& s) { return a == s.name; });
+        if (option == benchOptions().end()) {
             std::fprintf(stderr, "talvix_bench: unknown option %s\n", a.c_str());
             return false;
         }
-        if (spec->value && i + 1 >= argc) {
-            std::fprintf(stderr, "talvix_bench: %s needs %s\n", spec->name, spec->value);
+        if (option->value && i + 1 >= argc) {
+            std::fprintf(stderr, "talvix_bench: %s needs %s\n", option->name, option->value);
             return false;
         }
-        const std::string value = spec->value ? argv[++i] : "";
-        if (!spec->set(o, value)) {
-            std::fprintf(stderr, "talvix_bench: %s %s: not %s\n", spec->name, value.c_str(),
-                         spec->value ? spec->value : "a value");
+        const std::string value = option->value ? argv[++i] : "";
+        if (!option->set(o, value)) {
+            std::fprintf(stderr, "talvix_bench: %s %s: not %s\n", option->name, value.c_str(),
+                         option->value ? option->value : "a value");
             return false;
         }
     }
