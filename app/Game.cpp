@@ -44,7 +44,8 @@ DrawItem screenItem(LookRegistry& looks, const char* diffuse, const char* normal
 Game::Game(const GameSettings& settings) : Game(settings, settings.windowSize()) {}
 
 Game::Game(const GameSettings& settings, PixelSize window, RenderScaleChoice scale, bool hud) :
-    configured_(settings.windowSize())
+    configured_(settings.windowSize()),
+    hud_(hud)
 {
     GameSettings drawn = settings;
     if (!window.empty()) {

@@ -79,6 +79,9 @@ public:
     DrawCounts drawFlatFrame(const FrameView& view);
     // For measuring: called after each pass of every running frame.
     void setPassProbe(PassProbe probe) { passProbe_ = std::move(probe); }
+    // For measuring: the heads-up display of a game made with it hidden from
+    // the next frame on, or shown again. A game made without it draws none.
+    void showHud(bool shown) { gameplay_->showHud(shown && hud_); }
     void onKey(Key key, KeyAction action) { gameplay_->onKey(key, action); }
     bool closeRequested() const { return gameplay_->closeRequested(); }
     GameState state() const { return gameplay_->state(); }
@@ -110,4 +113,5 @@ private:
     DrawCounts drawn_;
     std::optional<TextureId> shownScreen_;  // the whole-window picture last drawn, if the last frame drew one
     bool drewRunning_ = false;              // the last frame drew the running game
+    bool hud_ = false;                      // made with the heads-up display
 };

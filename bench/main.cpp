@@ -10,6 +10,10 @@
 //
 //   talvix_bench --help    lists the options
 //
+// --hud-every-other draws the heads-up display over every other running
+// frame and reports what it adds to a frame's processor time, each frame with
+// it set against its two neighbours without it.
+//
 // --fixed-step and --samples are for comparing pictures and costs, and
 // --pass-times waits for every pass to finish to time it on its own, which
 // takes away the overlap of the game's work with the rasteriser's: the
@@ -52,6 +56,7 @@
 #include <algorithm>
 #include <charconv>
 #include <chrono>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -91,6 +96,15 @@ double threadCpuMs()
 {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+// The processor time every thread of the process has used so far, to the
+// nanosecond the scheduler counts: fine enough to charge a single pass.
+double processCpuFineMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
 }
 
@@ -145,6 +159,7 @@ struct Options {
     int qualityStep = -1;           // >= 0: every frame at this step of the quality table
     double fpsTarget = 60;          // the steered flight's target for its median
     bool hud = false;               // the heads-up display over the running game, as talvix --hud
+    bool hudEveryOther = false;     // the display over every other running frame only, to weigh its cost
     bool help = false;
 };
 
@@ -272,6 +287,12 @@ const std::vector<BenchOption>& benchOptions()
         {"--fps-target", "N", "the steered flight's target for its median frame rate (default 60)",
          number(&Options::fpsTarget)},
         {"--hud", nullptr, "the heads-up display over the running game, as talvix --hud", setTo(&Options::hud, true)},
+        {"--hud-every-other", nullptr, "the heads-up display over every other running frame only, and its cost",
+         [](Options& o, const std::string&) {
+             o.hud = true;
+             o.hudEveryOther = true;
+             return true;
+         }},
         {"--pass-times", nullptr, "wait for every pass and time it on its own", setTo(&Options::passTimes, true)},
         {"--key", "Z:KEY[,KEY...]", "press F2..F12 or 0..9 once, when the ship passes z",
          [](Options& o, V v) { return parseKeys(v, o); }},
@@ -403,25 +424,30 @@ public:
         record_ = &r;
         next_ = 0;
         last_ = Clock::now();
+        lastCpu_ = processCpuFineMs();
     }
     void passDone(const char* pass)
     {
         glFinish();
         const auto now = Clock::now();
+        const double cpu = processCpuFineMs();
         if (record_ && next_ < passNames.size()) {
             if (std::strcmp(pass, passNames[next_]) != 0) {
                 std::fprintf(stderr, "talvix_bench: pass \"%s\" where \"%s\" was expected\n", pass, passNames[next_]);
                 std::exit(1);
             }
+            record_->passCpuMs[next_] = cpu - lastCpu_;
             record_->passMs[next_++] = std::chrono::duration<double, std::milli>(now - last_).count();
         }
         last_ = now;
+        lastCpu_ = cpu;
     }
 
 private:
     FrameRecord* record_ = nullptr;
     std::size_t next_ = 0;
     Clock::time_point last_;
+    double lastCpu_ = 0;
 };
 
 void printPassTimes(const FrameLog& log, const char* phase, std::size_t skip)
@@ -429,6 +455,44 @@ void printPassTimes(const FrameLog& log, const char* phase, std::size_t skip)
     std::printf("  %s frames pass by pass, each waited for:\n", phase);
     for (std::size_t i = 0; i < passNames.size(); ++i)
         printSummary(passNames[i], summarise(log.passValues(phase, i, skip)));
+    std::printf("  %s frames pass by pass, processor time (all threads):\n", phase);
+    for (std::size_t i = 0; i < passNames.size(); ++i)
+        printSummary(passNames[i], summarise(log.passValues(phase, i, skip, &FrameRecord::passCpuMs)));
+}
+
+// With --hud-every-other: what the heads-up display adds to a frame's
+// processor time. Each frame with it is set against the mean of its two
+// neighbours without it, so the flight's drift and the machine's slow swings
+// fall out of the difference.
+// Returns the median of what it adds; -1 when no frame could be weighed.
+double printHudCost(const FrameLog& log)
+{
+    std::vector<const FrameRecord*> running;
+    for (const FrameRecord& r : log.records())
+        if (r.phase == "running") running.push_back(&r);
+    std::vector<double> with, without, added;
+    for (std::size_t i = 1; i + 1 < running.size(); ++i) {
+        const FrameRecord& r = *running[i];
+        (r.hudShown ? with : without).push_back(r.cpuMs);
+        if (r.hudShown && !running[i - 1]->hudShown && !running[i + 1]->hudShown)
+            added.push_back(r.cpuMs - 0.5 * (running[i - 1]->cpuMs + running[i + 1]->cpuMs));
+    }
+    double mean = 0, spread = 0;
+    for (double d : added) mean += d;
+    mean /= static_cast<double>(std::max<std::size_t>(added.size(), 1));
+    for (double d : added) spread += (d - mean) * (d - mean);
+    const double error =
+        added.size() > 1 ? std::sqrt(spread / static_cast<double>(added.size() - 1) / static_cast<double>(added.size()))
+                         : 0;
+    std::printf(
+        "  heads-up display, every other frame: processor time per frame median %.3f ms with it, %.3f ms "
+        "without\n",
+        summarise(with).median, summarise(without).median);
+    std::printf(
+        "  heads-up display's cost  median %.3f  mean %.3f +- %.3f ms processor time a frame (%zu frames "
+        "against their neighbours)\n",
+        summarise(added).median, mean, error, added.size());
+    return added.empty() ? -1 : summarise(added).median;
 }
 
 // A running frame's view kept for the flat frames, with its own copy of the
@@ -516,7 +580,12 @@ private:
     std::optional<double> begin(double now, double measured)
     {
         auto& frames = run_.log.frames();
-        if (!frames.empty()) frames.back().totalMs = measured * 1000.0 - frames.back().pilotMs;
+        const double cpuNow = processCpuFineMs();
+        if (!frames.empty()) {
+            frames.back().totalMs = measured * 1000.0 - frames.back().pilotMs;
+            frames.back().cpuMs = cpuNow - frameCpuStart_ - frames.back().pilotCpuMs;
+        }
+        frameCpuStart_ = cpuNow;
         state_ = game_.state();
         if (state_ == GameState::Won || state_ == GameState::Lost) {
             run_.outcome = state_ == GameState::Won ? "won" : "lost";
@@ -542,7 +611,9 @@ private:
     void drawn()
     {
         r_.updateMs = game_.lastTimings().update * 1000.0;
-        r_.passMs[0] = std::max(0.0, r_.passMs[0] - r_.updateMs);  // the clears' figure included the update
+        // The clears' figures included the update (one thread, busy: its wall time is its processor time).
+        r_.passMs[0] = std::max(0.0, r_.passMs[0] - r_.updateMs);
+        r_.passCpuMs[0] = std::max(0.0, r_.passCpuMs[0] - r_.updateMs);
         r_.drawMs = game_.lastTimings().draw * 1000.0;
 
         if (state_ == GameState::StartScreen)
@@ -634,6 +705,10 @@ private:
         r_.lives = game_.world().ship().flight.lives;
         r_.forwardSpeed = game_.world().ship().flight.forwardSpeed;
         r_.renderScale = game_.renderer().quality().scale;
+        r_.hudShown = game_.frameView().kind == FrameView::Kind::Running && game_.frameView().hud.shown;
+        // Shown and hidden by turns, so that each frame without it has a
+        // neighbour with it a frame away, at the same place in the flight.
+        if (opt_.hudEveryOther) game_.showHud(!r_.hudShown);
         // Kept only while the views' meshes live: the duck swap replaces the field's.
         if (state_ == GameState::Running) {
             if (runningCount_ == 0) cpuAtFirstRunning_ = processCpuMs();
@@ -667,6 +742,7 @@ private:
     int frameCount_ = 0;
     int runningCount_ = 0;
     double cpuAtFirstRunning_ = 0;  // processCpuMs() at the end of the first running frame
+    double frameCpuStart_ = 0;      // processCpuFineMs() as this frame started
     Clock::time_point swapStart_, pollStart_, endStart_;
 };
 
@@ -766,6 +842,7 @@ void printFigures(const Options& opt, const GameSettings& settings, const Run& r
     printSummary("flat frame", flat);
     printSummary("  flat submission", flatDraw);
     printSummary("  flat swap", flatSwap);
+    const double hudCost = opt.hudEveryOther ? printHudCost(log) : 0;
     if (opt.passTimes) {
         printPassTimes(log, "running", 1);
         printPassTimes(log, "floor", 0);
@@ -817,6 +894,10 @@ void printFigures(const Options& opt, const GameSettings& settings, const Run& r
         {"start-up <= 500 ms", run.startupMs >= 0 && run.startupMs <= 500, format("%.1f ms", run.startupMs)});
     targets.push_back(
         {"update <= 0.1 ms", update.median <= 0.1, format("median %.4f ms, max %.4f ms", update.median, update.max)});
+    if (opt.hudEveryOther)
+        targets.push_back({"heads-up display <= 0.5 ms", hudCost >= 0 && hudCost <= 0.5,
+                           hudCost >= 0 ? format("median %.3f ms processor time a frame", hudCost)
+                                        : std::string("no frame with it between two without")});
     std::printf("targets:\n");
     for (const Target& t : targets) std::printf("  %-25s %s (%s)\n", t.claim, verdict(t.met), t.measured.c_str());
 }
