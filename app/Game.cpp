@@ -83,9 +83,11 @@ Game::Game(const GameSettings& settings, PixelSize window, RenderScaleChoice sca
 
     if (hud) {
         // Loaded after everything the game draws without it, so that without
-        // it nothing changes.
-        renderer_->looks().makeHudOverlay();
-        looks.hudAtlas = r.texture(assetfiles::hudAtlas);
+        // it nothing changes. Filtered linearly, without mipmaps: on a window
+        // of 600 lines or more no letter is drawn below half its size in the
+        // atlas, where that reads as well as mipmapping at far less cost.
+        looks.hudAtlas = r.texture(assetfiles::hudAtlas, MinFilter::Linear);
+        renderer_->looks().makeHudOverlay(looks.hudAtlas);
     }
 
     gameplay_ = std::make_unique<Gameplay>(looks);

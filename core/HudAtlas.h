@@ -16,6 +16,7 @@ constexpr int width = 512, height = 512;
 // is centred in its cell, white with a dark rim, its baseline `baseline`
 // pixels below the cell's top; it is set one `advance` after the letter before.
 constexpr char firstChar = ' ', lastChar = '_';
+constexpr int letterCount = lastChar - firstChar + 1;
 constexpr int cellWidth = 40, cellHeight = 48, columns = 12;
 constexpr int fontPixels = 32;  // the letters' size as the font is asked for them
 constexpr int baseline = 36;

@@ -52,6 +52,7 @@ struct FrameContext {
         setEnabled(GL_POLYGON_OFFSET_FILL, s.polygonOffset);
         glPolygonOffset(0.5f, 0.5f);
         setEnabled(GL_BLEND, s.blend);
+        setEnabled(GL_MULTISAMPLE, s.multisample);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glPolygonMode(GL_FRONT_AND_BACK, s.lines && view.switches.wireframe ? GL_LINE : GL_FILL);
         bindTexture(sampler::shadowUnit, s.shadowMap ? targets.shadowMap.texture.get() : 0);

@@ -29,9 +29,10 @@ enum class Align { Left, Centre, Right };
 // Places quads in window pixels (origin top left, y down) and writes them in clip space.
 class Layout {
 public:
-    Layout(PixelSize window, std::vector<HudVertex>& out) :
+    Layout(PixelSize window, const HudInk& ink, std::vector<HudVertex>& out) :
         w_(static_cast<float>(window.width)),
         h_(static_cast<float>(window.height)),
+        ink_(ink),
         out_(out)
     {
         // The display's unit: a pixel at 600 lines, more on a taller window.
@@ -52,14 +53,32 @@ public:
         quad(x, y, bw, bh, u, v, u, v, c);
     }
 
-    // A cell of the atlas (pixels from its top left) stretched over a rectangle.
-    void picture(float x, float y, float pw, float ph, int cx, int cy, int cw, int ch, Colour c)
+    // A cell of the atlas stretched over a rectangle, drawn only where its
+    // ink is: the ink's box and its soft edge, the rest of the cell left out
+    // (nothing at all for a cell with no ink).
+    void picture(float x, float y, float pw, float ph, hudatlas::Cell cell, hudatlas::Cell ink, Colour c)
     {
-        const float u0 = static_cast<float>(cx) / hudatlas::width;
-        const float u1 = static_cast<float>(cx + cw) / hudatlas::width;
-        const float vTop = 1.0f - static_cast<float>(cy) / hudatlas::height;
-        const float vBottom = 1.0f - static_cast<float>(cy + ch) / hudatlas::height;
-        quad(x, y, pw, ph, u0, vTop, u1, vBottom, c);
+        if (ink.w <= 0 || ink.h <= 0) return;
+        const float sx = pw / static_cast<float>(cell.w), sy = ph / static_cast<float>(cell.h);
+        // The atlas is filtered linearly, without mipmaps: a pixel reads the
+        // texels either side of where it samples, so one texel around the ink
+        // holds every pixel the letter can change.
+        constexpr float pad = 1;
+        const float x0 = std::max(static_cast<float>(cell.x), static_cast<float>(ink.x) - pad);
+        const float x1 = std::min(static_cast<float>(cell.x + cell.w), static_cast<float>(ink.x + ink.w) + pad);
+        const float y0 = std::max(static_cast<float>(cell.y), static_cast<float>(ink.y) - pad);
+        const float y1 = std::min(static_cast<float>(cell.y + cell.h), static_cast<float>(ink.y + ink.h) + pad);
+        const float u0 = x0 / hudatlas::width, u1 = x1 / hudatlas::width;
+        const float vTop = 1.0f - y0 / hudatlas::height, vBottom = 1.0f - y1 / hudatlas::height;
+        quad(x + (x0 - static_cast<float>(cell.x)) * sx, y + (y0 - static_cast<float>(cell.y)) * sy, (x1 - x0) * sx,
+             (y1 - y0) * sy, u0, vTop, u1, vBottom, c);
+    }
+
+    // One life's icon over a square.
+    void life(float x, float y, float size, Colour c)
+    {
+        picture(x, y, size, size, {hudatlas::lifeX, hudatlas::lifeY, hudatlas::lifeSize, hudatlas::lifeSize}, ink_.life,
+                c);
     }
 
     // A line of text whose letters are `size` display units high (a capital
@@ -75,7 +94,8 @@ public:
         for (char ch : line) {
             const hudatlas::Cell cell = hudatlas::letter(ch);
             if (ch != ' ' && cell.w > 0)
-                picture(left + (step - cellW) * 0.5f, y, cellW, cellH, cell.x, cell.y, cell.w, cell.h, c);
+                picture(left + (step - cellW) * 0.5f, y, cellW, cellH, cell,
+                        ink_.letters[static_cast<std::size_t>(ch - hudatlas::firstChar)], c);
             left += step;
         }
     }
@@ -96,16 +116,57 @@ private:
     }
 
     float w_, h_;
+    const HudInk& ink_;
     std::vector<HudVertex>& out_;
 };
 
+constexpr hudatlas::Cell lifeCell{hudatlas::lifeX, hudatlas::lifeY, hudatlas::lifeSize, hudatlas::lifeSize};
+
+// The box of the pixels with any alpha inside `cell`; w = 0 when none has.
+hudatlas::Cell inkIn(const std::uint8_t* rgba, int width, int height, hudatlas::Cell cell)
+{
+    int left = cell.x + cell.w, right = cell.x - 1, top = cell.y + cell.h, bottom = cell.y - 1;
+    for (int y = cell.y; y < cell.y + cell.h; ++y) {
+        const std::uint8_t* row = rgba + static_cast<std::size_t>(height - 1 - y) * static_cast<std::size_t>(width) * 4;
+        for (int x = cell.x; x < cell.x + cell.w; ++x) {
+            if (row[static_cast<std::size_t>(x) * 4 + 3] == 0) continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    if (right < left) return {cell.x, cell.y, 0, 0};
+    return {left, top, right - left + 1, bottom - top + 1};
+}
+
 }  // namespace
 
-void layoutHud(const HudView& hud, PixelSize window, std::vector<HudVertex>& out)
+HudInk HudInk::wholeCells()
+{
+    HudInk ink;
+    for (int n = 0; n < hudatlas::letterCount; ++n)
+        ink.letters[static_cast<std::size_t>(n)] = hudatlas::letter(static_cast<char>(hudatlas::firstChar + n));
+    ink.life = lifeCell;
+    return ink;
+}
+
+HudInk hudInkOf(const std::uint8_t* rgba, int width, int height)
+{
+    if (!rgba || width != hudatlas::width || height != hudatlas::height) return HudInk::wholeCells();
+    HudInk ink;
+    for (int n = 0; n < hudatlas::letterCount; ++n)
+        ink.letters[static_cast<std::size_t>(n)] =
+            inkIn(rgba, width, height, hudatlas::letter(static_cast<char>(hudatlas::firstChar + n)));
+    ink.life = inkIn(rgba, width, height, lifeCell);
+    return ink;
+}
+
+void layoutHud(const HudView& hud, PixelSize window, const HudInk& ink, std::vector<HudVertex>& out)
 {
     out.clear();
     if (!hud.shown || window.width <= 0 || window.height <= 0) return;
-    Layout l(window, out);
+    Layout l(window, ink, out);
     const float u = l.unit, margin = 16 * u;
 
     // A hit: the window's edges flash red and everything on the display shakes.
@@ -136,8 +197,7 @@ void layoutHud(const HudView& hud, PixelSize window, std::vector<HudVertex>& out
         Colour c = faded(white, 0.22f);
         if (k < hud.lives) c = white;
         if (k == hud.lifeLost && hud.lifeLostMark > 0) c = faded(red, 0.45f + 0.55f * hud.lifeLostMark);
-        l.picture(margin + static_cast<float>(k) * (icon + gap), margin, icon, icon, hudatlas::lifeX, hudatlas::lifeY,
-                  hudatlas::lifeSize, hudatlas::lifeSize, c);
+        l.life(margin + static_cast<float>(k) * (icon + gap), margin, icon, c);
     }
     if (hud.lifeLostMark > 0)
         l.text("-1 LIFE", margin, margin + icon + 4 * u, 28, faded(red, std::min(1.0f, hud.lifeLostMark * 4)));
@@ -162,7 +222,27 @@ void layoutHud(const HudView& hud, PixelSize window, std::vector<HudVertex>& out
         l.text("PRESS UP TO FLY", l.width() * 0.5f, l.height() * 0.68f, 40, amber, Align::Centre);
 }
 
-HudOverlay::HudOverlay() : vertices_(gl::newBuffer()), vertexArray_(gl::newVertexArray())
+namespace {
+
+// Where the atlas's ink lies, read back from its texture once.
+HudInk readInk(const Texture* atlas)
+{
+    if (!atlas || atlas->get() == 0 || atlas->width != hudatlas::width || atlas->height != hudatlas::height)
+        return HudInk::wholeCells();
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(hudatlas::width) * hudatlas::height * 4);
+    glBindTexture(GL_TEXTURE_2D, atlas->get());
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return hudInkOf(pixels.data(), hudatlas::width, hudatlas::height);
+}
+
+}  // namespace
+
+HudOverlay::HudOverlay(const Texture* atlas) :
+    ink_(readInk(atlas)),
+    vertices_(gl::newBuffer()),
+    vertexArray_(gl::newVertexArray())
 {
     glBindVertexArray(vertexArray_.get());
     glBindBuffer(GL_ARRAY_BUFFER, vertices_.get());
@@ -180,7 +260,7 @@ HudOverlay::HudOverlay() : vertices_(gl::newBuffer()), vertexArray_(gl::newVerte
 
 void HudOverlay::draw(const HudView& hud, PixelSize window, const Texture* atlas) const
 {
-    layoutHud(hud, window, scratch_);
+    layoutHud(hud, window, ink_, scratch_);
     if (scratch_.empty()) return;
     glActiveTexture(GL_TEXTURE0 + sampler::diffuseUnit);
     glBindTexture(GL_TEXTURE_2D, atlas ? atlas->get() : 0);

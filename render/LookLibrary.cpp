@@ -83,7 +83,7 @@ const Mesh* LookLibrary::meshOf(MeshId id) const { return find(meshes_, id); }
 const Texture* LookLibrary::textureOf(TextureId id) const { return find(textures_, id); }
 const LookLibrary::Instanced* LookLibrary::instancedOf(InstancedId id) const { return find(instanced_, id); }
 
-void LookLibrary::makeHudOverlay()
+void LookLibrary::makeHudOverlay(TextureId atlas)
 {
-    if (!hudOverlay_) hudOverlay_ = std::make_unique<HudOverlay>();
+    if (!hudOverlay_) hudOverlay_ = std::make_unique<HudOverlay>(textureOf(atlas));
 }

@@ -63,9 +63,9 @@ public:
     const Texture* textureOf(TextureId id) const;
     const Instanced* instancedOf(InstancedId id) const;
 
-    // What draws the heads-up display (FrameView::hud), made when a game asks
-    // for the display; none draws nothing.
-    void makeHudOverlay();
+    // What draws the heads-up display (FrameView::hud) from its atlas, made
+    // when a game asks for the display; none draws nothing.
+    void makeHudOverlay(TextureId atlas);
     const HudOverlay* hudOverlay() const { return hudOverlay_.get(); }
 
     std::size_t meshCount() const { return meshes_.size(); }

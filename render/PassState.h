@@ -2,8 +2,8 @@
 // What each pass needs of GL besides its program: where it draws and over
 // what area, what it clears, how it tests and writes depth, which faces it
 // culls, whether it pushes depth back, whether it blends, whether the
-// wireframe switch reaches it, and what it samples on the frame's texture
-// units. Before a pass draws, the frame sets everything in its row
+// wireframe switch reaches it, what it samples on the frame's texture units,
+// and whether it covers a multisampled target's samples one by one. Before a pass draws, the frame sets everything in its row
 // (FrameContext::beginPass, render/FramePasses.cpp), so a pass leaves nothing
 // for the next to undo and takes nothing from the one before: the order of
 // the frame's steps matters only through the targets they read.
@@ -45,6 +45,7 @@ struct PassState {
     bool shadowMap;      // samples the shadow map's depth on its unit
     Surface glowInput;   // samples this surface's colour on the glow input unit
     bool glowMap;        // samples the view's glow map on its unit
+    bool multisample;    // covers a target's samples one by one (else each pixel whole, every sample alike)
 };
 // A unit a pass does not sample is left empty, so that no pass samples a
 // target another pass left bound while it draws into it.
@@ -57,33 +58,35 @@ constexpr GLbitfield colourAndDepth = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
 // same, and a software rasteriser need not read the target back. The
 // whole-window draws (the screens, the scaling up, the heads-up display) are
 // always filled: in lines a screen would be one diagonal. The display blends
-// its letters over the finished picture.
+// its letters over the finished picture a pixel at a time, even in a
+// multisampled window: its quads' edges lie on clear texels, and a software
+// rasteriser blends every sample of a pixel alike for less than each on its own.
 // clang-format off
 inline constexpr std::array<PassState, passCount> passStates = {{
     // pass                    target                  area           clear
-    //     depth test, write    cull       offset  blend  lines   shadow map  glow input               glow map
+    //     depth test, write    cull       offset  blend  lines   shadow map  glow input               glow map  samples
     {PassId::ShadowDepth,      Surface::ShadowMap,     Area::Shadow,  GL_DEPTH_BUFFER_BIT,
-           true,  true,         GL_FRONT,  true,   false, true,   false,      Surface::None,           false},
+           true,  true,         GL_FRONT,  true,   false, true,   false,      Surface::None,           false,     true},
     {PassId::Scene,            Surface::Scene,         Area::Scene,   colourAndDepth,
-           true,  true,         GL_BACK,   false,  false, true,   true,       Surface::FilterTarget3,  false},
+           true,  true,         GL_BACK,   false,  false, true,   true,       Surface::FilterTarget3,  false,     true},
     {PassId::GlowSource,       Surface::GlowTarget,    Area::Reduced, 0,
-           false, false,        GL_BACK,   false,  false, true,   false,      Surface::None,           true},
+           false, false,        GL_BACK,   false,  false, true,   false,      Surface::None,           true,      true},
     {PassId::GlowFilter1,      Surface::FilterTarget1, Area::Reduced, 0,
-           false, false,        GL_BACK,   false,  false, true,   false,      Surface::GlowTarget,     false},
+           false, false,        GL_BACK,   false,  false, true,   false,      Surface::GlowTarget,     false,     true},
     {PassId::GlowFilter2,      Surface::FilterTarget2, Area::Reduced, 0,
-           false, false,        GL_BACK,   false,  false, true,   false,      Surface::FilterTarget1,  false},
+           false, false,        GL_BACK,   false,  false, true,   false,      Surface::FilterTarget1,  false,     true},
     {PassId::GlowFilter3,      Surface::FilterTarget3, Area::Reduced, 0,
-           false, false,        GL_BACK,   false,  false, true,   false,      Surface::FilterTarget2,  false},
+           false, false,        GL_BACK,   false,  false, true,   false,      Surface::FilterTarget2,  false,     true},
     {PassId::ScreenImage,      Surface::Window,        Area::Window,  colourAndDepth,
-           true,  true,         GL_BACK,   false,  false, false,  false,      Surface::None,           false},
+           true,  true,         GL_BACK,   false,  false, false,  false,      Surface::None,           false,     true},
     {PassId::IndicatorBlended, Surface::Scene,         Area::Scene,   0,
-           true,  true,         GL_BACK,   false,  true,  true,   true,       Surface::None,           false},
+           true,  true,         GL_BACK,   false,  true,  true,   true,       Surface::None,           false,     true},
     {PassId::IndicatorOpaque,  Surface::Scene,         Area::Scene,   0,
-           true,  true,         GL_BACK,   false,  true,  true,   true,       Surface::None,           false},
+           true,  true,         GL_BACK,   false,  true,  true,   true,       Surface::None,           false,     true},
     {PassId::Upscale,          Surface::Window,        Area::Window,  0,
-           false, false,        GL_BACK,   false,  false, false,  false,      Surface::ScenePicture,   false},
+           false, false,        GL_BACK,   false,  false, false,  false,      Surface::ScenePicture,   false,     true},
     {PassId::Hud,              Surface::Window,        Area::Window,  0,
-           false, false,        GL_BACK,   false,  true,  false,  false,      Surface::None,           false},
+           false, false,        GL_BACK,   false,  true,  false,  false,      Surface::None,           false,     false},
 }};
 // clang-format on
 

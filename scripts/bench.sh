@@ -6,7 +6,8 @@
 # steered to 60 fps, with meteor culling on, then off (F8); the full picture
 # (the scale pinned to 1), whose median against the floor and the flat frame
 # is the price of the look; then in windows of 1920 x 1080 and 1280 x 1024,
-# steered, with 30 fps as their target. Results go to
+# steered, with 30 fps as their target; and the heads-up display's cost.
+# Results go to
 # <build>/bench-results/: the console output of each run, one CSV per run, and
 # frametimes.png. The benchmark's targets that the measured flights missed
 # are repeated as the last lines, so a summary of the run cannot leave them
@@ -69,6 +70,14 @@ for window in 1920x1080 1280x1024; do
   sed -n '/^== talvix_bench/,$p' "$out/window-$window.txt"
 done
 
+# The heads-up display's cost: a held view (the ship standing at the start,
+# the display's longest line on it) at the step an 800 x 600 window is
+# steered to, the display over every other frame, each such frame weighed
+# against its neighbours without it.
+run hud --straight-on --no-duck --fixed-step 1e-9 --max-frames 1000 --floor-frames 0 --render-scale 0.5 \
+  --hud-every-other
+grep -E "heads-up display" "$out/hud.txt"
+
 # Where a frame goes: the same flight once more with every pass waited for
 # and timed on its own (its totals are not figures of record), at the full picture.
 run pass-times --pass-times --floor-frames 100 --render-scale 1
@@ -85,8 +94,12 @@ echo "plot: $out/frametimes.png"
   || echo "still screens: not measured (see above)"
 
 # The verdicts last: every target a measured flight of those named here missed.
+# The held view's flight is there for the display alone: only its target counts.
 verdict_runs=(culling-on culling-off full-picture window-1920x1080 window-1280x1024)
-missed=$(cd "$out" && grep -H 'MISSED' "${verdict_runs[@]/%/.txt}" | sed "s|\.txt:| |" || true)
+missed=$(cd "$out" && {
+  grep -H 'MISSED' "${verdict_runs[@]/%/.txt}"
+  grep -H 'heads-up display <=.*MISSED' hud.txt
+} | sed "s|\.txt:| |" || true)
 if [ -n "$missed" ]; then
   echo "targets MISSED:"
   echo "$missed"

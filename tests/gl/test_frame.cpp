@@ -10,7 +10,11 @@
 #include "app/Game.h"
 #include "core/AssetFiles.h"
 #include "core/Console.h"
+#include "core/HudAtlas.h"
 #include "game/KeyHandler.h"
+#include "render/HudOverlay.h"
+#include "render/ImageFile.h"
+#include "render/LookLibrary.h"
 #include "render/PassPrograms.h"
 #include "render/Renderer.h"
 #include "render/ShaderProgram.h"
@@ -435,6 +439,7 @@ void dirtyState(const Renderer& renderer)
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(8, 8);
     glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+    glDisable(GL_MULTISAMPLE);
     glClearColor(1, 0, 1, 1);
     glClearDepth(0);
     for (GLenum unit : {GL_TEXTURE1, GL_TEXTURE4, GL_TEXTURE12}) {
@@ -965,5 +970,44 @@ TEST_F(HudTest, DrawsOverTheRunningPictureOnlyWhenAsked)
     EXPECT_GT(changed(withHud, bar), 2000u) << "the bar to the finish line";
     EXPECT_GT(changed(withHud, speed), 300u) << "the speed top right";
     EXPECT_EQ(changed(withHud, middle), 0u) << "the display covers the middle of the picture";
+    EXPECT_EQ(testgl::drainErrors(), 0);
+}
+
+// The display finds where its atlas has ink by reading the texture back: the
+// same boxes as the picture's file gives, the right way up (the underscore at
+// the foot of its cell, the caret at its head), every letter it writes inked.
+TEST_F(HudTest, ReadsWhereItsAtlasHasInk)
+{
+    testgl::ScopedWorkingDir runDir(TALVIX_RUN_DIR);
+    console::Capture quiet;
+    const GameSettings settings = readGameSettings("config.cfg");
+    Game game{settings, settings.windowSize(), RenderScaleChoice::pinned(1.0f), true};
+    const HudOverlay* overlay = game.renderer().looks().hudOverlay();
+    ASSERT_NE(overlay, nullptr);
+    const HudInk& ink = overlay->ink();
+
+    const ImageDecode file = decodeImage(std::string("Textures/") + hudatlas::file, 16384);
+    ASSERT_TRUE(file.ok) << file.reason;
+    ASSERT_EQ(file.image.bitsPerPixel, 32);
+    const HudInk fromFile = hudInkOf(file.image.bits, file.image.width, file.image.height);
+    const auto same = [](hudatlas::Cell p, hudatlas::Cell q) {
+        return p.x == q.x && p.y == q.y && p.w == q.w && p.h == q.h;
+    };
+    for (int n = 0; n < hudatlas::letterCount; ++n) {
+        const char c = static_cast<char>(hudatlas::firstChar + n);
+        const hudatlas::Cell box = ink.letters[static_cast<std::size_t>(n)];
+        EXPECT_TRUE(same(box, fromFile.letters[static_cast<std::size_t>(n)])) << "'" << c << "'";
+        if (c == ' ') continue;
+        const hudatlas::Cell cell = hudatlas::letter(c);
+        EXPECT_GT(box.w, 0) << "'" << c << "'";
+        EXPECT_TRUE(box.x >= cell.x && box.y >= cell.y && box.x + box.w <= cell.x + cell.w &&
+                    box.y + box.h <= cell.y + cell.h)
+            << "'" << c << "'";
+    }
+    EXPECT_TRUE(same(ink.life, fromFile.life));
+    EXPECT_GT(ink.life.w, hudatlas::lifeSize / 2);
+    const hudatlas::Cell low = ink.letters['_' - hudatlas::firstChar], high = ink.letters['^' - hudatlas::firstChar];
+    EXPECT_GT(low.y - hudatlas::letter('_').y, hudatlas::cellHeight / 2) << "the underscore sits low";
+    EXPECT_LT(high.y - hudatlas::letter('^').y + high.h, hudatlas::cellHeight / 2 + 4) << "the caret sits high";
     EXPECT_EQ(testgl::drainErrors(), 0);
 }
