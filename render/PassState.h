@@ -3,10 +3,11 @@
 // what area, what it clears, how it tests and writes depth, which faces it
 // culls, whether it pushes depth back, whether it blends, whether the
 // wireframe switch reaches it, what it samples on the frame's texture units,
-// and whether it covers a multisampled target's samples one by one. Before a pass draws, the frame sets everything in its row
-// (FrameContext::beginPass, render/FramePasses.cpp), so a pass leaves nothing
-// for the next to undo and takes nothing from the one before: the order of
-// the frame's steps matters only through the targets they read.
+// and whether it covers a multisampled target's samples one by one. Before a
+// pass draws, the frame sets everything in its row (FrameContext::beginPass,
+// render/FramePasses.cpp), so a pass leaves nothing for the next to undo and
+// takes nothing from the one before: the order of the frame's steps matters
+// only through the targets they read.
 
 #include "render/Gl.h"
 #include "render/ShaderInterface.h"
