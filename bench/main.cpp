@@ -49,7 +49,6 @@
 #include "world/World.h"
 
 #include <FreeImage.h>
-#include <sys/resource.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -79,34 +78,20 @@ double msSince(Clock::time_point start)
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
+// A processor-time clock's reading, in milliseconds, to the nanosecond the
+// scheduler counts: fine enough to charge a single pass.
+double cpuClockMs(clockid_t clock)
+{
+    timespec t{};
+    clock_gettime(clock, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
 // The processor time every thread of the process has used so far, user and
-// system, in milliseconds: the rasteriser's threads included.
-double processCpuMs()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    const auto ms = [](const timeval& t) {
-        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) * 1e-3;
-    };
-    return ms(u.ru_utime) + ms(u.ru_stime);
-}
-
-// The processor time the calling thread has used so far, in milliseconds.
-double threadCpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
-}
-
-// The processor time every thread of the process has used so far, to the
-// nanosecond the scheduler counts: fine enough to charge a single pass.
-double processCpuFineMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
-}
+// system: the rasteriser's threads included.
+double processCpuMs() { return cpuClockMs(CLOCK_PROCESS_CPUTIME_ID); }
+// The processor time the calling thread has used so far.
+double threadCpuMs() { return cpuClockMs(CLOCK_THREAD_CPUTIME_ID); }
 
 // Milliseconds since the kernel started this process (10 ms resolution), or -1.
 double msSinceProcessStart()
@@ -424,13 +409,13 @@ public:
         record_ = &r;
         next_ = 0;
         last_ = Clock::now();
-        lastCpu_ = processCpuFineMs();
+        lastCpu_ = processCpuMs();
     }
     void passDone(const char* pass)
     {
         glFinish();
         const auto now = Clock::now();
-        const double cpu = processCpuFineMs();
+        const double cpu = processCpuMs();
         if (record_ && next_ < passNames.size()) {
             if (std::strcmp(pass, passNames[next_]) != 0) {
                 std::fprintf(stderr, "talvix_bench: pass \"%s\" where \"%s\" was expected\n", pass, passNames[next_]);
@@ -580,7 +565,7 @@ private:
     std::optional<double> begin(double now, double measured)
     {
         auto& frames = run_.log.frames();
-        const double cpuNow = processCpuFineMs();
+        const double cpuNow = processCpuMs();
         if (!frames.empty()) {
             frames.back().totalMs = measured * 1000.0 - frames.back().pilotMs;
             frames.back().cpuMs = cpuNow - frameCpuStart_ - frames.back().pilotCpuMs;
@@ -742,7 +727,7 @@ private:
     int frameCount_ = 0;
     int runningCount_ = 0;
     double cpuAtFirstRunning_ = 0;  // processCpuMs() at the end of the first running frame
-    double frameCpuStart_ = 0;      // processCpuFineMs() as this frame started
+    double frameCpuStart_ = 0;      // processCpuMs() as this frame started
     Clock::time_point swapStart_, pollStart_, endStart_;
 };
 

@@ -31,6 +31,9 @@ struct Cell {
     int x, y, w, h;
 };
 
+// The life's square as a cell.
+constexpr Cell lifeCell{lifeX, lifeY, lifeSize, lifeSize};
+
 // The cell of a character; none (w = 0) for one outside the set.
 constexpr Cell letter(char c)
 {

@@ -35,6 +35,6 @@ private:
 
 // The display's data for a running frame: the world as the frame's steps left
 // it, the switches, whether the finish line is crossed, the frame counts and
-// the marks of the hits. Handles (overlay, atlas) are left to the caller.
+// the marks of the hits. The atlas's id is left to the caller.
 HudView hudView(const World& world, const Switches& switches, bool finished, const FrameStats& stats,
                 const HitMarks& marks);

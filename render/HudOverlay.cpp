@@ -75,11 +75,7 @@ public:
     }
 
     // One life's icon over a square.
-    void life(float x, float y, float size, Colour c)
-    {
-        picture(x, y, size, size, {hudatlas::lifeX, hudatlas::lifeY, hudatlas::lifeSize, hudatlas::lifeSize}, ink_.life,
-                c);
-    }
+    void life(float x, float y, float size, Colour c) { picture(x, y, size, size, hudatlas::lifeCell, ink_.life, c); }
 
     // A line of text whose letters are `size` display units high (a capital
     // is about half that), its cells' top at y; x is its left end, middle or
@@ -120,8 +116,6 @@ private:
     std::vector<HudVertex>& out_;
 };
 
-constexpr hudatlas::Cell lifeCell{hudatlas::lifeX, hudatlas::lifeY, hudatlas::lifeSize, hudatlas::lifeSize};
-
 // The box of the pixels with any alpha inside `cell`; w = 0 when none has.
 hudatlas::Cell inkIn(const std::uint8_t* rgba, int width, int height, hudatlas::Cell cell)
 {
@@ -147,7 +141,7 @@ HudInk HudInk::wholeCells()
     HudInk ink;
     for (int n = 0; n < hudatlas::letterCount; ++n)
         ink.letters[static_cast<std::size_t>(n)] = hudatlas::letter(static_cast<char>(hudatlas::firstChar + n));
-    ink.life = lifeCell;
+    ink.life = hudatlas::lifeCell;
     return ink;
 }
 
@@ -158,7 +152,7 @@ HudInk hudInkOf(const std::uint8_t* rgba, int width, int height)
     for (int n = 0; n < hudatlas::letterCount; ++n)
         ink.letters[static_cast<std::size_t>(n)] =
             inkIn(rgba, width, height, hudatlas::letter(static_cast<char>(hudatlas::firstChar + n)));
-    ink.life = inkIn(rgba, width, height, lifeCell);
+    ink.life = inkIn(rgba, width, height, hudatlas::lifeCell);
     return ink;
 }
 

@@ -64,7 +64,7 @@ TEST(HudInk, IsTheBoxOfThePixelsWithAlpha)
     for (const auto& [w, h] : otherSizes) {
         const HudInk whole = hudInkOf(atlas.rgba.data(), w, h);
         EXPECT_TRUE(same(letterInk(whole, 'B'), a::letter('B'))) << w << "x" << h;
-        EXPECT_TRUE(same(whole.life, {a::lifeX, a::lifeY, a::lifeSize, a::lifeSize}));
+        EXPECT_TRUE(same(whole.life, a::lifeCell));
     }
 }
 
